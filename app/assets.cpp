@@ -1,0 +1,79 @@
+#include "app/assets.h"
+
+#include <new>
+
+namespace {
+
+// Raw storage for one process-wide asset object. The object is built by
+// loadAssets, not during static initialisation: building a texture or sound
+// buffer opens the graphics or audio device, which tools and tests that never
+// load assets must not do. It is never destroyed (see assets.h).
+template <class T>
+struct AssetSlot {
+    alignas(T) unsigned char bytes[sizeof(T)];
+    T& object() { return *reinterpret_cast<T*>(bytes); }
+    void build() { new (bytes) T; }
+};
+
+#define QUORVELLE_SLOT_IMAGE(file, stem) AssetSlot<sf::Texture> stem##Slot;
+#define QUORVELLE_SLOT_SOUND(file, stem) AssetSlot<sf::SoundBuffer> stem##Slot;
+QUORVELLE_IMAGES(QUORVELLE_SLOT_IMAGE)
+QUORVELLE_SOUNDS(QUORVELLE_SLOT_SOUND)
+#undef QUORVELLE_SLOT_IMAGE
+#undef QUORVELLE_SLOT_SOUND
+
+int loadCount = 0;
+bool assetObjectsBuilt = false;
+
+void buildAssetObjects() {
+    if (assetObjectsBuilt) return;
+    assetObjectsBuilt = true;
+#define QUORVELLE_BUILD(file, stem) stem##Slot.build();
+    QUORVELLE_SOUNDS(QUORVELLE_BUILD)
+    QUORVELLE_IMAGES(QUORVELLE_BUILD)
+#undef QUORVELLE_BUILD
+}
+
+}  // namespace
+
+#define QUORVELLE_DEFINE_IMAGE(file, stem)              \
+    sf::Texture& stem##Image = stem##Slot.object();     \
+    sf::Sprite* stem##Sprite = nullptr;
+#define QUORVELLE_DEFINE_SOUND(file, stem)              \
+    sf::SoundBuffer& stem##Buffer = stem##Slot.object(); \
+    sf::Sound* stem##Sound = nullptr;
+QUORVELLE_IMAGES(QUORVELLE_DEFINE_IMAGE)
+QUORVELLE_SOUNDS(QUORVELLE_DEFINE_SOUND)
+#undef QUORVELLE_DEFINE_IMAGE
+#undef QUORVELLE_DEFINE_SOUND
+
+bool soundMuted = false;
+
+sf::Sprite* loadSprite(const std::string& name, sf::Texture& image) {
+    image.loadFromFile("./media/gfx/" + name);  // a missing picture just stays empty
+    image.setSmooth(false);
+    ++loadCount;
+    return new sf::Sprite(image);
+}
+
+sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer) {
+    buffer.loadFromFile("./media/sfx/" + name);  // a missing sound just stays silent
+    ++loadCount;
+    return new sf::Sound(buffer);
+}
+
+void loadAssets() {
+    buildAssetObjects();
+#define QUORVELLE_LOAD_SOUND(file, stem) stem##Sound = loadSound(file, stem##Buffer);
+#define QUORVELLE_LOAD_IMAGE(file, stem) stem##Sprite = loadSprite(file, stem##Image);
+    QUORVELLE_SOUNDS(QUORVELLE_LOAD_SOUND)
+    QUORVELLE_IMAGES(QUORVELLE_LOAD_IMAGE)
+#undef QUORVELLE_LOAD_SOUND
+#undef QUORVELLE_LOAD_IMAGE
+}
+
+void playSound(sf::Sound* sound) {
+    if (!soundMuted && sound) sound->play();
+}
+
+int assetLoadCount() { return loadCount; }

@@ -1,0 +1,47 @@
+// Process-wide pictures and sounds, loaded once before the window opens and
+// kept until the process ends. Every user of a picture shares its one sprite
+// and sets the sprite's position (and mirroring) right before drawing it.
+#pragma once
+
+#include "app/asset_list.h"
+
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <string>
+
+// The objects themselves are built by loadAssets and never destroyed: GPU and
+// audio objects torn down during process exit, after the graphics and audio
+// devices are gone, crash SFML 2.5. Until loadAssets has run, only the sprite
+// and sound pointers (null) may be touched.
+#define QUORVELLE_DECLARE_IMAGE(file, stem) \
+    extern sf::Texture& stem##Image;        \
+    extern sf::Sprite* stem##Sprite;
+#define QUORVELLE_DECLARE_SOUND(file, stem) \
+    extern sf::SoundBuffer& stem##Buffer;   \
+    extern sf::Sound* stem##Sound;
+QUORVELLE_IMAGES(QUORVELLE_DECLARE_IMAGE)
+QUORVELLE_SOUNDS(QUORVELLE_DECLARE_SOUND)
+#undef QUORVELLE_DECLARE_IMAGE
+#undef QUORVELLE_DECLARE_SOUND
+
+// True while the game is silenced (S toggles it).
+extern bool soundMuted;
+
+// Loads "./media/gfx/<name>" into `image` with smoothing off and returns a new
+// sprite showing all of it. A file that cannot be read leaves `image` empty.
+sf::Sprite* loadSprite(const std::string& name, sf::Texture& image);
+
+// Loads "./media/sfx/<name>" into `buffer` and returns a new sound bound to it.
+sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer);
+
+// Loads the whole catalogue: the sounds, then the pictures, in table order.
+void loadAssets();
+
+// Starts `sound` unless the game is muted.
+void playSound(sf::Sound* sound);
+
+// How many files loadAssets has read since the program started (for tests
+// that prove a new play-through reloads nothing).
+int assetLoadCount();

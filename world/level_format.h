@@ -1,0 +1,48 @@
+// Level images: one pixel per tile, read with an exact colour key.
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <cstdint>
+#include <string>
+
+// What a level tile holds.
+enum class Tile { Floor, Brick, Player, Hole, Brain, ZombieGhost, Door, Heart, Sign };
+
+struct TileColour {
+    std::uint8_t r, g, b, a;
+    Tile tile;
+};
+
+// The colour key, in the order the colours are tried. Anything else is floor.
+inline constexpr TileColour kColourKey[] = {
+    {0, 0, 0, 255, Tile::Brick},
+    {255, 0, 0, 255, Tile::Player},
+    {128, 128, 128, 255, Tile::Hole},
+    {255, 0, 255, 255, Tile::Brain},
+    {0, 255, 0, 255, Tile::ZombieGhost},
+    {128, 128, 0, 255, Tile::Door},
+    {0, 0, 255, 255, Tile::Heart},
+    {128, 64, 0, 255, Tile::Sign},
+};
+
+// World size of one level tile: columns are 64 pixels apart, rows 45.
+inline constexpr int kTileWidth = 64;
+inline constexpr int kTileHeight = 45;
+
+// The largest level image the game accepts, in pixels on either side.
+inline constexpr unsigned kMaxLevelSide = 1024;
+
+// Where level images and the level list live.
+inline constexpr const char* kLevelDirectory = "./media/data/";
+
+// Exact comparison of all four components against the key.
+Tile tileOf(const sf::Color& pixel);
+
+// The key colour of a tile kind (Floor gives transparent black).
+sf::Color colourOf(Tile tile);
+
+// Loads the level image listed as `name` from the level directory. A name that
+// could reach outside it, a file that cannot be read or decoded, or an image
+// larger than kMaxLevelSide on a side ends the game through fatalError.
+void loadLevelImage(const std::string& name, sf::Image& image);
