@@ -77,3 +77,9 @@ void playSound(sf::Sound* sound) {
 }
 
 int assetLoadCount() { return loadCount; }
+
+bool assetsLoaded() { return assetObjectsBuilt; }
+
+void setFontSmoothing(bool on) {
+    if (assetObjectsBuilt) fontImage.setSmooth(on);
+}

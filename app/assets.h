@@ -45,3 +45,10 @@ void playSound(sf::Sound* sound);
 // How many files loadAssets has read since the program started (for tests
 // that prove a new play-through reloads nothing).
 int assetLoadCount();
+
+// Whether loadAssets has built the asset objects (before that only the
+// pointers may be touched).
+bool assetsLoaded();
+
+// Switches linear filtering of the font sheet (no-op before loadAssets).
+void setFontSmoothing(bool on);

@@ -1,0 +1,25 @@
+// Quorvelle: entry point and frame loop.
+#include "app/assets.h"
+#include "app/window.h"
+#include "game/game.h"
+
+int main() {
+    soundMuted = false;
+    loadAssets();
+    openMainWindow();
+    cGame* game = new cGame(&mainWindow);
+    mainWindow.setFramerateLimit(kFrameRate);
+    game->startUp();
+
+    bool quit = false;
+    while (!quit) {
+        quit = drainEvents(mainWindow);
+        mainWindow.clear(kClearColour);
+        game->frameStep();
+        mainWindow.display();  // paced to 60 frames per second
+        if (game->restartRequested) game = replaceGame(game);
+    }
+
+    mainWindow.close();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "app/message_box.h"
+
+#include "app/assets.h"
+#include "game/font.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+#include <algorithm>
+
+namespace {
+
+constexpr double kTextScale = 0.5;
+constexpr int kGlyph = 16;          // glyph size at that scale
+constexpr int kMargin = 24;
+constexpr int kMaxColumns = 48;     // longer lines wrap
+constexpr int kButtonWidth = 96;
+constexpr int kButtonHeight = 40;
+
+const sf::Color kBackground(40, 36, 52);
+const sf::Color kButtonColour(89, 125, 206);
+const sf::Color kButtonEdge(222, 238, 214);
+
+std::string wrapped(const std::string& text) {
+    std::string out;
+    int column = 0;
+    for (char c : text) {
+        if (c == '\n') column = -1;
+        else if (column == kMaxColumns) {
+            out.push_back('\n');
+            column = 0;
+        }
+        out.push_back(c);
+        ++column;
+    }
+    return out;
+}
+
+}  // namespace
+
+void showMessageBox(const std::string& text, const std::string& caption) {
+    const std::string lines = wrapped(text);
+    int rows = 1, columns = 0, column = 0;
+    for (char c : lines) {
+        if (c == '\n') {
+            ++rows;
+            column = 0;
+        } else {
+            columns = std::max(columns, ++column);
+        }
+    }
+    const int width = std::max(320, columns * kGlyph + 2 * kMargin);
+    const int height = rows * kGlyph + 3 * kMargin + kButtonHeight;
+
+    sf::RenderWindow box(sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height)), caption,
+                         sf::Style::Titlebar | sf::Style::Close);
+    box.setFramerateLimit(30);
+    const sf::FloatRect button(static_cast<float>(width - kButtonWidth) / 2,
+                               static_cast<float>(height - kMargin - kButtonHeight), kButtonWidth, kButtonHeight);
+
+    while (box.isOpen()) {
+        sf::Event event;
+        while (box.pollEvent(event)) {
+            const bool closed = event.type == sf::Event::Closed;
+            const bool key = event.type == sf::Event::KeyPressed &&
+                             (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space);
+            const bool click = event.type == sf::Event::MouseButtonReleased &&
+                               event.mouseButton.button == sf::Mouse::Left &&
+                               button.contains(static_cast<float>(event.mouseButton.x),
+                                               static_cast<float>(event.mouseButton.y));
+            if (closed || key || click) {
+                box.close();
+                return;
+            }
+        }
+        box.clear(kBackground);
+        if (assetsLoaded() && fontImage.getSize().x > 0) drawTextOn(box, lines, kMargin, kMargin, kTextScale);
+        sf::RectangleShape shape(sf::Vector2f(button.width, button.height));
+        shape.setPosition(button.left, button.top);
+        shape.setFillColor(kButtonColour);
+        shape.setOutlineColor(kButtonEdge);
+        shape.setOutlineThickness(2);
+        box.draw(shape);
+        if (assetsLoaded() && fontImage.getSize().x > 0) {
+            drawTextOn(box, "OK", button.left + (button.width - 2 * kGlyph) / 2,
+                       button.top + (button.height - kGlyph) / 2, kTextScale);
+        }
+        box.display();
+    }
+}

@@ -1,0 +1,55 @@
+#include "game/game.h"
+
+#include "app/assets.h"
+#include "app/platform.h"
+#include "game/level_list.h"
+#include "objects/object.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr std::int32_t kStartHealth = 3;
+const sf::FloatRect kInitialViewRect(0, 0, 1000, 1000);
+
+}  // namespace
+
+cGame::cGame(sf::RenderWindow* window) : window(window), view(kInitialViewRect) {}
+
+cGame::~cGame() {
+    deleteAllObjects();
+    for (std::vector<LevelMark>* marks : levelMarks) delete marks;
+}
+
+void cGame::startUp() {
+    setFontSmoothing(false);
+    startClock = -1;
+    endClock = -1;
+    state = Title;
+    currentLevel = 0;
+    hasBrain = false;
+    levelChanged = false;
+    spaceWasDown = true;  // a Space still held from before is not a press
+    spaceDown = false;
+    sWasDown = true;      // nor is an S still held
+    heartsTotal = 0;
+    signsTotal = 0;
+    shownDeaths = shownHearts = shownDoors = shownSigns = 0;
+    heartsObtained = deaths = doorsBroken = signsRead = 0;
+    readLevelList();
+    scanLevels();
+    restartRequested = false;
+    health = kStartHealth;
+    maxHealth = kStartHealth;
+    if (window) window->setView(view);
+}
+
+void cGame::readLevelList() {
+    std::ifstream file(kLevelListPath, std::ios::binary);
+    std::vector<std::string> names;
+    if (!file.is_open() || !readLevelNames(file, names)) fatalError("Could not load level list: levels.txt");
+    for (std::string& name : names) {
+        levelNames.push_back(std::move(name));
+        levelMarks.push_back(new std::vector<LevelMark>);
+    }
+}

@@ -1,0 +1,112 @@
+// The record of one play-through: level list, the objects of the level being
+// played, per-level memory, camera, the hero's health and brain, key history,
+// statistics and the current screen.
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cObject;
+class cPlayer;
+
+// The screen a play-through is on.
+enum GameState : std::int32_t {
+    Title = 0,
+    Dead = 1,
+    Playing = 2,
+    Won = 3,
+    Ending = 4,
+    Story1 = 5,
+    Story2 = 6,
+    Controls = 7,
+};
+
+// A spot of a level where a heart was taken or a sign read, in whole world pixels.
+struct LevelMark {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// Where the list of levels lives.
+inline constexpr const char* kLevelListPath = "./media/data/levels.txt";
+
+class cGame {
+public:
+    std::vector<cObject*> objects;
+    std::vector<cObject*> drawList;
+    std::vector<std::string> levelNames;
+    std::vector<std::vector<LevelMark>*> levelMarks;
+    sf::RenderWindow* window = nullptr;
+    sf::View view;
+    double levelWidth = 0;
+    double levelHeight = 0;
+    cPlayer* player = nullptr;
+    std::int32_t health = 0;
+    std::int32_t maxHealth = 0;
+    bool hasBrain = false;
+    bool levelChanged = false;
+    std::int32_t currentLevel = 0;
+    sf::Sprite* groundSprite = nullptr;
+    bool spaceWasDown = true;
+    bool spaceDown = false;
+    bool sWasDown = true;
+    bool sDown = false;
+    GameState state = Title;
+    std::uint32_t heartsObtained = 0;
+    std::uint32_t deaths = 0;
+    std::uint32_t doorsBroken = 0;
+    std::uint32_t signsRead = 0;
+    std::uint32_t heartsTotal = 0;
+    std::uint32_t signsTotal = 0;
+    bool restartRequested = false;
+    std::uint32_t shownDeaths = 0;
+    std::uint32_t shownHearts = 0;
+    std::uint32_t shownDoors = 0;
+    std::uint32_t shownSigns = 0;
+    std::int32_t startClock = -1;
+    std::int32_t endClock = -1;
+
+    explicit cGame(sf::RenderWindow* window);
+    ~cGame();
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
+
+    // Start-up: initial values, level list, level scan, view handed to the window.
+    void startUp();
+    // Reads the level list file into levelNames, with one empty mark list per name.
+    void readLevelList();
+
+    // One frame: the screen that `state` names (screens.cpp, results.cpp).
+    void frameStep();
+    void resultsStep();
+
+    // Levels (world/).
+    void scanLevels();
+    void buildLevel(std::int32_t level);
+    void nextLevel();
+    void restartLevel();
+    void addLevelMark(double x, double y);
+
+    // Object lists.
+    cObject* addObject(cObject* object);
+    void sortDrawList();
+    void removeMarkedObjects();
+    void deleteAllObjects();
+
+    // One frame of play and its stages.
+    void playStep();
+    void moveCamera();
+    void drawFloor();
+    void drawHud();
+    void drawSignBox();
+
+private:
+    bool spacePressed() const { return spaceDown && !spaceWasDown; }
+    void setScreenView();
+    void drawPicture(sf::Sprite* sprite);
+    void drawTextPanel();
+};

@@ -1,0 +1,26 @@
+#include "game/level_list.h"
+
+namespace {
+
+bool isLineBreak(std::istream::int_type c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+bool readLevelNames(std::istream& in, std::vector<std::string>& names) {
+    using Traits = std::istream::traits_type;
+    std::string scratch;
+    while (in.peek() != Traits::eof()) {
+        std::istream::int_type c = in.get();
+        while (isLineBreak(c)) c = in.get();
+        if (c == Traits::eof()) break;
+        scratch.push_back(Traits::to_char_type(c));
+        const std::istream::int_type next = in.peek();
+        if (isLineBreak(next)) {
+            names.push_back(scratch);
+            scratch.clear();
+        } else if (next == Traits::eof()) {
+            break;  // an unterminated last line is not a name
+        }
+    }
+    return !in.bad();
+}

@@ -1,0 +1,11 @@
+// The level list: one level image name per line.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// Appends the names of `in` to `names`. Any run of LF and CR ends a line,
+// empty lines give nothing, nothing is trimmed, and a last line without a line
+// break is dropped. Returns false if reading failed before the end.
+bool readLevelNames(std::istream& in, std::vector<std::string>& names);

@@ -1,0 +1,121 @@
+// The screen state machine: one frame of whichever page `state` names.
+#include "app/assets.h"
+#include "app/platform.h"
+#include "game/font.h"
+#include "game/game.h"
+#include "game/texts.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+namespace {
+
+const sf::FloatRect kScreenRect(0, 0, 640, 480);
+const sf::Color kPanelColour(0, 0, 0, 176);
+const sf::Vector2f kPanelTopLeft(16, 16);
+const sf::Vector2f kPanelBottomRight(624, 432);
+
+constexpr double kFullScale = 1.0;
+constexpr double kHalfScale = 0.5;
+
+}  // namespace
+
+void cGame::setScreenView() {
+    view.reset(kScreenRect);
+    if (window) window->setView(view);
+}
+
+void cGame::drawPicture(sf::Sprite* sprite) {
+    if (!sprite || !window) return;
+    sprite->setPosition(0, 0);
+    window->draw(*sprite);
+}
+
+void cGame::drawTextPanel() {
+    if (!window) return;
+    sf::RectangleShape panel(kPanelBottomRight - kPanelTopLeft);
+    panel.setPosition(kPanelTopLeft);
+    panel.setFillColor(kPanelColour);
+    panel.setOutlineThickness(0);
+    window->draw(panel);
+}
+
+void cGame::frameStep() {
+    spaceDown = keyHeld(sf::Keyboard::Space);
+    sDown = keyHeld(sf::Keyboard::S);
+
+    switch (state) {
+        case Title:
+            setScreenView();
+            if (spacePressed()) state = Story1;
+            drawPicture(titleSprite);
+            setFontSmoothing(true);
+            drawText("Created in 48 hours for Plimbo 20", 24, 0, kHalfScale);
+            setFontSmoothing(false);
+            drawText("Press space", 144, 384, kFullScale);
+            drawText("to play game", 112, 432, kFullScale);
+            break;
+
+        case Story1:
+            setScreenView();
+            if (spacePressed()) state = Story2;
+            drawPicture(story1Sprite);
+            drawText(kStoryVerse1, 80, 80, kHalfScale);
+            drawText("press space", 240, 448, kHalfScale);
+            break;
+
+        case Story2:
+            setScreenView();
+            if (spacePressed()) state = Controls;
+            drawPicture(story2Sprite);
+            drawTextPanel();
+            drawText(kStoryVerse2, 48, 48, kHalfScale);
+            drawText("press space", 240, 448, kHalfScale);
+            break;
+
+        case Controls:
+            setScreenView();
+            if (spacePressed()) {
+                setFontSmoothing(false);
+                startClock = clockNow();
+                nextLevel();
+            }
+            drawPicture(story2Sprite);
+            drawTextPanel();
+            drawText(kControlsText, 48, 48, kHalfScale);
+            drawText("press space", 240, 448, kHalfScale);
+            break;
+
+        case Playing:
+            playStep();
+            if (levelChanged) return;  // the level was replaced: no tail this frame
+            break;
+
+        case Dead:
+            setScreenView();
+            if (spacePressed()) restartLevel();
+            drawPicture(loseSprite);
+            drawText("Press space", 144, 384, kFullScale);
+            drawText("to lose again", 112, 432, kFullScale);
+            break;
+
+        case Ending:
+            if (endClock == -1) {
+                setFontSmoothing(true);
+                endClock = clockNow();
+            }
+            setScreenView();
+            if (spacePressed()) state = Won;
+            drawPicture(gameFinishedSprite);
+            drawText(kEndingVerse, 24, 64, kHalfScale);
+            drawText("press space", 240, 448, kHalfScale);
+            break;
+
+        case Won:
+            resultsStep();
+            break;
+    }
+
+    if (!sWasDown && sDown) soundMuted = !soundMuted;
+    spaceWasDown = spaceDown;
+    sWasDown = sDown;
+}

@@ -1,0 +1,11 @@
+// The words of the full-screen pages.
+#pragma once
+
+// The first story page: how the hero lost his organs and belongings.
+extern const char* const kStoryVerse1;
+// The second story page: the wedding is today; win his things back.
+extern const char* const kStoryVerse2;
+// The controls page.
+extern const char* const kControlsText;
+// The ending verse.
+extern const char* const kEndingVerse;

@@ -1,0 +1,263 @@
+#include "objects/player.h"
+
+#include "app/assets.h"
+#include "app/platform.h"
+#include "game/game.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int32_t kNever = 3600000;       // one hour ahead stands for never
+constexpr std::int32_t kHurtMillis = 1500;     // invulnerable after a hurt
+constexpr std::int32_t kBlinkMillis = 125;     // blink half-period while hurt
+constexpr std::int32_t kVanishMillis = 750;    // a falling hero vanishes
+constexpr std::int32_t kFallMillis = 1500;     // a fall ends, next level
+constexpr std::int32_t kScrambleMillis = 3000; // beat of the key shuffle
+constexpr int kScrambleSwaps = 25;
+constexpr double kStep = 4;                    // pixels per frame per axis
+constexpr double kWalkAnimSpeed = 0.087;
+constexpr double kWalkFrames = 4;
+constexpr double kSignReach = 64;
+constexpr double kDoorReach = 52;
+constexpr double kBubbleOffsetX = 12;
+constexpr double kBubbleOffsetY = -32;
+
+}  // namespace
+
+bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other) {
+    const double mL = px + mover.boxLeft, mR = px + mover.boxRight;
+    const double mT = py + mover.boxTop, mB = py + mover.boxBottom;
+    const double oL = other.boxX + other.boxLeft, oR = other.boxX + other.boxRight;
+    const double oT = other.boxY + other.boxTop, oB = other.boxY + other.boxBottom;
+    return mL < oR && mR >= oL && mT < oB && mB >= oT;
+}
+
+double distanceBetween(const cObject& a, const cObject& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, 12, 48, 52, 64, 0) {
+    const std::int32_t now = clockNow();
+    invulnerableUntil = now + kNever;
+    nextBlink = now + kNever;
+    vanishAt = now + kNever;
+    fallEndAt = now + kNever;
+    // Below the surface the hero starts with shuffled keys until he has his brain.
+    if (game->currentLevel > 1 && !game->hasBrain) nextScramble = now;
+}
+
+cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
+    const double savedX = boxX, savedY = boxY;
+    boxX = px;
+    boxY = py;
+    cObject* found = nullptr;
+    for (cObject* object : game->objects) {
+        if (object->kind == wanted && boxesOverlap(*this, boxX, boxY, *object)) {
+            found = object;
+            break;
+        }
+    }
+    boxX = savedX;
+    boxY = savedY;
+    return found;
+}
+
+void cPlayer::update() {
+    animSpeed = 0;
+    if (falling) {
+        updateFall(clockNow());
+        return;  // nothing else happens while falling; the object may be gone
+    }
+    if (nextScramble != -1 && clockNow() >= nextScramble) scrambleKeys();
+    if (!reading) move();
+    touchGhost(clockNow());
+    touchHeart();
+    touchBrain();
+    touchHole(clockNow());
+    blink(clockNow());
+    endHurt(clockNow());
+    handleSigns();
+    handleDoors(clockNow());
+    animPhase += animSpeed;
+    boxX = x;
+    boxY = y;
+    depth = y + 32;
+}
+
+bool cPlayer::updateFall(std::int32_t now) {
+    if (visible && now >= vanishAt) {
+        visible = false;
+        playSound(fallSound);
+    }
+    if (clockNow() >= fallEndAt) {
+        game->nextLevel();  // deletes this object
+        return true;
+    }
+    return false;
+}
+
+void cPlayer::scrambleKeys() {
+    nextScramble += kScrambleMillis;
+    sf::Keyboard::Key keys[4] = {sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
+    for (int i = 0; i < kScrambleSwaps; ++i) {
+        const int r = std::rand() % 4;
+        std::swap(keys[0], keys[r]);
+    }
+    keyLeft = keys[0];
+    keyUp = keys[1];
+    keyRight = keys[2];
+    keyDown = keys[3];
+}
+
+bool cPlayer::blockedAt(double px, double py) {
+    return findCollision(Brick, px, py) || findCollision(Sign, px, py) || findCollision(Door, px, py);
+}
+
+void cPlayer::move() {
+    if (keyHeld(keyLeft)) {
+        facingLeft = true;
+        if (!blockedAt(x - kStep, y)) x -= kStep;
+        animSpeed = kWalkAnimSpeed;
+    }
+    if (keyHeld(keyRight)) {
+        facingLeft = false;
+        if (!blockedAt(x + kStep, y)) x += kStep;
+        animSpeed = kWalkAnimSpeed;
+    }
+    if (keyHeld(keyUp)) {
+        if (!blockedAt(x, y - kStep)) y -= kStep;
+        animSpeed = kWalkAnimSpeed;
+    }
+    if (keyHeld(keyDown)) {
+        if (!blockedAt(x, y + kStep)) y += kStep;
+        animSpeed = kWalkAnimSpeed;
+    }
+}
+
+void cPlayer::touchGhost(std::int32_t now) {
+    if (invulnerable) return;
+    cObject* ghost = findCollision(ZombieGhost, x, y);
+    if (!ghost) return;
+    playSound(hurtSound);
+    game->health -= 1;
+    ghost->removed = true;  // each ghost hurts once and is gone
+    invulnerable = true;
+    invulnerableUntil = now + kHurtMillis;
+    nextBlink = now + kBlinkMillis;
+}
+
+void cPlayer::touchHeart() {
+    cObject* heart = findCollision(Heart, x, y);
+    if (!heart) return;
+    playSound(getHeartSound);
+    game->heartsObtained += 1;
+    game->health += 1;
+    if (game->health > game->maxHealth) game->maxHealth = game->health;
+    game->addLevelMark(heart->x, heart->y);  // stays taken if the level is rebuilt
+    heart->removed = true;
+}
+
+void cPlayer::touchBrain() {
+    cObject* brain = findCollision(Brain, x, y);
+    if (!brain) return;
+    playSound(getBrainSound);
+    nextScramble = -1;
+    game->hasBrain = true;
+    brain->removed = true;
+    keyLeft = sf::Keyboard::Left;
+    keyUp = sf::Keyboard::Up;
+    keyRight = sf::Keyboard::Right;
+    keyDown = sf::Keyboard::Down;
+}
+
+void cPlayer::touchHole(std::int32_t now) {
+    if (!findCollision(Hole, x, y)) return;
+    falling = true;
+    vanishAt = now + kVanishMillis;
+    fallEndAt = now + kFallMillis;
+}
+
+void cPlayer::blink(std::int32_t now) {
+    if (now < nextBlink) return;
+    blinkOn = !blinkOn;
+    nextBlink += kBlinkMillis;
+}
+
+void cPlayer::endHurt(std::int32_t now) {
+    if (now < invulnerableUntil) return;
+    nextBlink = now + kNever;
+    // Judged only when the hurt wears off. Health can be below zero here (a
+    // hurt carried into the next level by a fall, then another hit): that
+    // hero is out of hearts too, so he dies as well.
+    if (game->health <= 0) {
+        game->deaths += 1;
+        game->state = Dead;
+    }
+    blinkOn = true;
+    invulnerable = false;
+}
+
+void cPlayer::handleSigns() {
+    nearSign = false;
+    currentSign = nullptr;
+    for (cObject* object : game->objects) {
+        if (object->kind == Sign && distanceBetween(*this, *object) < kSignReach) {
+            nearSign = true;
+            currentSign = static_cast<cSign*>(object);
+            break;
+        }
+    }
+    if (!nearSign || !(game->spaceDown && !game->spaceWasDown)) return;
+    if (!currentSign->alreadyRead) {
+        currentSign->alreadyRead = true;
+        game->signsRead += 1;
+        game->addLevelMark(currentSign->x, currentSign->y);
+    }
+    reading = !reading;
+}
+
+void cPlayer::handleDoors(std::int32_t now) {
+    nearDoor = false;
+    currentDoor = nullptr;
+    for (cObject* object : game->objects) {
+        if (object->kind == Door && distanceBetween(*this, *object) < kDoorReach) {
+            nearDoor = true;
+            currentDoor = static_cast<cDoor*>(object);
+            break;
+        }
+    }
+    if (!nearDoor || !(game->spaceDown && !game->spaceWasDown)) return;
+    currentDoor->removed = true;
+    currentDoor = nullptr;
+    playSound(destroySound);
+    game->doorsBroken += 1;
+    // Breaking in on the surface without the brain scrambles the keys at once.
+    if (game->currentLevel == 1 && !game->hasBrain) nextScramble = now;
+}
+
+void cPlayer::draw() {
+    if (visible) {
+        if (blinkOn) {
+            while (animPhase >= kWalkFrames) animPhase -= kWalkFrames;
+            static const int kSheetOfFrame[4] = {0, 1, 0, 2};
+            sf::Sprite* const withBrain[3] = {playerHasBrain0Sprite, playerHasBrain1Sprite, playerHasBrain2Sprite};
+            sf::Sprite* const without[3] = {player0Sprite, player1Sprite, player2Sprite};
+            const int sheet = kSheetOfFrame[static_cast<int>(animPhase)];
+            drawSprite(game->hasBrain ? withBrain[sheet] : without[sheet], wholePixels(x), wholePixels(y), facingLeft);
+        }
+        if (!falling) drawSprite(shadowSprite, wholePixels(x), wholePixels(y), facingLeft);
+    }
+    sf::Sprite* bubble = nullptr;
+    if (!game->hasBrain && nextScramble != -1) {
+        bubble = brainBubbleSprite;
+    } else if (falling) {
+        bubble = exclaimSprite;
+    } else if (nearSign || nearDoor) {
+        bubble = questionSprite;
+    }
+    if (bubble) drawSprite(bubble, wholePixels(x) + kBubbleOffsetX, wholePixels(y) + kBubbleOffsetY);
+}

@@ -1,0 +1,60 @@
+#include "objects/zombie_ghost.h"
+
+#include "app/assets.h"
+#include "game/game.h"
+#include "objects/player.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kGhostDepth = 100000;   // drawn over everything
+constexpr double kFloatHeight = 12;      // the ghost hovers above its shadow
+constexpr double kChaseRange = 200;
+constexpr double kChaseStep = 2;
+constexpr double kMarkOffsetX = 12;
+constexpr double kMarkOffsetY = -48;
+
+}  // namespace
+
+cZombieGhost::cZombieGhost(double x, double y, cGame* game)
+    : cObject(x, y, game, ZombieGhost, 20, 48, 44, 64, kGhostDepth) {}
+
+void cZombieGhost::update() {
+    const cPlayer* hero = game->player;
+    if (hero) {
+        if (hero->x + 32 < x + 32) facingLeft = true;
+        else if (hero->x + 32 > x + 32) facingLeft = false;
+    }
+    boxX = x;
+    boxY = y;
+}
+
+void cZombieGhost::draw() {
+    drawSprite(zombieGhostSprite, wholePixels(x), wholePixels(y) - kFloatHeight, facingLeft);
+    drawSprite(shadowSprite, wholePixels(x), wholePixels(y), facingLeft);
+    if (!game->hasBrain) {
+        wasChasing = chasing;
+        return;
+    }
+    chase();
+}
+
+void cZombieGhost::chase() {
+    const cPlayer* hero = game->player;
+    if (!hero) return;
+    const double dx = hero->x - x;
+    const double dy = hero->y - y;
+    if (std::sqrt(dx * dx + dy * dy) >= kChaseRange) {
+        chasing = false;
+        wasChasing = false;
+        return;
+    }
+    chasing = true;
+    if (!wasChasing) playSound(chaseSound);
+    drawSprite(exclaimSprite, wholePixels(x) + kMarkOffsetX, wholePixels(y) + kMarkOffsetY);
+    // Across first, then up or down aimed again from the new x.
+    x += kChaseStep * std::cos(std::atan2(hero->y - y, hero->x - x));
+    y += kChaseStep * std::sin(std::atan2(hero->y - y, hero->x - x));
+    wasChasing = chasing;
+}

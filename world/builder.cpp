@@ -1,0 +1,63 @@
+// Turns a level image into the objects of a level.
+#include "app/assets.h"
+#include "app/platform.h"
+#include "game/game.h"
+#include "objects/object.h"
+#include "objects/player.h"
+#include "objects/zombie_ghost.h"
+#include "world/level_format.h"
+#include "world/sign_texts.h"
+
+namespace {
+
+const sf::FloatRect kPlayViewRect(0, 0, 640, 480);
+
+bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y) {
+    for (const LevelMark& mark : marks) {
+        if (mark.x == x && mark.y == y) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void cGame::buildLevel(std::int32_t level) {
+    view.reset(kPlayViewRect);
+    if (window) window->setView(view);
+    currentLevel = level;
+
+    const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
+    const std::vector<LevelMark>& marks = *levelMarks[static_cast<std::size_t>(level - 1)];
+    sf::Image image;
+    loadLevelImage(name, image);
+
+    const sf::Vector2u size = image.getSize();
+    for (unsigned c = 0; c < size.x; ++c) {
+        for (unsigned r = 0; r < size.y; ++r) {
+            const double x = c * kTileWidth;
+            const double y = r * kTileHeight;
+            const auto ix = static_cast<std::int32_t>(x);
+            const auto iy = static_cast<std::int32_t>(y);
+            switch (tileOf(image.getPixel(c, r))) {
+                case Tile::Brick: addObject(new cBrick(x, y, this)); break;
+                case Tile::Player: player = static_cast<cPlayer*>(addObject(new cPlayer(x, y, this))); break;
+                case Tile::Hole: addObject(new cHole(x, y, this)); break;
+                case Tile::Brain: addObject(new cBrain(x, y, this)); break;
+                case Tile::ZombieGhost: addObject(new cZombieGhost(x, y, this)); break;
+                case Tile::Door: addObject(new cDoor(x, y, this)); break;
+                case Tile::Heart:
+                    if (!marked(marks, ix, iy)) addObject(new cHeart(x, y, this));
+                    break;
+                case Tile::Sign: addObject(new cSign(x, y, signTextFor(name), marked(marks, ix, iy), this)); break;
+                case Tile::Floor: break;
+            }
+        }
+    }
+
+    levelWidth = static_cast<double>(size.x) * kTileWidth;
+    levelHeight = static_cast<double>(size.y) * kTileHeight;
+    groundSprite = currentLevel == 1 ? grassSprite : underGrassSprite;
+
+    // The start-up scan refuses heroless levels; a file swapped since then is refused here.
+    if (!player) fatalError("Level file has no player: " + name);
+}

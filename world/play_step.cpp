@@ -1,0 +1,120 @@
+// One frame of play: update, camera, depth sort, floor, objects, heads-up
+// display, sign box, removals.
+#include "app/assets.h"
+#include "game/font.h"
+#include "game/game.h"
+#include "objects/object.h"
+#include "objects/player.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <cmath>
+
+namespace {
+
+constexpr double kHalfViewWidth = 320;
+constexpr double kHalfViewHeight = 240;
+constexpr double kHeroCentre = 32;  // the middle of the hero's 64-pixel cell
+constexpr float kFloorCell = 64;
+
+const sf::Color kHudPanelColour(255, 255, 255, 128);
+constexpr double kHudPanelBase = 72;
+constexpr double kHudHeartSpacing = 48;
+constexpr double kHudPanelHeight = 64;
+constexpr double kSoundIconOffset = 12;
+constexpr double kHeartSlotX = 56;
+constexpr double kHeartSlotY = 16;
+
+const sf::Color kSignBoxColour(177, 122, 74, 224);
+
+// A plain filled rectangle between two corners, drawn and thrown away.
+void drawRectangle(sf::RenderTarget& target, double left, double top, double right, double bottom,
+                   const sf::Color& colour) {
+    sf::RectangleShape shape(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
+    shape.setPosition(static_cast<float>(left), static_cast<float>(top));
+    shape.setFillColor(colour);
+    shape.setOutlineThickness(0);
+    target.draw(shape);
+}
+
+void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double y) {
+    if (!sprite) return;
+    sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
+    target.draw(*sprite);
+}
+
+// One axis of the camera: centred on the focus, kept inside [0, extent].
+// The low limit is tested first, so a level shorter than the view sticks to
+// its far edge once the focus passes the middle of the view.
+double cameraCentre(double half, double focus, double extent) {
+    if (half > focus) return half;
+    if (extent - half > focus) return focus;
+    return extent - half;
+}
+
+}  // namespace
+
+void cGame::playStep() {
+    levelChanged = false;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->update();
+        if (levelChanged) return;  // the objects being walked are gone
+    }
+    moveCamera();
+    sortDrawList();
+    drawFloor();
+    for (std::size_t i = 0; i < drawList.size(); ++i) drawList[i]->draw();
+    drawHud();
+    drawSignBox();
+    removeMarkedObjects();
+}
+
+void cGame::moveCamera() {
+    if (!player) return;
+    const double cx = cameraCentre(kHalfViewWidth, player->x + kHeroCentre, levelWidth);
+    const double cy = cameraCentre(kHalfViewHeight, player->y + kHeroCentre, levelHeight);
+    view.setCenter(static_cast<float>(cx), static_cast<float>(cy));
+    if (window) window->setView(view);
+}
+
+void cGame::drawFloor() {
+    if (!window || !groundSprite) return;
+    const sf::Vector2f centre = view.getCenter();
+    const sf::Vector2f size = view.getSize();
+    const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
+    const float right = left + size.x, bottom = top + size.y;
+    const int c0 = static_cast<int>(std::floor(left / kFloorCell));
+    const int c1 = static_cast<int>(std::ceil(right / kFloorCell));
+    const int r0 = static_cast<int>(std::floor(top / kFloorCell));
+    const int r1 = static_cast<int>(std::ceil(bottom / kFloorCell));
+    for (int c = c0; c < c1; ++c) {
+        for (int r = r0; r < r1; ++r) drawSpriteAt(*window, groundSprite, c * kFloorCell, r * kFloorCell);
+    }
+}
+
+void cGame::drawHud() {
+    if (!window) return;
+    const sf::Vector2f centre = view.getCenter();
+    const double left = centre.x - kHalfViewWidth;
+    const double top = centre.y - kHalfViewHeight;
+
+    drawRectangle(*window, left, top, left + kHudPanelBase + kHudHeartSpacing * maxHealth, top + kHudPanelHeight,
+                  kHudPanelColour);
+    drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
+                 top + kSoundIconOffset);
+    for (std::int32_t k = 0; k < maxHealth; ++k) {
+        const double x = left + kHeartSlotX + kHudHeartSpacing * k;
+        const double y = top + kHeartSlotY;
+        drawSpriteAt(*window, heartFadeSprite, x, y);
+        if (k + 1 <= health) drawSpriteAt(*window, heartSprite, x, y);
+    }
+}
+
+void cGame::drawSignBox() {
+    if (!window || !player || !player->reading || !player->currentSign) return;
+    const sf::Vector2f centre = view.getCenter();
+    const double left = centre.x - kHalfViewWidth;
+    const double top = centre.y - kHalfViewHeight;
+    drawRectangle(*window, left + 32, top + 32, left + 608, top + 448, kSignBoxColour);
+    drawText(player->currentSign->text, left + 80, top + 80, 1.0);
+    drawText("-Kivo-", left + 400, top + 400, 1.0);
+}

@@ -1,0 +1,24 @@
+// The start-up check of every listed level: can it be read, and how many
+// hearts and signs does the whole game hold.
+#include "app/platform.h"
+#include "game/game.h"
+#include "world/level_format.h"
+
+void cGame::scanLevels() {
+    for (const std::string& name : levelNames) {
+        sf::Image image;
+        loadLevelImage(name, image);
+        bool hasPlayer = false;
+        const sf::Vector2u size = image.getSize();
+        for (unsigned c = 0; c < size.x; ++c) {
+            for (unsigned r = 0; r < size.y; ++r) {
+                const Tile tile = tileOf(image.getPixel(c, r));
+                if (tile == Tile::Heart) heartsTotal += 1;
+                if (tile == Tile::Sign) signsTotal += 1;
+                if (tile == Tile::Player) hasPlayer = true;
+            }
+        }
+        // Play needs a hero: refuse such a level now rather than mid-game.
+        if (!hasPlayer) fatalError("Level file has no player: " + name);
+    }
+}
