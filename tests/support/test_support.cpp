@@ -1,0 +1,129 @@
+#include "tests/support/test_support.h"
+
+#include "app/assets.h"
+#include "app/platform.h"
+#include "app/window.h"
+#include "world/level_format.h"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace testing_support {
+
+std::int32_t fakeNow = 0;
+std::set<sf::Keyboard::Key> heldKeys;
+std::vector<std::string> shownMessages;
+
+namespace {
+
+std::int32_t fakeClock() { return fakeNow; }
+bool fakeKeyboard(sf::Keyboard::Key key) { return heldKeys.count(key) > 0; }
+void silentBox(const std::string& text, const std::string&) { shownMessages.push_back(text); }
+
+// Loads the committed media and opens the window once for the whole run.
+// Death tests re-run the binary, so their child does this again for itself.
+class GameEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        setMessageBoxForTesting(silentBox);
+        loadAssets();
+        openMainWindow();
+    }
+};
+
+const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+
+const std::map<char, Tile> kMapKey = {
+    {'#', Tile::Brick}, {'@', Tile::Player}, {'O', Tile::Hole}, {'B', Tile::Brain},
+    {'G', Tile::ZombieGhost}, {'D', Tile::Door}, {'H', Tile::Heart}, {'S', Tile::Sign},
+};
+
+}  // namespace
+
+FakePlatform::FakePlatform(std::int32_t start) {
+    fakeNow = start;
+    heldKeys.clear();
+    shownMessages.clear();
+    setClockForTesting(fakeClock);
+    setKeyboardForTesting(fakeKeyboard);
+    setMessageBoxForTesting(silentBox);
+}
+
+FakePlatform::~FakePlatform() {
+    setClockForTesting(nullptr);
+    setKeyboardForTesting(nullptr);
+    heldKeys.clear();
+}
+
+sf::Image levelImage(const std::vector<std::string>& rows) {
+    sf::Image image;
+    const unsigned width = rows.empty() ? 0 : static_cast<unsigned>(rows[0].size());
+    image.create(width, static_cast<unsigned>(rows.size()), sf::Color(255, 255, 255, 255));
+    for (unsigned r = 0; r < rows.size(); ++r) {
+        for (unsigned c = 0; c < width && c < rows[r].size(); ++c) {
+            auto it = kMapKey.find(rows[r][c]);
+            if (it != kMapKey.end()) image.setPixel(c, r, colourOf(it->second));
+        }
+    }
+    return image;
+}
+
+LevelDir::LevelDir() {
+    char pattern[] = "/tmp/quorvelle-test-XXXXXX";
+    root_ = mkdtemp(pattern);
+    std::filesystem::create_directories(root_ + "/media/data");
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(root_);
+}
+
+LevelDir::~LevelDir() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void LevelDir::writeLevel(const std::string& name, const std::vector<std::string>& rows) const {
+    // The image writer picks the format by extension, so write a .png and
+    // rename it to whatever name the test wants (spaces, no extension...).
+    const std::string scratch = root_ + "/scratch.png";
+    ASSERT_TRUE(levelImage(rows).saveToFile(scratch)) << name;
+    std::filesystem::rename(scratch, root_ + "/media/data/" + name);
+}
+
+void LevelDir::writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(root_ + "/media/data/" + name, std::ios::binary);
+    out << bytes;
+}
+
+void LevelDir::writeList(const std::vector<std::string>& names) const {
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    writeFile("levels.txt", text);
+}
+
+cGame* startedGame() {
+    cGame* game = new cGame(&mainWindow);
+    game->startUp();
+    return game;
+}
+
+sf::Image windowPixels() {
+    sf::Texture texture;
+    texture.create(kWindowWidth, kWindowHeight);
+    texture.update(mainWindow);
+    return texture.copyToImage();
+}
+
+void runFrame(cGame& game) {
+    mainWindow.clear(kClearColour);
+    game.frameStep();
+}
+
+}  // namespace testing_support

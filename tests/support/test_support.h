@@ -1,0 +1,68 @@
+// Shared pieces of the unit tests: the fake clock and keyboard, level
+// fixtures written as character maps, and reading the window back.
+#pragma once
+
+#include "game/game.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The fake clock: tests set and advance it; the game reads it.
+extern std::int32_t fakeNow;
+// The fake keyboard: keys in this set are held.
+extern std::set<sf::Keyboard::Key> heldKeys;
+// Messages the replaced message box was asked to show.
+extern std::vector<std::string> shownMessages;
+
+// Installs the fake clock (at `start`), an empty fake keyboard and a silent
+// message box; uninstalls them when destroyed.
+class FakePlatform {
+public:
+    explicit FakePlatform(std::int32_t start = 100000);
+    ~FakePlatform();
+};
+
+// A level image from a character map, one character per pixel:
+// '#' wall, '@' hero, 'O' pit, 'B' brain, 'G' ghost, 'D' door, 'H' heart,
+// 'S' sign, anything else floor.
+sf::Image levelImage(const std::vector<std::string>& rows);
+
+// A scratch working directory holding media/data; the game's relative paths
+// resolve into it while it lives. The previous directory comes back after.
+class LevelDir {
+public:
+    LevelDir();
+    ~LevelDir();
+    LevelDir(const LevelDir&) = delete;
+    LevelDir& operator=(const LevelDir&) = delete;
+
+    // Writes media/data/<name> from a map.
+    void writeLevel(const std::string& name, const std::vector<std::string>& rows) const;
+    // Writes media/data/<name> with these exact bytes.
+    void writeFile(const std::string& name, const std::string& bytes) const;
+    // Writes the level list with LF line ends, each name terminated.
+    void writeList(const std::vector<std::string>& names) const;
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+    std::string previous_;
+};
+
+// A record that has read its level list (levels already written into a
+// LevelDir) and scanned, drawing into the test window.
+cGame* startedGame();
+
+// Reads back what has been drawn into the window so far in this frame.
+sf::Image windowPixels();
+
+// One frame as the main loop runs it: clear, frameStep (no display).
+void runFrame(cGame& game);
+
+}  // namespace testing_support
