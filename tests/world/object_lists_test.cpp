@@ -1,0 +1,80 @@
+#include "game/game.h"
+#include "objects/object.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int deletions = 0;
+
+// A level object that only carries a depth and counts its deletions.
+struct Probe : cStaticObject {
+    Probe(double depth, cGame* game) : cStaticObject(0, 0, game, Brick, 0, 0, 0, 0, depth) {}
+    ~Probe() override { ++deletions; }
+    void draw() override {}
+};
+
+std::vector<double> depths(const std::vector<cObject*>& list) {
+    std::vector<double> out;
+    for (cObject* o : list) out.push_back(o->depth);
+    return out;
+}
+
+TEST(ObjectLists, AddObjectAppendsToBothListsAndReturnsThePointer) {
+    cGame game(nullptr);
+    game.addObject(new Probe(9, &game));
+    Probe* probe = new Probe(1, &game);
+    EXPECT_EQ(game.addObject(probe), probe);
+    EXPECT_EQ(game.objects.back(), probe);
+    EXPECT_EQ(game.drawList.back(), probe);  // no sorting on the way in
+}
+
+TEST(ObjectLists, SortIsStableAndComplete) {
+    struct Case {
+        std::vector<double> in;
+        std::vector<double> out;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{4}, {4}},
+        {{5, 5, 3}, {3, 5, 5}},
+        {{6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6}},
+        {{1, 2, 2, 3}, {1, 2, 2, 3}},
+        {{-1000000, 100000, 20, -1000000}, {-1000000, -1000000, 20, 100000}},
+    };
+    for (const Case& c : cases) {
+        cGame game(nullptr);
+        for (double d : c.in) game.addObject(new Probe(d, &game));
+        game.sortDrawList();
+        EXPECT_EQ(depths(game.drawList), c.out);
+        EXPECT_EQ(depths(game.objects), c.in);  // update order untouched
+    }
+}
+
+TEST(ObjectLists, EqualDepthsKeepTheirOrder) {
+    cGame game(nullptr);
+    cObject* first = game.addObject(new Probe(5, &game));
+    cObject* second = game.addObject(new Probe(5, &game));
+    cObject* low = game.addObject(new Probe(3, &game));
+    game.sortDrawList();
+    EXPECT_EQ(game.drawList, (std::vector<cObject*>{low, first, second}));
+}
+
+TEST(ObjectLists, RemovalErasesAdjacentMarksFromBothListsAndDeletesEachOnce) {
+    deletions = 0;
+    {
+        cGame game(nullptr);
+        std::vector<cObject*> made;
+        for (int i = 0; i < 6; ++i) made.push_back(game.addObject(new Probe(10 - i, &game)));
+        game.sortDrawList();  // draw order differs from update order
+        made[1]->removed = made[2]->removed = made[3]->removed = true;
+        made[5]->removed = true;
+        game.removeMarkedObjects();
+        EXPECT_EQ(deletions, 4);
+        EXPECT_EQ(game.objects, (std::vector<cObject*>{made[0], made[4]}));
+        EXPECT_EQ(game.drawList, (std::vector<cObject*>{made[4], made[0]}));
+    }
+    EXPECT_EQ(deletions, 6);  // the record deletes the rest once
+}
+
+}  // namespace
