@@ -127,3 +127,23 @@ void runFrame(cGame& game) {
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+SolidSprite::SolidSprite(sf::Sprite*& slot, unsigned width, unsigned height, sf::Color colour)
+    : slot_(slot), saved_(slot) {
+    sf::Image image;
+    image.create(width, height, colour);
+    texture_.loadFromImage(image);
+    sprite_.setTexture(texture_, true);
+    slot_ = &sprite_;
+}
+
+SolidSprite::~SolidSprite() { slot_ = saved_; }
+
+bool near(sf::Color a, sf::Color b, int tolerance) {
+    auto close = [tolerance](int x, int y) { return x - y <= tolerance && y - x <= tolerance; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+}  // namespace testing_support

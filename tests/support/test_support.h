@@ -5,6 +5,8 @@
 #include "game/game.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 #include <set>
@@ -64,5 +66,28 @@ sf::Image windowPixels();
 
 // One frame as the main loop runs it: clear, frameStep (no display).
 void runFrame(cGame& game);
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+// Points a shared sprite at a solid-colour picture of the given size for the
+// life of this object, so that drawing tests do not depend on the art.
+class SolidSprite {
+public:
+    SolidSprite(sf::Sprite*& slot, unsigned width, unsigned height, sf::Color colour);
+    ~SolidSprite();
+    SolidSprite(const SolidSprite&) = delete;
+    SolidSprite& operator=(const SolidSprite&) = delete;
+
+private:
+    sf::Sprite*& slot_;
+    sf::Sprite* saved_;
+    sf::Texture texture_;
+    sf::Sprite sprite_;
+};
+
+// Whether two colours are equal to within `tolerance` on every channel.
+bool near(sf::Color a, sf::Color b, int tolerance = 2);
 
 }  // namespace testing_support
