@@ -147,3 +147,30 @@ bool near(sf::Color a, sf::Color b, int tolerance) {
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// A font sheet whose 64 cells are each one distinct solid colour.
+sf::Color cellColour(int cell) {
+    return sf::Color(static_cast<sf::Uint8>(30 + cell * 3), static_cast<sf::Uint8>(250 - cell * 3),
+                     static_cast<sf::Uint8>(cell % 2 ? 60 : 180));
+}
+
+FontSheetSwap::FontSheetSwap() : saved_(fontImage.copyToImage()), smooth_(fontImage.isSmooth()) {
+    sf::Image sheet;
+    sheet.create(256, 256, sf::Color::Transparent);
+    for (int cell = 0; cell < 64; ++cell) {
+        for (unsigned y = 0; y < 32; ++y) {
+            for (unsigned x = 0; x < 32; ++x) sheet.setPixel((cell % 8) * 32 + x, (cell / 8) * 32 + y, cellColour(cell));
+        }
+    }
+    fontImage.loadFromImage(sheet);
+    fontImage.setSmooth(false);
+}
+
+FontSheetSwap::~FontSheetSwap() {
+    if (saved_.getSize().x > 0) fontImage.loadFromImage(saved_);
+    fontImage.setSmooth(smooth_);
+}
+
+}  // namespace testing_support

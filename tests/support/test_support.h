@@ -91,3 +91,21 @@ private:
 bool near(sf::Color a, sf::Color b, int tolerance = 2);
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// The colour of every pixel of font cell `cell` in the sheet FontSheetSwap installs.
+sf::Color cellColour(int cell);
+
+// Replaces the font sheet by one of solid coloured cells while it lives.
+class FontSheetSwap {
+public:
+    FontSheetSwap();
+    ~FontSheetSwap();
+
+private:
+    sf::Image saved_;
+    bool smooth_;
+};
+
+}  // namespace testing_support
