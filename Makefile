@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
-.PHONY: play test build deps bench clean
+.PHONY: play test sanitize build deps bench clean
 
 deps:
 	@missing=""; \
@@ -36,6 +36,16 @@ test: build
 	else \
 	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24" \
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure; \
+	fi
+
+# The unit tests again, built with the address and undefined-behaviour sanitizers.
+sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS) --target quorvelle_tests
+	@if [ -n "$$DISPLAY" ]; then \
+	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ./build-asan/tests/quorvelle_tests; \
+	else \
+	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24" ./build-asan/tests/quorvelle_tests; \
 	fi
 
 bench: build
