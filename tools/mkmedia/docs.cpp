@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "world/level_format.h"
+
 namespace mkmedia {
 
 namespace {
@@ -43,6 +45,57 @@ const char* const kSheetPictures[] = {
     "sound_on", "sound_off", "grass", "undergrass", "brick", "underbrick", "hole", "underhole",
 };
 
+// One level as the game shows it, in world pixels: floor, then every object in
+// the game's depth order (pits first, ghosts last; equal depths keep scan order).
+Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
+    auto load = [&](const std::string& name) { return loadPng(gfx + name + ".png"); };
+    const Pic floor = load(surface ? "grass" : "undergrass"), wall = load(surface ? "brick" : "underbrick"),
+              pit = load(surface ? "hole" : "underhole"), shadow = load("shadow"), hero = load("player0"),
+              ghost = load("zombie_ghost"), brain = load("brain"), heart = load("heart"), door = load("door"),
+              sign = load("sign");
+    Pic world(map.w * kTileWidth, map.h * kTileHeight);
+    for (int y = 0; y < world.h; y += 64)
+        for (int x = 0; x < world.w; x += 64) blit(world, floor, x, y);
+    struct Thing {
+        double depth;
+        Tile tile;
+        int x, y;
+    };
+    std::vector<Thing> things;
+    for (int c = 0; c < map.w; ++c)
+        for (int r = 0; r < map.h; ++r) {
+            const Rgba p = map.at(c, r);
+            const Tile tile = tileOf(sf::Color(p.r, p.g, p.b, p.a));
+            const int x = c * kTileWidth, y = r * kTileHeight;
+            double depth = 0;
+            switch (tile) {
+                case Tile::Floor: continue;
+                case Tile::Hole: depth = -1000000; break;
+                case Tile::ZombieGhost: depth = 100000; break;
+                case Tile::Brick: case Tile::Sign: depth = y + 20; break;
+                case Tile::Heart: depth = y + 34; break;
+                case Tile::Player: depth = y + 32; break;
+                default: depth = y + 44; break;
+            }
+            things.push_back({depth, tile, x, y});
+        }
+    std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth < b.depth; });
+    for (const Thing& t : things) {
+        switch (t.tile) {
+            case Tile::Brick: blit(world, wall, t.x, t.y); break;
+            case Tile::Hole: blit(world, pit, t.x, t.y); break;
+            case Tile::Brain: blit(world, brain, t.x, t.y), blit(world, shadow, t.x, t.y); break;
+            case Tile::Heart: blit(world, heart, t.x + 8, t.y + 8), blit(world, shadow, t.x, t.y); break;
+            case Tile::Door: blit(world, door, t.x, t.y); break;
+            case Tile::Sign: blit(world, sign, t.x, t.y); break;
+            case Tile::Player: blit(world, hero, t.x, t.y), blit(world, shadow, t.x, t.y); break;
+            case Tile::ZombieGhost: blit(world, ghost, t.x, t.y - 12), blit(world, shadow, t.x, t.y); break;
+            case Tile::Floor: break;
+        }
+    }
+    return world;
+}
+
 }  // namespace
 
 void makeDocs(const Sources& src, const std::string& outDir, const std::string& docsDir) {
@@ -71,7 +124,33 @@ void makeDocs(const Sources& src, const std::string& outDir, const std::string& 
         }
         savePng(sheet, docsDir + "/screens.png");
     }
-    (void)src;
+    // Levels: the first at half size, then all of them at a quarter, one under another.
+    {
+        std::vector<std::string> names;
+        for (const std::string& line : readLines(outDir + "/data/levels.txt")) names.push_back(line);
+        std::vector<Pic> worlds;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            worlds.push_back(renderLevel(gfx, loadPng(outDir + "/data/" + names[i]), i == 0));
+        }
+        if (!worlds.empty()) savePng(shrink(worlds[0], 2), docsDir + "/level1.png");
+        int width = 0, height = 8;
+        std::vector<Pic> small;
+        for (const Pic& world : worlds) {
+            small.push_back(shrink(world, 4));
+            width = std::max(width, small.back().w + 16);
+            height += small.back().h + 24;
+        }
+        Pic sheet = backdrop(width, height, src);
+        int y = 8;
+        for (std::size_t i = 0; i < small.size(); ++i) {
+            Pic label(64, 8);
+            artText(label, src, "LEVEL " + std::to_string(i + 1), 0, 0, 1);
+            blit(sheet, label, 8, y);
+            blit(sheet, small[i], 8, y + 12);
+            y += small[i].h + 24;
+        }
+        savePng(sheet, docsDir + "/levels.png");
+    }
 }
 
 }  // namespace mkmedia
