@@ -141,10 +141,11 @@ void story1(const Sources& src, const std::string& path) {
     p.rect(0, 96, W, H, '0');
     for (int i = 0; i < 6; ++i) {
         const int x = 4 + i * 27, h = 10 + (i * 7) % 9;
-        p.rect(x, 106 - h, x + 20, H, '1');
-        p.band(106 - h - 6, 106 - h, [x, h](int y) { return x + (106 - h - y) - 1; },
-               [x, h](int y) { return x + 21 - (106 - h - y); }, '1');
-        p.rect(x + 6, 110 - h, x + 10, 114 - h, i == 2 ? 'e' : '2');
+        const int top = 106 - h;
+        p.rect(x, top, x + 20, H, '1');
+        p.band(top - 10, top, [x, top](int y) { return x + 9 - (y - top + 10); },
+               [x, top](int y) { return x + 11 + (y - top + 10); }, '2');
+        p.rect(x + 6, top + 4, x + 10, top + 8, i == 2 ? 'e' : '2');
     }
     // Three ghosts make off towards the top right with a heart, a brain and a suitcase.
     p.stamp("zombie_ghost", 8, 0);
@@ -178,7 +179,8 @@ void lose(const Sources& src, const std::string& path) {
     p.ellipse(80, 62, 54, 26, '3');
     p.specks(20, 40, 140, 84, 40, '2', 23);
     const Art down = turnLeft(sprite(src, "player0"));
-    p.stamp("shadow", 62, 52, 2);
+    p.ellipse(66, 80, 16, 3, 't');
+    p.ellipse(66, 80, 12, 2, 's');
     p.stamp(down, 50, 50, 2);
     p.stamp("heart_fade", 38, 78);
     p.stamp("heart_fade", 108, 74);
@@ -189,27 +191,29 @@ void lose(const Sources& src, const std::string& path) {
 
 void winPicture(const Sources& src, const std::string& path, bool hasBrain) {
     Painter p{src};
-    // Inside the chapel: a dark, plain left half for the results text.
-    p.rect(0, 0, W, H, '1');
-    p.gradient(0, 0, W, 100, '0', '1');
-    p.rect(0, 100, W, H, '0');
-    // The altar end on the right: a tall window, candles, a carpet.
-    p.rect(100, 6, 140, 60, '0');
-    p.rect(102, 8, 138, 58, '2');
-    p.gradient(104, 10, 136, 56, '8', 'd');
-    p.rect(119, 10, 121, 56, '0');
-    p.rect(104, 32, 136, 34, '0');
-    p.ellipse(120, 21, 5, 5, '6');
-    p.rect(96, 72, 144, 82, 'f');
-    p.rect(96, 80, 144, 90, 'a');
-    p.stamp("candle", 98, 64);
-    p.stamp("candle", 139, 64);
-    p.band(90, H, [](int y) { return 112 - (y - 90) / 3; }, [](int y) { return 128 + (y - 90) / 3; }, '6');
-    p.stamp("shadow", 96, 72, 2);
-    p.stamp(hasBrain ? "player_hasbrain0" : "player0", 96, 72, 2);
-    p.stamp("shadow", 118, 72, 2);
-    p.stamp("bride", 118, 72, 2, true);
-    p.stamp(hasBrain ? "heart" : "question", 124, 56);
+    // Inside the chapel: dark and plain wherever the results text runs.
+    p.gradient(0, 0, W, 84, '0', '1');
+    p.rect(0, 84, W, H, '0');
+    for (int x : {96, 152}) p.rect(x, 0, x + 4, 84, '1');  // pillars either side of the altar
+    // A tall window over the altar, clear of the statistics on the left.
+    p.rect(108, 2, 148, 54, '0');
+    p.rect(110, 4, 146, 52, '2');
+    p.gradient(112, 6, 144, 50, '8', 'd');
+    p.rect(127, 6, 129, 50, '0');
+    p.rect(112, 27, 144, 29, '0');
+    p.ellipse(128, 16, 5, 5, '6');
+    p.ellipse(128, 16, 2, 2, 'e');
+    // Altar, candles and the red carpet the two stand on.
+    p.rect(114, 61, 142, 66, 'f');
+    p.rect(114, 66, 142, 72, 'a');
+    p.stamp("candle", 109, 58);
+    p.stamp("candle", 145, 58);
+    p.band(72, H, [](int y) { return 118 - (y - 72) / 3; }, [](int y) { return 138 + (y - 72) / 3; }, '6');
+    p.stamp("shadow", 112, 62);
+    p.stamp(hasBrain ? "player_hasbrain0" : "player0", 112, 62);
+    p.stamp("shadow", 128, 62);
+    p.stamp("bride", 128, 62, 1, true);
+    p.stamp(hasBrain ? "heart" : "question", 146, 50);
     p.save(path);
 }
 
