@@ -140,16 +140,16 @@ void story1(const Sources& src, const std::string& path) {
     // The village asleep along the bottom, one window still lit.
     p.rect(0, 96, W, H, '0');
     for (int i = 0; i < 6; ++i) {
-        const int x = 4 + i * 27, h = 10 + (i * 7) % 9;
-        const int top = 106 - h;
+        // Low houses whose roofs stay under the verse.
+        const int x = 4 + i * 27, top = 104 - (i * 5) % 6;
         p.rect(x, top, x + 20, H, '1');
-        p.band(top - 10, top, [x, top](int y) { return x + 9 - (y - top + 10); },
-               [x, top](int y) { return x + 11 + (y - top + 10); }, '2');
+        p.band(top - 8, top, [x, top](int y) { return x + 8 - (y - top + 8); },
+               [x, top](int y) { return x + 12 + (y - top + 8); }, '2');
         p.rect(x + 6, top + 4, x + 10, top + 8, i == 2 ? 'e' : '2');
     }
     // Three ghosts make off towards the top right with a heart, a brain and a suitcase.
     p.stamp("zombie_ghost", 8, 0);
-    p.stamp("heart", 22, 10);
+    p.stamp("heart", 22, 6);
     p.stamp("zombie_ghost", 52, 2);
     p.stamp("brain", 60, 4);
     p.stamp("zombie_ghost", 100, -2);
