@@ -1,41 +1,31 @@
-// Per-frame costs of play on a large level: the depth sort of a draw list
-// that is already in order (the usual frame), and a whole play step.
+// Per-frame costs of play on the largest shipped level: the depth sort of a
+// draw list that is already in order (the usual frame), and a whole play
+// step with drawing. Run from the repository root: `make bench`.
 #include "app/assets.h"
 #include "app/platform.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "objects/object.h"
-#include "objects/player.h"
-#include "objects/zombie_ghost.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+constexpr std::int32_t kLargestLevel = 6;
+
 bool noKeys(sf::Keyboard::Key) { return false; }
 
-// A 40 × 30 tile level: walls round the edge and in every third column,
-// ghosts scattered, the hero near the middle.
-void fillLargeLevel(cGame& game) {
-    game.currentLevel = 2;
-    for (int c = 0; c < 40; ++c) {
-        for (int r = 0; r < 30; ++r) {
-            const double x = c * 64, y = r * 45;
-            const bool edge = c == 0 || r == 0 || c == 39 || r == 29;
-            if (edge || (c % 3 == 0 && r % 4 != 0)) game.addObject(new cBrick(x, y, &game));
-            else if ((c * 7 + r) % 23 == 0) game.addObject(new cZombieGhost(x, y, &game));
-        }
-    }
-    game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(20 * 64 + 64, 15 * 45, &game)));
-    game.levelWidth = 40 * 64;
-    game.levelHeight = 30 * 45;
-    game.groundSprite = underGrassSprite;
+// A record on the shipped level list with the largest level built.
+void enterLargestLevel(cGame& game) {
+    game.readLevelList();
     game.health = game.maxHealth = 3;
+    game.state = Playing;
+    game.buildLevel(kLargestLevel);
 }
 
 void BM_SortDrawListInOrder(benchmark::State& state) {
     cGame game(nullptr);
-    fillLargeLevel(game);
+    enterLargestLevel(game);
     game.sortDrawList();
     for (auto _ : state) {
         game.sortDrawList();
@@ -45,20 +35,20 @@ void BM_SortDrawListInOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_SortDrawListInOrder);
 
-void BM_PlayStepLargeLevel(benchmark::State& state) {
+void BM_PlayStepLargestLevel(benchmark::State& state) {
     setKeyboardForTesting(noKeys);
     loadAssets();
     openMainWindow();
     cGame game(&mainWindow);
-    fillLargeLevel(game);
-    game.state = Playing;
+    enterLargestLevel(game);
     for (auto _ : state) {
-        mainWindow.clear();
+        mainWindow.clear(kClearColour);
         game.playStep();
+        mainWindow.display();
     }
     state.counters["objects"] = static_cast<double>(game.objects.size());
     setKeyboardForTesting(nullptr);
 }
-BENCHMARK(BM_PlayStepLargeLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayStepLargestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
