@@ -201,17 +201,19 @@ void cPlayer::endHurt(std::int32_t now) {
     invulnerable = false;
 }
 
-void cPlayer::handleSigns() {
-    nearSign = false;
-    currentSign = nullptr;
+cObject* cPlayer::firstWithin(ObjectKind wanted, double reach) const {
     for (cObject* object : game->objects) {
-        if (object->kind == Sign && distanceBetween(*this, *object) < kSignReach) {
-            nearSign = true;
-            currentSign = static_cast<cSign*>(object);
-            break;
-        }
+        if (object->kind == wanted && distanceBetween(*this, *object) < reach) return object;
     }
-    if (!nearSign || !(game->spaceDown && !game->spaceWasDown)) return;
+    return nullptr;
+}
+
+bool cPlayer::spacePressed() const { return game->spaceDown && !game->spaceWasDown; }
+
+void cPlayer::handleSigns() {
+    currentSign = static_cast<cSign*>(firstWithin(Sign, kSignReach));
+    nearSign = currentSign != nullptr;
+    if (!nearSign || !spacePressed()) return;
     if (!currentSign->alreadyRead) {
         currentSign->alreadyRead = true;
         game->signsRead += 1;
@@ -221,16 +223,9 @@ void cPlayer::handleSigns() {
 }
 
 void cPlayer::handleDoors(std::int32_t now) {
-    nearDoor = false;
-    currentDoor = nullptr;
-    for (cObject* object : game->objects) {
-        if (object->kind == Door && distanceBetween(*this, *object) < kDoorReach) {
-            nearDoor = true;
-            currentDoor = static_cast<cDoor*>(object);
-            break;
-        }
-    }
-    if (!nearDoor || !(game->spaceDown && !game->spaceWasDown)) return;
+    currentDoor = static_cast<cDoor*>(firstWithin(Door, kDoorReach));
+    nearDoor = currentDoor != nullptr;
+    if (!nearDoor || !spacePressed()) return;
     currentDoor->removed = true;
     currentDoor = nullptr;
     playSound(destroySound);

@@ -50,6 +50,9 @@ private:
     void touchHole(std::int32_t now);
     void blink(std::int32_t now);
     void endHurt(std::int32_t now);
+    // The first object of `kind`, in update order, nearer than `reach`.
+    cObject* firstWithin(ObjectKind kind, double reach) const;
+    bool spacePressed() const;
     void handleSigns();
     void handleDoors(std::int32_t now);
 };
