@@ -30,6 +30,8 @@ DISPLAY_HOLDER=$!
 sleep 0.2
 
 cleanup() {
+    # Leave no key held down for whatever runs next on this display.
+    xdotool keyup space s Up Down Left Right Return Escape 2>/dev/null
     stop_game
     kill "$DISPLAY_HOLDER" 2>/dev/null
     if [ "$FAILURES" -gt 0 ] || [ -n "${KEEP_E2E:-}" ]; then
