@@ -34,7 +34,7 @@ test: build
 	@if [ -n "$$DISPLAY" ]; then \
 	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir $(BUILD_DIR) --output-on-failure; \
 	else \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24" \
+	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure; \
 	fi
 
@@ -45,7 +45,7 @@ sanitize: deps
 	@if [ -n "$$DISPLAY" ]; then \
 	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ./build-asan/tests/quorvelle_tests; \
 	else \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24" ./build-asan/tests/quorvelle_tests; \
+	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./build-asan/tests/quorvelle_tests; \
 	fi
 
 bench: build
