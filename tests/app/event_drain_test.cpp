@@ -1,0 +1,101 @@
+#include "app/window.h"
+
+#include <SFML/Window/Event.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+// Xlib's macros (None, Bool, Status...) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// Queues events on a window from a second X connection, the way the X
+// server delivers them from the keyboard or a window manager.
+class EventSender {
+public:
+    explicit EventSender(sf::Window& window)
+        : display_(XOpenDisplay(nullptr)), window_(static_cast<Window>(window.getSystemHandle())) {}
+    ~EventSender() {
+        if (display_) XCloseDisplay(display_);
+    }
+
+    void key(KeySym symbol) {
+        XEvent event = {};
+        event.xkey.type = KeyPress;
+        event.xkey.display = display_;
+        event.xkey.window = window_;
+        event.xkey.root = DefaultRootWindow(display_);
+        event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+        event.xkey.same_screen = True;
+        XSendEvent(display_, window_, True, KeyPressMask, &event);
+    }
+
+    void closeButton() {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        XSendEvent(display_, window_, False, NoEventMask, &event);
+    }
+
+    void deliver() {
+        XSync(display_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+private:
+    Display* display_;
+    Window window_;
+};
+
+// Everything still queued, as the kinds of event (KeyPressed events name their key).
+std::vector<std::pair<sf::Event::EventType, int>> remaining(sf::Window& window) {
+    std::vector<std::pair<sf::Event::EventType, int>> out;
+    sf::Event event;
+    while (window.pollEvent(event)) {
+        if (event.type == sf::Event::KeyPressed) out.emplace_back(event.type, event.key.code);
+        if (event.type == sf::Event::Closed) out.emplace_back(event.type, 0);
+    }
+    return out;
+}
+
+TEST(EventDrain, StopsAtEscapeAndLeavesTheRestQueued) {
+    sf::Window window(sf::VideoMode(64, 48), "drain");
+    remaining(window);  // whatever the window manager said on opening
+    EventSender sender(window);
+    sender.key(XK_a);
+    sender.key(XK_Escape);
+    sender.key(XK_b);
+    sender.closeButton();
+    sender.deliver();
+
+    EXPECT_TRUE(drainEvents(window));
+    const auto left = remaining(window);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], std::make_pair(sf::Event::KeyPressed, static_cast<int>(sf::Keyboard::B)));
+    EXPECT_EQ(left[1].first, sf::Event::Closed);
+}
+
+TEST(EventDrain, CloseButtonQuitsOtherEventsDoNot) {
+    sf::Window window(sf::VideoMode(64, 48), "drain");
+    remaining(window);
+    EventSender sender(window);
+    sender.key(XK_Return);
+    sender.key(XK_space);
+    sender.deliver();
+    EXPECT_FALSE(drainEvents(window));
+    EXPECT_TRUE(remaining(window).empty());
+
+    sender.closeButton();
+    sender.key(XK_Escape);
+    sender.deliver();
+    EXPECT_TRUE(drainEvents(window));
+    EXPECT_EQ(remaining(window).size(), 1u);  // the Escape after the close stays
+}
+
+}  // namespace
