@@ -101,6 +101,16 @@ TEST(Mkmedia, FontSheetHasGlyphsExactlyInTheCellsTextUses) {
         }
     EXPECT_GT(lightest, 600);
     EXPECT_LT(darkest, 120);
+    // Lines are set exactly one cell apart and letters one cell wide: the last art
+    // pixel row and column (4 sheet pixels) of every cell stay empty, so neither
+    // lines nor neighbours run together.
+    for (int cell = 0; cell < 64; ++cell)
+        for (unsigned i = 0; i < 32; ++i)
+            for (unsigned edge = 28; edge < 32; ++edge) {
+                const unsigned left = unsigned(cell % 8) * 32, top = unsigned(cell / 8) * 32;
+                ASSERT_EQ(sheet.getPixel(left + i, top + edge).a, 0) << "cell " << cell << ", bottom row";
+                ASSERT_EQ(sheet.getPixel(left + edge, top + i).a, 0) << "cell " << cell << ", right column";
+            }
 }
 
 TEST(Mkmedia, LevelImagesUseOnlyTheColourKeyAndTransparentFloor) {
@@ -203,6 +213,9 @@ TEST(Mkmedia, RefusesBrokenSourcesNamingTheFile) {
         {"levels/level2.txt", "#####\n#@..#\n#####\n", "needs a pit"},
         {"levels/level2.txt", "#####\n#@.O.\n#####\n", "border"},
         {"levels/level2.txt", "#####\n#@xO#\n#####\n", "unknown map character"},
+        {"levels/level2.txt", "#####\n#...#\n#.@.#\n#.O.#\n#...#\n#####\n", "clear of the heads-up panel"},
+        {"font.txt", "glyph A\n........\n..###...\n.#...#..\n.#####..\n.#...#..\n.#...#..\n.#...#..\n.#...#..\n",
+         "keeps off the cell's edge"},
         {"sprites/ghost.txt", "sprite zombie_ghost\n..Q.\n", "not in the palette"},
         {"sprites/ghost.txt", "sprite zombie_ghost\n....\n....\n", "the game wants 64x64"},
     };

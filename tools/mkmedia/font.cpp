@@ -34,7 +34,9 @@ int cellOf(char c) {
 
 // font.txt: blocks of "glyph C" and eight rows of eight characters, '#' for the
 // face of the letter and '.' for nothing. The outline is added here: every empty
-// pixel that touches the face (also diagonally) becomes the dark edge.
+// pixel that touches the face (also diagonally) becomes the dark edge, except in
+// the last row and the last column. Those stay empty in every glyph, so that
+// neighbouring letters, and lines set one cell apart, never run together.
 void loadFont(const std::string& path, const Palette& palette, std::map<char, Art>& glyphs) {
     (void)palette;
     const std::vector<std::string> lines = readLines(path);
@@ -61,9 +63,14 @@ void loadFont(const std::string& path, const Palette& palette, std::map<char, Ar
             }
             for (int col = 0; col < kGlyph; ++col)
                 if (row[col] == '#') art.px[r * kGlyph + col] = kBody;
+            const bool edgeRow = r == 0 || r == kGlyph - 1;
+            if ((edgeRow && row.find('#') != std::string::npos) || row.front() == '#' || row.back() == '#') {
+                fail(path + ":" + std::to_string(i + 2 + r) +
+                     ": a glyph's face keeps off the cell's edge rows and columns (room for the outline and the gap)");
+            }
         }
-        for (int y = 0; y < kGlyph; ++y)
-            for (int x = 0; x < kGlyph; ++x) {
+        for (int y = 0; y < kGlyph - 1; ++y)
+            for (int x = 0; x < kGlyph - 1; ++x) {
                 if (art.at(x, y) != '.') continue;
                 bool touches = false;
                 for (int dy = -1; dy <= 1; ++dy)

@@ -20,6 +20,8 @@ constexpr MapKey kMapKeys[] = {
     {'G', Tile::ZombieGhost}, {'D', Tile::Door}, {'H', Tile::Heart}, {'S', Tile::Sign},
 };
 
+constexpr int kFirstHeroRow = 3;  // counted from the top border row, 0
+
 Rgba keyColour(Tile tile) {
     for (const TileColour& key : kColourKey)
         if (key.tile == tile) return Rgba{key.r, key.g, key.b, key.a};
@@ -33,7 +35,7 @@ Pic levelPicture(const std::string& path) {
     if (rows.empty()) fail(path + ": empty map");
     const int w = int(rows[0].size()), h = int(rows.size());
     Pic pic(w, h);
-    int heroes = 0, pits = 0;
+    int heroes = 0, pits = 0, heroRow = 0;
     for (int y = 0; y < h; ++y) {
         if (int(rows[y].size()) != w) fail(path + ": map rows differ in length (row " + std::to_string(y + 1) + ")");
         for (int x = 0; x < w; ++x) {
@@ -44,13 +46,23 @@ Pic levelPicture(const std::string& path) {
             if (!key) fail(path + ": unknown map character '" + std::string(1, c) + "'");
             const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             if (border && key->tile != Tile::Brick) fail(path + ": the border must be wall all round");
-            heroes += key->tile == Tile::Player;
+            if (key->tile == Tile::Player) {
+                ++heroes;
+                heroRow = y;
+            }
             pits += key->tile == Tile::Hole;
             pic.at(x, y) = keyColour(key->tile);
         }
     }
     if (heroes != 1) fail(path + ": a level needs exactly one hero start '@'");
     if (pits < 1) fail(path + ": a level needs a pit 'O'");
+    // Play starts with the camera at the level's top-left corner, where the
+    // heads-up panel covers the top 64 pixels (and, with many hearts, most of the
+    // width). From row 3 down (y = 135) neither the hero nor his bubble (32 pixels
+    // above him) reaches under it.
+    if (heroRow < kFirstHeroRow)
+        fail(path + ": the hero starts in row " + std::to_string(heroRow) + "; start him in row " +
+             std::to_string(kFirstHeroRow) + " or lower, clear of the heads-up panel");
     return pic;
 }
 

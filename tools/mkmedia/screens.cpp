@@ -4,6 +4,7 @@
 // the calm areas its texts need.
 #include "tools/mkmedia/mkmedia.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mkmedia {
@@ -189,48 +190,85 @@ void lose(const Sources& src, const std::string& path) {
     p.save(path);
 }
 
+// Where the game prints the results (art pixels, a quarter of the screen's): "YOU WIN"
+// at the top left (y 4..12, x < 60); the statistics over the whole width (y 24..60,
+// a long time line runs off the right edge); the remark (y 80..92, x < 140) and the
+// prompts (y 104..116, x 18..146). The altar scene fills the free band between the
+// statistics and the remark on the right, the rose window the space right of the heading.
 void winPicture(const Sources& src, const std::string& path, bool hasBrain) {
     Painter p{src};
     // Inside the chapel: dark and plain wherever the results text runs.
-    p.gradient(0, 0, W, 84, '0', '1');
-    p.rect(0, 84, W, H, '0');
-    for (int x : {96, 152}) p.rect(x, 0, x + 4, 84, '1');  // pillars either side of the altar
-    // A tall window over the altar, clear of the statistics on the left.
-    p.rect(108, 2, 148, 54, '0');
-    p.rect(110, 4, 146, 52, '2');
-    p.gradient(112, 6, 144, 50, '8', 'd');
-    p.rect(127, 6, 129, 50, '0');
-    p.rect(112, 27, 144, 29, '0');
-    p.ellipse(128, 16, 5, 5, '6');
-    p.ellipse(128, 16, 2, 2, 'e');
-    // Altar, candles and the red carpet the two stand on.
-    p.rect(114, 61, 142, 66, 'f');
-    p.rect(114, 66, 142, 72, 'a');
-    p.stamp("candle", 109, 58);
-    p.stamp("candle", 145, 58);
-    p.band(72, H, [](int y) { return 118 - (y - 72) / 3; }, [](int y) { return 138 + (y - 72) / 3; }, '6');
-    p.stamp("shadow", 112, 62);
-    p.stamp(hasBrain ? "player_hasbrain0" : "player0", 112, 62);
-    p.stamp("shadow", 128, 62);
-    p.stamp("bride", 128, 62, 1, true);
-    p.stamp(hasBrain ? "heart" : "question", 146, 50);
+    p.gradient(0, 0, W, 80, '0', '1');
+    p.rect(0, 80, W, H, '0');
+    p.specks(0, 82, W, H, 24, '1', 37);
+    for (int x : {96, 152}) p.rect(x, 0, x + 4, 80, '1');  // pillars either side of the altar
+    // A round rose window high over the altar, its glass lit from outside.
+    const int wx = 126, wy = 11;
+    p.ellipse(wx, wy, 10, 10, '0');
+    p.ellipse(wx, wy, 9, 9, '2');
+    for (int y = wy - 8; y <= wy + 8; ++y)
+        for (int x = wx - 8; x <= wx + 8; ++x) {
+            const int dx = x - wx, dy = y - wy;
+            if (dx * dx + dy * dy > 56) continue;
+            const int level = y - (wy - 8);  // 0..16: blue above, sky below
+            p.pic.blend(x, y, p.c(kBayer[y & 3][x & 3] < level ? 'd' : '8'));
+            if (dx == 0 || dy == 0 || dx == dy || dx == -dy) p.pic.blend(x, y, p.c('2'));  // tracery
+        }
+    p.ellipse(wx, wy, 3, 3, '6');
+    p.ellipse(wx, wy, 1, 1, 'e');
+    // The altar, a step up from the floor, candles either side, the red runner on the step.
+    p.rect(114, 62, 142, 66, 'f');
+    p.rect(114, 66, 142, 73, 'a');
+    p.rect(104, 74, 156, 78, '3');
+    p.rect(104, 78, 156, 80, '1');
+    p.rect(116, 74, 140, 80, '6');
+    p.rect(116, 79, 140, 80, '1');
+    p.stamp("candle", 108, 64);
+    p.stamp("candle", 145, 64);
+    p.stamp("shadow", 112, 63);
+    p.stamp(hasBrain ? "player_hasbrain0" : "player0", 112, 63);
+    p.stamp("shadow", 128, 63);
+    p.stamp("bride", 128, 63, 1, true);
+    p.stamp(hasBrain ? "heart" : "question", hasBrain ? 94 : 96, 61);  // beside the groom, clear of the candle
     p.save(path);
 }
 
+// Where the game prints the ending verse (art pixels): x 6..126 from y 16 down to
+// y 100, its lower lines ending by x 115, and "press space" at x 60..104, y 112..116.
+// The sky stays dark and even over all of it; the last light of the day glows low on
+// the right, behind the chapel, and the road comes from there to the bottom right.
 void gameFinished(const Sources& src, const std::string& path) {
     Painter p{src};
-    p.gradient(0, 0, W, 56, '0', '1');
-    p.gradient(0, 56, W, 84, '1', '6');
-    p.gradient(0, 84, W, 92, '6', '9');
-    p.ellipse(118, 92, 10, 6, 'e');
-    p.rect(0, 92, W, H, '5');
-    p.gradient(0, 92, W, H, '0', '5');
-    p.specks(0, 0, W, 40, 14, 'a', 29);
+    constexpr int horizon = 104;
+    p.gradient(0, 0, W, horizon, '0', '1');
+    // The glow: a dithered ellipse around the sun just set behind the hills, fading out
+    // through red and orange to straw at its heart.
+    const double gx = 152, gy = horizon + 2, rx = 48, ry = 22;
+    const char steps[] = {'1', '6', '9', 'e'};
+    for (int y = 0; y < horizon; ++y)
+        for (int x = 0; x < W; ++x) {
+            const double d = std::sqrt((x - gx) * (x - gx) / (rx * rx) + (y - gy) * (y - gy) / (ry * ry));
+            if (d >= 1) continue;
+            const double v = (1 - d) * 3;
+            int step = int(v);
+            if (kBayer[y & 3][x & 3] < int((v - step) * 16)) ++step;
+            if (step > 0) p.pic.blend(x, y, p.c(steps[std::min(step, 3)]));
+        }
+    p.specks(0, 0, W, 13, 10, 'a', 29);   // the first stars, above the verse
+    p.specks(130, 13, W, 56, 5, 'f', 31);  // and beside it
+    // Hills in silhouette against the glow, the fields darkening towards the viewer.
+    for (int x = 0; x < W; ++x) {
+        const int h = int(2 + 2 * std::sin(x * 0.06 + 0.5) + std::sin(x * 0.17));
+        for (int y = horizon - h; y < horizon; ++y) p.pic.blend(x, y, p.c('0'));
+    }
+    p.rect(0, horizon, W, H, '5');
+    p.gradient(0, horizon, W, H, '0', '5');
     const Art chapel = recolour(sprite(src, "chapel"), "fa7d4e", "00010e");
-    p.stamp(chapel, 106, 70);
-    // The road: wide at the bottom, narrowing to the chapel door on the horizon.
-    p.band(92, H, [](int y) { return 116 - (y - 92) * 3; }, [](int y) { return 120 + (y - 92); }, '4');
-    p.band(92, H, [](int y) { return 117 - (y - 92) * 2; }, [](int y) { return 118 + (y - 92) / 2; }, '9');
+    p.stamp(chapel, 128, horizon - 22);
+    // The road: from the chapel door, widening to the bottom right, lit down its middle.
+    p.band(horizon, H, [](int y) { return 137 - (y - horizon) * 2; }, [](int y) { return 142 + (y - horizon); }, '4');
+    p.band(horizon, H, [](int y) { return 138 - (y - horizon) * 3 / 2; }, [](int y) { return 140 + (y - horizon) / 2; },
+           '9');
     p.save(path);
 }
 
