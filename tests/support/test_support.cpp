@@ -31,6 +31,9 @@ void silentBox(const std::string& text, const std::string&) { shownMessages.push
 class GameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Sounds go to OpenAL's silent backend, so tests of playing need no
+        // sound card (a caller may name another configuration).
+        setenv("ALSOFT_CONF", QUORVELLE_SOURCE_DIR "/tests/alsoft-null.conf", 0);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         setMessageBoxForTesting(silentBox);
         loadAssets();
