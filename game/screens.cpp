@@ -1,18 +1,16 @@
 // The screen state machine: one frame of whichever page `state` names.
 #include "app/assets.h"
 #include "app/platform.h"
+#include "game/drawing.h"
 #include "game/font.h"
 #include "game/game.h"
 #include "game/texts.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 
 namespace {
 
 const sf::FloatRect kScreenRect(0, 0, 640, 480);
-const sf::Color kPanelColour(0, 0, 0, 176);
-const sf::Vector2f kPanelTopLeft(16, 16);
-const sf::Vector2f kPanelBottomRight(624, 432);
+const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind page texts
 
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;
@@ -25,18 +23,11 @@ void cGame::setScreenView() {
 }
 
 void cGame::drawPicture(sf::Sprite* sprite) {
-    if (!sprite || !window) return;
-    sprite->setPosition(0, 0);
-    window->draw(*sprite);
+    if (window) drawSpriteAt(*window, sprite, 0, 0);
 }
 
 void cGame::drawTextPanel() {
-    if (!window) return;
-    sf::RectangleShape panel(kPanelBottomRight - kPanelTopLeft);
-    panel.setPosition(kPanelTopLeft);
-    panel.setFillColor(kPanelColour);
-    panel.setOutlineThickness(0);
-    window->draw(panel);
+    if (window) drawRectangle(*window, 16, 16, 624, 432, kPanelColour);
 }
 
 void cGame::frameStep() {

@@ -1,6 +1,7 @@
 #include "objects/object.h"
 
 #include "app/assets.h"
+#include "game/drawing.h"
 #include "game/game.h"
 
 #include <cmath>
@@ -34,19 +35,7 @@ cObject::cObject(double x, double y, cGame* game, ObjectKind kind, double boxLef
       removed(false) {}
 
 void cObject::drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored) const {
-    if (!sprite || !game || !game->window) return;
-    sprite->setPosition(static_cast<float>(px), static_cast<float>(py));
-    if (mirrored) {
-        // A negative-width texture rectangle mirrors the picture in place.
-        const sf::Vector2u size = sprite->getTexture() ? sprite->getTexture()->getSize() : sf::Vector2u();
-        const int w = static_cast<int>(size.x);
-        const int h = static_cast<int>(size.y);
-        sprite->setTextureRect(sf::IntRect(w, 0, -w, h));
-        game->window->draw(*sprite);
-        sprite->setTextureRect(sf::IntRect(0, 0, w, h));
-    } else {
-        game->window->draw(*sprite);
-    }
+    if (game && game->window) drawSpriteAt(*game->window, sprite, px, py, mirrored);
 }
 
 void cTileObject::draw() { drawSprite(sprite, wholePixels(x), wholePixels(y)); }

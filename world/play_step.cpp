@@ -1,12 +1,12 @@
 // One frame of play: update, camera, depth sort, floor, objects, heads-up
 // display, sign box, removals.
 #include "app/assets.h"
+#include "game/drawing.h"
 #include "game/font.h"
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <cmath>
 
 namespace {
@@ -25,22 +25,6 @@ constexpr double kHeartSlotX = 56;
 constexpr double kHeartSlotY = 16;
 
 const sf::Color kSignBoxColour(177, 122, 74, 224);
-
-// A plain filled rectangle between two corners, drawn and thrown away.
-void drawRectangle(sf::RenderTarget& target, double left, double top, double right, double bottom,
-                   const sf::Color& colour) {
-    sf::RectangleShape shape(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
-    shape.setPosition(static_cast<float>(left), static_cast<float>(top));
-    shape.setFillColor(colour);
-    shape.setOutlineThickness(0);
-    target.draw(shape);
-}
-
-void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double y) {
-    if (!sprite) return;
-    sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
-    target.draw(*sprite);
-}
 
 // One axis of the camera: centred on the focus, kept inside [0, extent].
 // The low limit is tested first, so a level shorter than the view sticks to
