@@ -451,6 +451,30 @@ TEST(PlayerShuffle, EveryShuffleDealsTheFourArrowsAndTheHeroFollowsThem) {
     EXPECT_GT(hands.size(), 1u);
 }
 
+// Over many shuffles every arrow must turn up in every slot; a shuffle that
+// leaves one slot out of its draws would pin that arrow where it started.
+TEST(PlayerShuffle, OverManyShufflesEveryArrowReachesEverySlot) {
+    Playfield f({kField, kField}, 2);
+    cPlayer& hero = f.hero();
+    const std::vector<sf::Keyboard::Key> arrows{Key::Left, Key::Up, Key::Right, Key::Down};
+    int seen[4][4] = {};  // [arrow][slot]
+    for (int round = 0; round < 400; ++round) {
+        fakeNow = kStart + 3000 * round;  // each beat deals a new hand
+        f.step();
+        const std::vector<sf::Keyboard::Key> hand = keysOf(hero);
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            for (std::size_t arrow = 0; arrow < 4; ++arrow) {
+                if (hand[slot] == arrows[arrow]) ++seen[arrow][slot];
+            }
+        }
+    }
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_GT(seen[arrow][slot], 0) << "arrow " << arrow << " never dealt to slot " << slot;
+        }
+    }
+}
+
 // ---- Signs and doors -------------------------------------------------------
 
 TEST(PlayerSigns, SpaceTogglesReadingAndTheFirstReadingCountsOnce) {

@@ -60,6 +60,20 @@ TEST(ObjectLists, EqualDepthsKeepTheirOrder) {
     EXPECT_EQ(game.drawList, (std::vector<cObject*>{low, first, second}));
 }
 
+// Equal depths must keep their order as objects, not only as values: a sort
+// that swaps equal neighbours can still end with the right depth sequence.
+TEST(ObjectLists, SortKeepsEqualDepthObjectsInTheirOrder) {
+    cGame game(nullptr);
+    cObject* a = game.addObject(new Probe(2, &game));
+    cObject* b = game.addObject(new Probe(1, &game));
+    cObject* c = game.addObject(new Probe(2, &game));
+    cObject* d = game.addObject(new Probe(0, &game));
+    game.sortDrawList();
+    EXPECT_EQ(game.drawList, (std::vector<cObject*>{d, b, a, c}));
+    game.sortDrawList();  // a sorted list stays as it is
+    EXPECT_EQ(game.drawList, (std::vector<cObject*>{d, b, a, c}));
+}
+
 TEST(ObjectLists, RemovalErasesAdjacentMarksFromBothListsAndDeletesEachOnce) {
     deletions = 0;
     {
