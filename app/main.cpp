@@ -1,9 +1,14 @@
 // Quorvelle: entry point and frame loop.
 #include "app/assets.h"
+#include "app/options.h"
 #include "app/window.h"
 #include "game/game.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const ParsedOptions parsed = parseOptions(argc, argv);
+    const int status = handleNonPlayOptions(parsed);
+    if (status >= 0) return status;
+
     soundMuted = false;
     loadAssets();
     openMainWindow();

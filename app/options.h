@@ -1,0 +1,39 @@
+// The game's command line: `quorvelle [--scale N] [--fullscreen] [--help] [--version]`.
+// With no options the game runs exactly as it always has.
+#pragma once
+
+#include <string>
+
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 8;
+
+struct GameOptions {
+    int scale = 1;            // whole-pixel size of the window, 1 to 8
+    bool fullscreen = false;  // desktop mode, largest whole scale that fits, letterboxed
+};
+
+enum class OptionsOutcome {
+    Play,     // run the game with `options`
+    Help,     // print the usage on standard output, exit 0
+    Version,  // print the version on standard output, exit 0
+    Bad,      // print `error` and the usage on standard error, exit 2
+};
+
+struct ParsedOptions {
+    OptionsOutcome outcome = OptionsOutcome::Play;
+    GameOptions options;
+    std::string error;  // what was wrong, when `outcome` is Bad
+};
+
+ParsedOptions parseOptions(int argc, const char* const* argv);
+
+// The usage text, ending with a line break.
+std::string usageText();
+
+// "quorvelle <version>", without a line break.
+std::string versionText();
+
+// Runs the options that end the program before the game starts (help, version,
+// a bad command line): prints what they print and returns the exit status.
+// Returns -1 when the game should be played.
+int handleNonPlayOptions(const ParsedOptions& parsed);

@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+ParsedOptions parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "quorvelle");
+    return parseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, CommandLinesAndWhatTheyMean) {
+    struct Case {
+        std::vector<const char*> args;
+        OptionsOutcome outcome;
+        int scale;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {{}, OptionsOutcome::Play, 1, false},
+        {{"--scale", "2"}, OptionsOutcome::Play, 2, false},
+        {{"--scale=8"}, OptionsOutcome::Play, 8, false},
+        {{"--scale", "1"}, OptionsOutcome::Play, 1, false},
+        {{"--fullscreen"}, OptionsOutcome::Play, 1, true},
+        {{"--fullscreen", "--scale", "3"}, OptionsOutcome::Play, 3, true},
+        {{"--help"}, OptionsOutcome::Help, 1, false},
+        {{"--scale", "2", "--help"}, OptionsOutcome::Help, 2, false},
+        {{"--version"}, OptionsOutcome::Version, 1, false},
+        {{"--help", "--version"}, OptionsOutcome::Help, 1, false},
+        // bad command lines
+        {{"--scale"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", "0"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", "9"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", "-2"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", "2x"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", ""}, OptionsOutcome::Bad, 1, false},
+        {{"--scale", "002"}, OptionsOutcome::Bad, 1, false},
+        {{"--scale="}, OptionsOutcome::Bad, 1, false},
+        {{"--fullscreen=yes"}, OptionsOutcome::Bad, 1, false},
+        {{"--bogus"}, OptionsOutcome::Bad, 1, false},
+        {{"level1.png"}, OptionsOutcome::Bad, 1, false},
+        {{"--help", "--bogus"}, OptionsOutcome::Bad, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        SCOPED_TRACE(line);
+        const ParsedOptions parsed = parse(c.args);
+        EXPECT_EQ(parsed.outcome, c.outcome);
+        if (c.outcome == OptionsOutcome::Bad) {
+            EXPECT_FALSE(parsed.error.empty());
+        } else {
+            EXPECT_EQ(parsed.options.scale, c.scale);
+            EXPECT_EQ(parsed.options.fullscreen, c.fullscreen);
+        }
+    }
+}
+
+TEST(Options, UsageAndVersionTexts) {
+    EXPECT_EQ(usageText().rfind("Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n", 0), 0u);
+    EXPECT_EQ(versionText().rfind("quorvelle ", 0), 0u);
+    EXPECT_GT(versionText().size(), std::string("quorvelle ").size());
+}
+
+}  // namespace

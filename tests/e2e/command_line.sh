@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The command line of the real binary: help and version end with 0 on standard
+# output, a bad command line ends with 2 and the usage on standard error.
+set -uo pipefail
+game="$1"
+fail=0
+check() {  # expected-status expected-stream args...
+    local want="$1" stream="$2"; shift 2
+    local out err status
+    out=$(timeout 20 "$game" "$@" 2>/tmp/qv_cli_err.$$); status=$?
+    err=$(cat /tmp/qv_cli_err.$$)
+    if [ "$status" -ne "$want" ]; then echo "FAIL: $* ended with $status, not $want"; fail=1; fi
+    local text="$out"; [ "$stream" = err ] && text="$err"
+    case "$text" in
+        *"Usage: quorvelle"*|"quorvelle "[0-9]*) ;;
+        *) echo "FAIL: $* printed nothing expected on std$stream: [$out] [$err]"; fail=1 ;;
+    esac
+    if [ "$stream" = out ] && [ -n "$err" ]; then echo "FAIL: $* wrote to stderr: $err"; fail=1; fi
+}
+check 0 out --help
+check 0 out --version
+check 2 err --scale 0
+check 2 err --scale 9
+check 2 err --scale
+check 2 err --frobnicate
+check 2 err extra
+rm -f /tmp/qv_cli_err.$$
+[ "$fail" -eq 0 ] && echo "command line: ok"
+exit "$fail"
