@@ -128,7 +128,45 @@ if run_in "$(custom_game ending drop.png)"; then
     quit
 fi
 
-# 5. The box shown when the levels cannot be loaded.
+# 5. The top of every shipped level with the camera at the top and the heads-up
+# panel as wide as a full run makes it there: a made-up first level hands the
+# hero the brain (so his keys stay plain) and one heart for every heart of the
+# shipped levels up to that one, then drops him into it; he walks up as far as
+# he can. Level 1 must come first to be the surface, so it shows the start panel
+# and its first heart, taken on the way.
+if run_in "$REPO"; then
+    through_pages
+    hold Down 0.6
+    hold Right 0.2
+    hold Up 1.5
+    save 10-level1-top
+    quit
+fi
+hearts=0
+level=0
+while read -r name; do
+    level=$((level + 1))
+    stem=${name%.png}
+    hearts=$((hearts + $(grep -v '^;' "$REPO/media/src/levels/$stem.txt" | grep -o H | wc -l)))
+    [ "$level" -eq 1 ] && continue
+    specs=("1,1,$HERO" "2,1,$BRAIN")
+    for ((i = 0; i < hearts; i++)); do specs+=("$((i + 3)),1,rgb(0,0,255)"); done
+    # A wall stops him past the last heart, over the pit.
+    specs+=("$((hearts + 4)),1,rgb(0,0,0)" "$((hearts + 3)),2,$PIT")
+    make_level "$WORK/hearts$hearts.png" $((hearts + 5)) 4 "${specs[@]}"
+    if run_in "$(custom_game "top$level" "hearts$hearts.png" "$name")"; then
+        through_pages
+        ms=$(((hearts + 3) * 16 * 1000 / 60 + 300))  # 16 frames a tile at 60 a second
+        hold Right "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
+        hold Down 0.3
+        sleep 1.8
+        hold Up 1.5
+        save "10-level$level-top"
+        quit
+    fi
+done <"$REPO/media/data/levels.txt"
+
+# 6. The box shown when the levels cannot be loaded.
 BOXGAME=$WORK/nolevels
 make_game_dir "$BOXGAME"
 start_game "$BOXGAME"

@@ -29,18 +29,36 @@ Tile tileFor(char c) {
     }
 }
 
-// Writes media/data/level1.png from a map and a one-line level list, then runs levelcheck.
-tool_tests::RunResult check(const std::vector<std::string>& rows) {
+using Map = std::vector<std::string>;
+
+// Writes the maps as media/data/level1.png, level2.png, ... with their level
+// list, then runs levelcheck.
+tool_tests::RunResult checkLevels(const std::vector<Map>& maps) {
     ScratchDir dir;
-    sf::Image image;
-    image.create(unsigned(rows[0].size()), unsigned(rows.size()), sf::Color::Transparent);
-    for (unsigned y = 0; y < rows.size(); ++y)
-        for (unsigned x = 0; x < rows[y].size(); ++x) image.setPixel(x, y, colourOf(tileFor(rows[y][x])));
     std::filesystem::create_directories(dir.path() / "media/data");
-    image.saveToFile((dir.path() / "media/data/level1.png").string());
-    tool_tests::writeFile(dir.path() / "media/data/levels.txt", "level1.png\n");
+    std::string list;
+    for (std::size_t i = 0; i < maps.size(); ++i) {
+        const Map& rows = maps[i];
+        sf::Image image;
+        image.create(unsigned(rows[0].size()), unsigned(rows.size()), sf::Color::Transparent);
+        for (unsigned y = 0; y < rows.size(); ++y)
+            for (unsigned x = 0; x < rows[y].size(); ++x) image.setPixel(x, y, colourOf(tileFor(rows[y][x])));
+        const std::string name = "level" + std::to_string(i + 1) + ".png";
+        image.saveToFile((dir.path() / "media/data" / name).string());
+        list += name + "\n";
+    }
+    tool_tests::writeFile(dir.path() / "media/data/levels.txt", list);
     return runIn(dir.path(), "'" + kLevelcheck + "'");
 }
+
+// Two more rows of wall on top keep the hero's picture clear of the heads-up
+// panel in the view's top-left corner, which most of these maps are not about.
+Map belowThePanel(Map rows) {
+    rows.insert(rows.begin(), 2, std::string(rows[0].size(), '#'));
+    return rows;
+}
+
+tool_tests::RunResult check(const Map& rows) { return checkLevels({belowThePanel(rows)}); }
 
 TEST(Levelcheck, FinishesALevelThroughADoorBrokenFromTheSide) {
     const auto run = check({
@@ -51,7 +69,7 @@ TEST(Levelcheck, FinishesALevelThroughADoorBrokenFromTheSide) {
         "#########",
     });
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("9x5 tiles"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("9x7 tiles"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("exit reachable (1 doors broken), brain 0/0, hearts 1/1, signs 1/1"), std::string::npos)
         << run.output;
 }
@@ -59,7 +77,7 @@ TEST(Levelcheck, FinishesALevelThroughADoorBrokenFromTheSide) {
 TEST(Levelcheck, FailsLevelsThatCannotBeFinished) {
     struct Case {
         const char* what;
-        std::vector<std::string> rows;
+        Map rows;
         const char* says;
     };
     const Case cases[] = {
@@ -90,6 +108,58 @@ TEST(Levelcheck, ADoorInAWallRowCanBeBrokenFromBelow) {
         "#####",
     });
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(Levelcheck, FailsALevelThatLetsTheHeroWalkUnderTheHeadsUpPanel) {
+    // From row 3 he walks up into row 1, where with the camera at the top the
+    // panel covers the upper part of his picture.
+    const auto run = checkLevels({{
+        "#######",
+        "#.....#",
+        "#.....#",
+        "#.@.O.#",
+        "#######",
+    }});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("FAIL: level1.png: the hero can stand at x 52, y 19 (column 1, row 1), where the "
+                              "heads-up panel covers his picture"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(Levelcheck, ThePanelWidensWithEveryHeartOfTheRunSoFar) {
+    // A room at the far right of a wide level: the camera stops at the level's
+    // right edge, and the left wall keeps the hero's picture 308 pixels into the
+    // view. The panel is 72 pixels plus 48 per heart slot; a run starts with 3.
+    const Map room = {
+        "##############################",
+        "#########################....#",
+        "#########################....#",
+        "#########################.@O.#",
+        "#########################....#",
+        "##############################",
+    };
+    Map roomWithHeart = room;
+    roomWithHeart[4][28] = 'H';
+    const Map twoHearts = belowThePanel({"#######", "#@HH.O#", "#######"});
+    struct Case {
+        const char* what;
+        std::vector<Map> levels;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"3 slots", {room}, 0, "level1.png: 30x6 tiles"},
+        {"a heart of its own: 4 slots", {roomWithHeart}, 0, "up to 4 heart slots, 264 pixels wide"},
+        {"after two hearts: 5 slots", {twoHearts, room}, 1,
+         "level2.png: the hero can stand at x 1588, y 19 (column 25, row 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = checkLevels(c.levels);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
 }
 
 TEST(Levelcheck, AMissingLevelFileIsReportedNotShownInAWindow) {

@@ -214,6 +214,9 @@ TEST(Mkmedia, RefusesBrokenSourcesNamingTheFile) {
         {"levels/level2.txt", "#####\n#@.O.\n#####\n", "border"},
         {"levels/level2.txt", "#####\n#@xO#\n#####\n", "unknown map character"},
         {"levels/level2.txt", "#####\n#...#\n#.@.#\n#.O.#\n#...#\n#####\n", "clear of the heads-up panel"},
+        // He starts low enough but can walk up into row 1, under the panel.
+        {"levels/level2.txt", "#####\n#...#\n#...#\n#.@.#\n#.O.#\n#####\n",
+         "level2.txt: the hero can walk to x 52, y 19 (column 1, row 1), where the heads-up panel"},
         {"font.txt", "glyph A\n........\n..###...\n.#...#..\n.#####..\n.#...#..\n.#...#..\n.#...#..\n.#...#..\n",
          "keeps off the cell's edge"},
         {"sprites/ghost.txt", "sprite zombie_ghost\n..Q.\n", "not in the palette"},

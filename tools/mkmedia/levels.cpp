@@ -2,6 +2,11 @@
 // with the game's exact colour key, listed in order in levels.txt.
 #include "tools/mkmedia/mkmedia.h"
 
+#include "game/game.h"
+#include "objects/object.h"
+#include "objects/player.h"
+#include "objects/zombie_ghost.h"
+#include "tools/common/level_walk.h"
 #include "world/level_format.h"
 
 #include <fstream>
@@ -28,14 +33,38 @@ Rgba keyColour(Tile tile) {
     return Rgba{0, 0, 0, 0};
 }
 
-Pic levelPicture(const std::string& path) {
+// The objects of a map, made the way the game's level builder makes them from
+// the picture, into a record that has no window.
+void buildMap(cGame& game, const Pic& pic, int level) {
+    game.currentLevel = level;
+    for (int x = 0; x < pic.w; ++x)
+        for (int y = 0; y < pic.h; ++y) {
+            const double wx = x * kTileWidth, wy = y * kTileHeight;
+            const Rgba& p = pic.at(x, y);
+            switch (tileOf(sf::Color(p.r, p.g, p.b, p.a))) {
+                case Tile::Brick: game.addObject(new cBrick(wx, wy, &game)); break;
+                case Tile::Player: game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(wx, wy, &game))); break;
+                case Tile::Hole: game.addObject(new cHole(wx, wy, &game)); break;
+                case Tile::Brain: game.addObject(new cBrain(wx, wy, &game)); break;
+                case Tile::ZombieGhost: game.addObject(new cZombieGhost(wx, wy, &game)); break;
+                case Tile::Door: game.addObject(new cDoor(wx, wy, &game)); break;
+                case Tile::Heart: game.addObject(new cHeart(wx, wy, &game)); break;
+                case Tile::Sign: game.addObject(new cSign(wx, wy, "", false, &game)); break;
+                case Tile::Floor: break;
+            }
+        }
+    game.levelWidth = double(pic.w) * kTileWidth;
+    game.levelHeight = double(pic.h) * kTileHeight;
+}
+
+Pic levelPicture(const std::string& path, int level, int& heartSlots) {
     std::vector<std::string> rows;
     for (const std::string& line : readLines(path))
         if (!line.empty() && line[0] != ';') rows.push_back(line);
     if (rows.empty()) fail(path + ": empty map");
     const int w = int(rows[0].size()), h = int(rows.size());
     Pic pic(w, h);
-    int heroes = 0, pits = 0, heroRow = 0;
+    int heroes = 0, pits = 0, hearts = 0, heroRow = 0;
     for (int y = 0; y < h; ++y) {
         if (int(rows[y].size()) != w) fail(path + ": map rows differ in length (row " + std::to_string(y + 1) + ")");
         for (int x = 0; x < w; ++x) {
@@ -51,6 +80,7 @@ Pic levelPicture(const std::string& path) {
                 heroRow = y;
             }
             pits += key->tile == Tile::Hole;
+            hearts += key->tile == Tile::Heart;
             pic.at(x, y) = keyColour(key->tile);
         }
     }
@@ -63,6 +93,15 @@ Pic levelPicture(const std::string& path) {
     if (heroRow < kFirstHeroRow)
         fail(path + ": the hero starts in row " + std::to_string(heroRow) + "; start him in row " +
              std::to_string(kFirstHeroRow) + " or lower, clear of the heads-up panel");
+    // Nor may he walk anywhere that puts his picture under the panel, reckoned
+    // at its widest: a slot for every heart of the run so far, these included.
+    heartSlots += hearts;
+    cGame game(nullptr);
+    buildMap(game, pic, level);
+    const levelwalk::Walk walk = levelwalk::walkHero(game);
+    if (const levelwalk::Spot* spot = levelwalk::firstSpotUnderPanel(game, walk, heartSlots))
+        fail(path + ": the hero can walk to " + levelwalk::describe(*spot) + ", where the heads-up panel (" +
+             std::to_string(heartSlots) + " heart slots) covers his picture; wall him off from the top rows");
     return pic;
 }
 
@@ -71,10 +110,11 @@ Pic levelPicture(const std::string& path) {
 // levels/levels.txt lists the map files in playing order, one name per line.
 void makeLevels(const std::string& levelSrcDir, const std::string& dataDir) {
     std::ofstream list(dataDir + "/levels.txt", std::ios::binary);
+    int level = 0, heartSlots = levelwalk::kStartHealth;
     for (const std::string& line : readLines(levelSrcDir + "/levels.txt")) {
         if (line.empty() || line[0] == ';') continue;
         const std::string stem = line.substr(0, line.rfind('.'));
-        savePng(levelPicture(levelSrcDir + "/" + line), dataDir + "/" + stem + ".png");
+        savePng(levelPicture(levelSrcDir + "/" + line, ++level, heartSlots), dataDir + "/" + stem + ".png");
         list << stem << ".png\n";
     }
     if (!list) fail("cannot write " + dataDir + "/levels.txt");

@@ -158,6 +158,11 @@ void story1(const Sources& src, const std::string& path) {
     p.save(path);
 }
 
+// Behind story page 2 and the controls page, under a translucent black panel (art
+// pixels): the verse fills x 12..140, y 12..104; the controls lines end by x 96 and
+// y 64, and "Good luck!" sits at x 100..140, y 96..100. The bride waits on the grass
+// right of the chapel, right of the controls and above "Good luck!"; of the verse only
+// the ends of two lines reach her.
 void story2(const Sources& src, const std::string& path) {
     Painter p{src};
     p.gradient(0, 0, W, 70, 'd', 'f');
@@ -169,7 +174,8 @@ void story2(const Sources& src, const std::string& path) {
     p.specks(0, 82, W, H, 20, '6', 17);
     p.stamp("chapel", 44, 16, 3);
     p.band(82, H, [](int y) { return 76 - (y - 82) / 2; }, [](int y) { return 84 + (y - 82) / 2; }, 'c');
-    p.stamp("bride", 88, 66, 2);
+    p.stamp("shadow", 125, 62, 2);
+    p.stamp("bride", 122, 60, 2, true);
     p.save(path);
 }
 
