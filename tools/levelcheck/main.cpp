@@ -7,6 +7,7 @@
 // gets to are broken and the walk goes on. Prints each level's size, what it
 // holds and what can be reached; exits with status 1 when a level's pit, its
 // brain, a heart or a sign cannot be reached, or a level has no single hero.
+#include "app/media_path.h"
 #include "app/platform.h"
 #include "game/game.h"
 #include "objects/object.h"
@@ -150,7 +151,7 @@ int main() {
     cGame game(nullptr);
     game.readLevelList();
     if (game.levelNames.empty()) {
-        std::printf("levelcheck: %s lists no levels\n", kLevelListPath);
+        std::printf("levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
         return 1;
     }
     bool ok = true;
