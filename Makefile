@@ -7,11 +7,16 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
-.PHONY: play test sanitize build deps bench clean
+.PHONY: play test sanitize build deps bench clean package package-deps
 
-deps:
+# Debian packages needed to build and check the .deb (make package).
+PACKAGE_TOOLS = dpkg-dev lintian appstream desktop-file-utils file gzip
+PACKAGE_DIR ?= build-package
+
+# install_missing: installs the packages of $(1) that are not installed yet.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -20,6 +25,10 @@ deps:
 	  $$sudo apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -51,5 +60,23 @@ sanitize: deps
 bench: build
 	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
 
+# The Debian package quorvelle_<version>_<arch>.deb, in the repository root:
+# a release build for /usr with Debian's hardening flags, packed by CPack, then
+# checked with desktop-file-validate, appstreamcli and lintian.
+package-deps:
+	$(call install_missing,$(PACKAGE_TOOLS))
+
+package: deps package-deps
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target quorvelle
+	rm -f $(PACKAGE_DIR)/*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	desktop-file-validate $(PACKAGE_DIR)/packaging/*.desktop
+	appstreamcli validate --no-net $(PACKAGE_DIR)/packaging/*.metainfo.xml
+	@deb=$$(basename $(PACKAGE_DIR)/*.deb) && mv $(PACKAGE_DIR)/$$deb . && \
+	  echo "lintian $$deb" && lintian --info --fail-on error $$deb && echo "Built $$deb"
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)

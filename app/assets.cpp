@@ -1,5 +1,7 @@
 #include "app/assets.h"
 
+#include "app/media_path.h"
+
 #include <new>
 
 namespace {
@@ -50,14 +52,14 @@ QUORVELLE_SOUNDS(QUORVELLE_DEFINE_SOUND)
 bool soundMuted = false;
 
 sf::Sprite* loadSprite(const std::string& name, sf::Texture& image) {
-    image.loadFromFile("./media/gfx/" + name);  // a missing picture just stays empty
+    image.loadFromFile(mediaPath("gfx/" + name));  // a missing picture just stays empty
     image.setSmooth(false);
     ++loadCount;
     return new sf::Sprite(image);
 }
 
 sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer) {
-    buffer.loadFromFile("./media/sfx/" + name);  // a missing sound just stays silent
+    buffer.loadFromFile(mediaPath("sfx/" + name));  // a missing sound just stays silent
     ++loadCount;
     return new sf::Sound(buffer);
 }

@@ -29,11 +29,11 @@ QUORVELLE_SOUNDS(QUORVELLE_DECLARE_SOUND)
 // True while the game is silenced (S toggles it).
 extern bool soundMuted;
 
-// Loads "./media/gfx/<name>" into `image` with smoothing off and returns a new
+// Loads "<media>/gfx/<name>" into `image` with smoothing off and returns a new
 // sprite showing all of it. A file that cannot be read leaves `image` empty.
 sf::Sprite* loadSprite(const std::string& name, sf::Texture& image);
 
-// Loads "./media/sfx/<name>" into `buffer` and returns a new sound bound to it.
+// Loads "<media>/sfx/<name>" into `buffer` and returns a new sound bound to it.
 sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer);
 
 // Loads the whole catalogue: the sounds, then the pictures, in table order.

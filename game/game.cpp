@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "app/assets.h"
+#include "app/media_path.h"
 #include "app/platform.h"
 #include "game/level_list.h"
 #include "objects/object.h"
@@ -45,7 +46,7 @@ void cGame::startUp() {
 }
 
 void cGame::readLevelList() {
-    std::ifstream file(kLevelListPath, std::ios::binary);
+    std::ifstream file(mediaPath(kLevelListPath), std::ios::binary);
     std::vector<std::string> names;
     if (!file.is_open() || !readLevelNames(file, names)) fatalError("Could not load level list: levels.txt");
     for (std::string& name : names) {

@@ -31,8 +31,8 @@ struct LevelMark {
     std::int32_t y;
 };
 
-// Where the list of levels lives.
-inline constexpr const char* kLevelListPath = "./media/data/levels.txt";
+// Where the list of levels lives, inside the media folder (see mediaPath).
+inline constexpr const char* kLevelListPath = "data/levels.txt";
 
 class cGame {
 public:

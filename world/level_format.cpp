@@ -1,5 +1,6 @@
 #include "world/level_format.h"
 
+#include "app/media_path.h"
 #include "app/platform.h"
 
 #include <fstream>
@@ -50,7 +51,7 @@ bool pngHeaderTooLarge(const std::vector<unsigned char>& bytes) {
 void loadLevelImage(const std::string& name, sf::Image& image) {
     if (!isPlainFileName(name)) fatalError("Could not load level file: " + name);
 
-    std::ifstream file(kLevelDirectory + name, std::ios::binary);
+    std::ifstream file(mediaPath(kLevelDirectory + name), std::ios::binary);
     std::vector<unsigned char> bytes;
     if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (!file.is_open() || bytes.empty()) fatalError("Could not load level file: " + name);

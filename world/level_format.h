@@ -33,8 +33,8 @@ inline constexpr int kTileHeight = 45;
 // The largest level image the game accepts, in pixels on either side.
 inline constexpr unsigned kMaxLevelSide = 1024;
 
-// Where level images and the level list live.
-inline constexpr const char* kLevelDirectory = "./media/data/";
+// Where level images and the level list live, inside the media folder (see mediaPath).
+inline constexpr const char* kLevelDirectory = "data/";
 
 // Exact comparison of all four components against the key.
 Tile tileOf(const sf::Color& pixel);

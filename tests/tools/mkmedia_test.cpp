@@ -51,6 +51,26 @@ TEST(Mkmedia, RegeneratesTheCommittedMediaByteForByte) {
     }
 }
 
+// The desktop icons are committed outside media/ (the game never loads them)
+// and must also be what the art makes, each at the size its folder names.
+TEST(Mkmedia, RegeneratesTheCommittedIconsAtTheirSizes) {
+    ScratchDir out;
+    const auto run = runIn(kRepo, "'" + kMkmedia + "' --icons media/src '" + out.path().string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::set<std::string> committed = fileNames(kRepo / "packaging/icons"), made = fileNames(out.path());
+    EXPECT_EQ(committed, made);
+    EXPECT_TRUE(made.count("16x16") && made.count("256x256")) << "the menu needs 16x16 up to 256x256";
+    for (const std::string& size : made) {
+        const fs::path icon = fs::path(size) / "quorvelle.png";
+        EXPECT_TRUE(readFile(kRepo / "packaging/icons" / icon) == readFile(out.path() / icon))
+            << "packaging/icons/" << icon.string() << " differs from what media/src makes; "
+            << "run build/mkmedia --icons media/src packaging/icons and commit the result";
+        sf::Image image;
+        ASSERT_TRUE(image.loadFromFile((out.path() / icon).string())) << icon;
+        EXPECT_EQ(std::to_string(image.getSize().x) + "x" + std::to_string(image.getSize().y), size);
+    }
+}
+
 sf::Image committedImage(const std::string& relative) {
     sf::Image image;
     EXPECT_TRUE(image.loadFromFile((kRepo / relative).string())) << relative;

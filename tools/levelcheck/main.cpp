@@ -10,6 +10,7 @@
 // the hero can stand where the heads-up panel hides his picture. The panel is
 // reckoned at its widest: a slot for every heart of the run so far taken at
 // full health, this level's included.
+#include "app/media_path.h"
 #include "app/platform.h"
 #include "game/game.h"
 #include "objects/object.h"
@@ -80,7 +81,7 @@ int main() {
     cGame game(nullptr);
     game.startUp();  // the level list, and the health a run starts with
     if (game.levelNames.empty()) {
-        std::printf("levelcheck: %s lists no levels\n", kLevelListPath);
+        std::printf("levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
         return 1;
     }
     bool ok = true;

@@ -5,6 +5,9 @@
 //   <out-dir>/sfx   the 6 sounds,
 //   <out-dir>/data  the level images and levels.txt,
 // and, when <docs-dir> is given, the contact sheets shown in docs/MEDIA.md.
+//
+// mkmedia --icons <src-dir> <icons-dir> writes the desktop icons instead.
+#include "tools/mkmedia/icon.h"
 #include "tools/mkmedia/mkmedia.h"
 
 #include <algorithm>
@@ -42,6 +45,7 @@ void makeDirectory(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icons") return makeIcons(argv[2], argv[3]);
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: mkmedia <src-dir> <out-dir> [<docs-dir>]\n");
         return 2;

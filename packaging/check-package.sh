@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Installs the Debian package, starts the installed game from / through its
+# launcher and through its desktop entry, checks that it shows the title
+# screen and quits with status 0, then removes the package and checks that
+# none of its files is left behind.
+#
+#   packaging/check-package.sh quorvelle_<version>_<arch>.deb
+#
+# Run from the repository root, as root or with sudo. Refuses to run when
+# Quorvelle is installed already, so that it never removes a real install.
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"
+fi
+
+DEB=$(realpath "${1:?usage: $0 <package.deb>}")
+REPO=$(pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvelle-package.XXXXXX")
+FAILURES=0
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export ALSOFT_CONF=${ALSOFT_CONF:-$REPO/tests/alsoft-null.conf}
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; FAILURES=$((FAILURES + 1)); }
+pass() { echo "ok: $*"; }
+
+if dpkg-query -W -f='${Status}' quorvelle 2>/dev/null | grep -q 'ok installed'; then
+    echo "quorvelle is installed already; remove it first" >&2
+    exit 1
+fi
+
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$DEB" >"$WORK/install.log" ||
+    { cat "$WORK/install.log" >&2; exit 1; }
+mapfile -t FILES < <(dpkg -L quorvelle)
+pass "installed $(basename "$DEB")"
+
+# The title picture as the window shows it, between the top text and the prompt.
+convert "$REPO/media/gfx/title.png" -background 'rgb(192,192,192)' -flatten -crop 640x330+0+40 +repage "$WORK/title.png"
+
+# play LABEL COMMAND...: starts the game from /, expects the title, quits with Escape.
+play() {
+    local label=$1 win= i pid status diff
+    shift
+    (cd / && exec "$@" >"$WORK/out" 2>"$WORK/err") &
+    pid=$!
+    for i in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^Quorvelle$' 2>/dev/null | head -1) && [ -n "$win" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$win" ]; then
+        fail "$label: no window"
+        grep -v '^AL lib' "$WORK/err" | tail -5 >&2
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.7
+    xwd -silent -id "$win" | convert xwd:- "$WORK/shot.png"
+    diff=$(compare -metric AE "$WORK/shot.png[640x330+0+40]" "$WORK/title.png" null: 2>&1) || true
+    [ "$diff" = 0 ] && pass "$label: title screen" || fail "$label: $diff pixels differ from the title picture"
+    xdotool windowfocus "$win"
+    sleep 0.1
+    xdotool key Escape
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" = 0 ] && pass "$label: Escape quits with 0" || fail "$label: ended with $status"
+}
+
+play "launcher /usr/games/quorvelle" /usr/games/quorvelle
+DESKTOP=$(printf '%s\n' "${FILES[@]}" | grep '^/usr/share/applications/.*\.desktop$')
+EXEC=$(sed -n 's/^Exec=//p' "$DESKTOP")
+play "desktop entry (Exec=$EXEC)" sh -c "exec $EXEC"
+[ "$(/usr/games/quorvelle --version)" = "quorvelle $(dpkg-query -W -f='${Version}' quorvelle)" ] &&
+    pass "--version matches the package version" || fail "--version says $(/usr/games/quorvelle --version)"
+# (Minimal systems may leave out /usr/share/man when installing: look in the package.)
+dpkg-deb -c "$DEB" | grep -q ' \./usr/share/man/man6/quorvelle\.6\.gz$' &&
+    pass "man page in section 6" || fail "no usr/share/man/man6/quorvelle.6.gz in the package"
+
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quorvelle >"$WORK/remove.log" ||
+    { cat "$WORK/remove.log" >&2; exit 1; }
+left=()
+for f in "${FILES[@]}"; do
+    # Shared folders (/usr, /usr/share/man/man6, ...) stay; anything of ours must go.
+    if [ -e "$f" ] && { [ ! -d "$f" ] || [[ $f == *quorvelle* ]]; }; then left+=("$f"); fi
+done
+[ ${#left[@]} -eq 0 ] && pass "removed, nothing left behind" || fail "left behind: ${left[*]}"
+dpkg-query -W -f='${Status}' quorvelle 2>/dev/null | grep -q 'config-files' && fail "configuration files left" || true
+
+[ "$FAILURES" -eq 0 ] || { echo "$FAILURES check(s) failed" >&2; exit 1; }
