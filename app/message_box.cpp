@@ -68,6 +68,7 @@ void showMessageBox(const std::string& text, const std::string& caption) {
     const unsigned scale = boxScale(static_cast<unsigned>(width), static_cast<unsigned>(height));
     sf::RenderWindow box(sf::VideoMode(static_cast<unsigned>(width) * scale, static_cast<unsigned>(height) * scale),
                          caption, sf::Style::Titlebar | sf::Style::Close);
+    centreOnScreen(box);
     box.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(width), static_cast<float>(height))));
     box.setFramerateLimit(30);
     const sf::FloatRect button(static_cast<float>(width - kButtonWidth) / 2,

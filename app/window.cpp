@@ -26,16 +26,6 @@ sf::RenderTexture* canvas = nullptr;
 
 bool needsCanvas(const WindowLayout& l) { return l.scale != 1 || l.fullscreen; }
 
-// SFML 2.5 centres a new window vertically by the desktop's width, which
-// pushes it off the bottom of a wide screen (a 640x480 window on a 1920x1080
-// screen loses 120 rows). Centre it here, keeping its top-left corner (and
-// title bar) on the screen.
-void centreOnDesktop(const WindowLayout& l, const sf::VideoMode& desktop) {
-    const int x = (static_cast<int>(desktop.width) - static_cast<int>(l.width)) / 2;
-    const int y = (static_cast<int>(desktop.height) - static_cast<int>(l.height)) / 2;
-    mainWindow.setPosition(sf::Vector2i(std::max(0, x), std::max(0, y)));
-}
-
 void createWindow(const WindowLayout& l) {
     const sf::ContextSettings settings(24, 8, 0);
     if (l.fullscreen) {
@@ -43,13 +33,21 @@ void createWindow(const WindowLayout& l) {
         mainWindow.setMouseCursorVisible(false);  // nothing to point at
     } else {
         mainWindow.create(sf::VideoMode(l.width, l.height, kBitsPerPixel), "Quorvelle", sf::Style::Close, settings);
-        centreOnDesktop(l, sf::VideoMode::getDesktopMode());
+        centreOnScreen(mainWindow);
     }
 }
 
 }  // namespace
 
 sf::RenderWindow& mainWindow = *reinterpret_cast<sf::RenderWindow*>(windowStorage);
+
+void centreOnScreen(sf::Window& window) {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u size = window.getSize();
+    const int x = (static_cast<int>(desktop.width) - static_cast<int>(size.x)) / 2;
+    const int y = (static_cast<int>(desktop.height) - static_cast<int>(size.y)) / 2;
+    window.setPosition(sf::Vector2i(std::max(0, x), std::max(0, y)));
+}
 
 WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, unsigned desktopHeight) {
     WindowLayout l;

@@ -53,6 +53,12 @@ void clearFrame();
 // on black when the window is larger, and waits for the frame-rate limit.
 void showFrame();
 
+// Places a window in the middle of the screen, its top-left corner (and title
+// bar) kept on the screen. SFML 2.5 centres new windows vertically by the
+// desktop's width, which pushes them off the bottom of a wide screen (a
+// 640x480 window on a 1920x1080 screen loses 120 rows).
+void centreOnScreen(sf::Window& window);
+
 // Takes pending events up to the first close or Escape press and says
 // whether one came; events after it stay queued. Taking events is also what
 // refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.

@@ -16,6 +16,10 @@ own_display() {
         [ -s "$fd_file" ] && break
         sleep 0.05
     done
+    if [ ! -s "$fd_file" ]; then
+        echo "FAIL: could not start an X server of $1" >&2
+        exit 1
+    fi
     export DISPLAY=:$(head -n1 "$fd_file")
     rm -f "$fd_file"
 }
@@ -50,6 +54,7 @@ walk_screens() {
     sleep 0.5
     SIZE=$(xwininfo -id "$WIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     HINTS=$(xprop -id "$WIN" WM_NORMAL_HINTS 2>/dev/null)
+    expect_on_screen "$name" "$WIN"
     for screen in "${SCREENS[@]}"; do
         [ "$screen" = title ] || press space
         sleep 0.2
@@ -71,6 +76,21 @@ expect_enlarged() {
         pass "$label"
     else
         fail "$label: $diff pixels differ from $plain enlarged (see $shot)"
+    fi
+}
+
+# expect_on_screen LABEL WINDOW: the whole window lies on the screen.
+expect_on_screen() {
+    local label=$1 where screen
+    where=$(xwininfo -id "$2" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, x + w, y + h}')
+    screen=$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+    read -r left top right bottom <<<"$where"
+    read -r sw sh <<<"$screen"
+    if [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$sw" ] && [ "$bottom" -le "$sh" ]; then
+        pass "$label: wholly on the ${sw}x$sh screen"
+    else
+        fail "$label: spans ($left,$top)-($right,$bottom) on a ${sw}x$sh screen"
     fi
 }
 
@@ -130,6 +150,7 @@ for options in "" "--scale 2" "--fullscreen"; do
         continue
     fi
     sleep 0.3
+    expect_on_screen "$label" "$BOX"
     read -r w h <<<"$(box_size "$BOX")"
     case $options in
         "")
