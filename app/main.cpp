@@ -13,17 +13,17 @@ int main(int argc, char** argv) {
 
     soundMuted = false;
     loadAssets();
-    openMainWindow();
-    cGame* game = new cGame(&mainWindow);
+    openMainWindow(parsed.options);
+    cGame* game = new cGame(&gameCanvas());
     mainWindow.setFramerateLimit(kFrameRate);
     game->startUp();
 
     bool quit = false;
     while (!quit) {
         quit = drainEvents(mainWindow);
-        mainWindow.clear(kClearColour);
+        clearFrame();
         game->frameStep();
-        mainWindow.display();  // paced to 60 frames per second
+        showFrame();  // paced to 60 frames per second
         if (game->restartRequested) game = replaceGame(game);
     }
 

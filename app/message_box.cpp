@@ -1,6 +1,7 @@
 #include "app/message_box.h"
 
 #include "app/assets.h"
+#include "app/window.h"
 #include "game/font.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -36,6 +37,14 @@ std::string wrapped(const std::string& text) {
     return out;
 }
 
+// The game's own enlargement, as far as a box of this size still fits the screen.
+unsigned boxScale(unsigned width, unsigned height) {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    unsigned scale = static_cast<unsigned>(currentLayout().scale);
+    while (scale > 1 && (width * scale > desktop.width || height * scale > desktop.height)) --scale;
+    return scale;
+}
+
 }  // namespace
 
 void showMessageBox(const std::string& text, const std::string& caption) {
@@ -52,8 +61,15 @@ void showMessageBox(const std::string& text, const std::string& caption) {
     const int width = std::max(320, columns * kGlyph + 2 * kMargin);
     const int height = rows * kGlyph + 3 * kMargin + kButtonHeight;
 
-    sf::RenderWindow box(sf::VideoMode(static_cast<unsigned>(width), static_cast<unsigned>(height)), caption,
-                         sf::Style::Titlebar | sf::Style::Close);
+    // A fullscreen game window would hide the box and keep the keyboard; the
+    // program ends after the box anyway.
+    if (currentLayout().fullscreen && mainWindow.isOpen()) mainWindow.close();
+
+    const unsigned scale = boxScale(static_cast<unsigned>(width), static_cast<unsigned>(height));
+    sf::RenderWindow box(sf::VideoMode(static_cast<unsigned>(width) * scale, static_cast<unsigned>(height) * scale),
+                         caption, sf::Style::Titlebar | sf::Style::Close);
+    centreOnScreen(box);
+    box.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(width), static_cast<float>(height))));
     box.setFramerateLimit(30);
     const sf::FloatRect button(static_cast<float>(width - kButtonWidth) / 2,
                                static_cast<float>(height - kMargin - kButtonHeight), kButtonWidth, kButtonHeight);
@@ -66,8 +82,7 @@ void showMessageBox(const std::string& text, const std::string& caption) {
                              (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space);
             const bool click = event.type == sf::Event::MouseButtonReleased &&
                                event.mouseButton.button == sf::Mouse::Left &&
-                               button.contains(static_cast<float>(event.mouseButton.x),
-                                               static_cast<float>(event.mouseButton.y));
+                               button.contains(box.mapPixelToCoords({event.mouseButton.x, event.mouseButton.y}));
             if (closed || key || click) {
                 box.close();
                 return;

@@ -15,7 +15,65 @@ const SteadyClock::time_point programStart = SteadyClock::now();
 
 std::int32_t (*clockHook)() = nullptr;
 bool (*keyboardHook)(sf::Keyboard::Key) = nullptr;
+GamepadState (*gamepadHook)(unsigned) = nullptr;
 void (*messageBoxHook)(const std::string&, const std::string&) = nullptr;
+
+// What the gamepad controls stand for: buttons, and axes leaning past the
+// dead zone one way.
+struct PadButton {
+    sf::Keyboard::Key key;
+    unsigned button;
+};
+struct PadAxis {
+    sf::Keyboard::Key key;
+    sf::Joystick::Axis axis;
+    float direction;  // -1 or +1
+};
+constexpr PadButton kPadButtons[] = {
+    {sf::Keyboard::Space, kPadActionButton},
+    {sf::Keyboard::S, kPadSoundButton},
+};
+constexpr PadAxis kPadAxes[] = {
+    {sf::Keyboard::Up, sf::Joystick::PovY, -1},    {sf::Keyboard::Up, sf::Joystick::Y, -1},
+    {sf::Keyboard::Down, sf::Joystick::PovY, +1},  {sf::Keyboard::Down, sf::Joystick::Y, +1},
+    {sf::Keyboard::Left, sf::Joystick::PovX, -1},  {sf::Keyboard::Left, sf::Joystick::X, -1},
+    {sf::Keyboard::Right, sf::Joystick::PovX, +1}, {sf::Keyboard::Right, sf::Joystick::X, +1},
+};
+
+bool padHolds(const GamepadState& pad, sf::Keyboard::Key key) {
+    for (const PadButton& b : kPadButtons) {
+        if (b.key == key && pad.buttons[b.button]) return true;
+    }
+    for (const PadAxis& a : kPadAxes) {
+        if (a.key == key && pad.axes[a.axis] * a.direction > kPadDeadZone) return true;
+    }
+    return false;
+}
+
+// SFML keeps the pads' state and refreshes it (connections too) whenever the
+// window's events are taken, once per frame.
+GamepadState realGamepad(unsigned joystick) {
+    GamepadState pad;
+    if (!sf::Joystick::isConnected(joystick)) return pad;
+    pad.connected = true;
+    const unsigned buttons = sf::Joystick::getButtonCount(joystick);
+    for (unsigned b = 0; b < buttons && b < sf::Joystick::ButtonCount; ++b) {
+        pad.buttons[b] = sf::Joystick::isButtonPressed(joystick, b);
+    }
+    for (int a = 0; a < sf::Joystick::AxisCount; ++a) {
+        const auto axis = static_cast<sf::Joystick::Axis>(a);
+        if (sf::Joystick::hasAxis(joystick, axis)) pad.axes[a] = sf::Joystick::getAxisPosition(joystick, axis);
+    }
+    return pad;
+}
+
+bool gamepadHeld(sf::Keyboard::Key key) {
+    for (unsigned j = 0; j < sf::Joystick::Count; ++j) {
+        const GamepadState pad = gamepadHook ? gamepadHook(j) : realGamepad(j);
+        if (pad.connected && padHolds(pad, key)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -26,8 +84,8 @@ std::int32_t clockNow() {
 }
 
 bool keyHeld(sf::Keyboard::Key key) {
-    if (keyboardHook) return keyboardHook(key);
-    return sf::Keyboard::isKeyPressed(key);
+    const bool keyboard = keyboardHook ? keyboardHook(key) : sf::Keyboard::isKeyPressed(key);
+    return keyboard || gamepadHeld(key);
 }
 
 void fatalError(const std::string& text) {
@@ -43,4 +101,5 @@ void fatalError(const std::string& text) {
 
 void setClockForTesting(std::int32_t (*now)()) { clockHook = now; }
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key)) { keyboardHook = held; }
+void setGamepadForTesting(GamepadState (*read)(unsigned)) { gamepadHook = read; }
 void setMessageBoxForTesting(void (*show)(const std::string&, const std::string&)) { messageBoxHook = show; }

@@ -1,7 +1,10 @@
 // The one game window and the pieces of the frame loop that tests drive.
 #pragma once
 
+#include "app/options.h"
+
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 class cGame;
@@ -15,13 +18,50 @@ inline constexpr unsigned kWindowWidth = 640;
 inline constexpr unsigned kWindowHeight = 480;
 inline constexpr unsigned kFrameRate = 60;
 inline const sf::Color kClearColour(192, 192, 192, 255);
+inline const sf::Color kLetterboxColour(0, 0, 0, 255);
 
-// Opens mainWindow with the game's settings (size, title, close-only style,
-// 24-bit depth, 8-bit stencil, no antialiasing).
-void openMainWindow();
+// Where the game's 640x480 picture goes: the window's size, the whole-pixel
+// enlargement of the picture and its top-left corner in the window.
+struct WindowLayout {
+    unsigned width = kWindowWidth;
+    unsigned height = kWindowHeight;
+    int scale = 1;
+    int left = 0;
+    int top = 0;
+    bool fullscreen = false;
+};
+
+// A window `scale` times the picture, or in fullscreen the whole desktop with
+// the picture at the largest whole scale that fits (at least 1), centred.
+WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, unsigned desktopHeight);
+
+// Opens mainWindow with the game's settings (title, close-only style, 24-bit
+// depth, 8-bit stencil, no antialiasing) in the size the options ask for.
+void openMainWindow(const GameOptions& options = GameOptions());
+
+// The layout mainWindow was opened with.
+const WindowLayout& currentLayout();
+
+// What the game draws into: the window itself when the picture is shown at
+// its own size, otherwise a 640x480 picture that showFrame enlarges.
+sf::RenderTarget& gameCanvas();
+
+// Clears the picture to the game's light grey for a new frame.
+void clearFrame();
+
+// Shows the frame: the picture enlarged by whole pixels (nearest neighbour)
+// on black when the window is larger, and waits for the frame-rate limit.
+void showFrame();
+
+// Places a window in the middle of the screen, its top-left corner (and title
+// bar) kept on the screen. SFML 2.5 centres new windows vertically by the
+// desktop's width, which pushes them off the bottom of a wide screen (a
+// 640x480 window on a 1920x1080 screen loses 120 rows).
+void centreOnScreen(sf::Window& window);
 
 // Takes pending events up to the first close or Escape press and says
-// whether one came; events after it stay queued.
+// whether one came; events after it stay queued. Taking events is also what
+// refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
 bool drainEvents(sf::Window& window);
 
 // Discards `game` and returns a freshly started record on the same window.

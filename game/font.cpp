@@ -55,4 +55,4 @@ void drawTextOn(sf::RenderTarget& target, const std::string& text, double x, dou
     }
 }
 
-void drawText(std::string text, double x, double y, double scale) { drawTextOn(mainWindow, text, x, y, scale); }
+void drawText(std::string text, double x, double y, double scale) { drawTextOn(gameCanvas(), text, x, y, scale); }

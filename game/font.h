@@ -10,8 +10,8 @@ inline constexpr int kGlyphSize = 32;
 // Lower-case letters share the capitals' cells.
 int glyphCell(char c);
 
-// Draws `text` with its first glyph's top-left corner at (x, y) of the game
-// window's current view, glyphs scaled by `scale`. Newline starts a new line
+// Draws `text` with its first glyph's top-left corner at (x, y) of the current
+// view of what the game draws into (gameCanvas), glyphs scaled by `scale`. Newline starts a new line
 // one advance (32 × scale) lower; space and unknown characters only advance.
 void drawText(std::string text, double x, double y, double scale);
 

@@ -15,7 +15,7 @@ const sf::FloatRect kInitialViewRect(0, 0, 1000, 1000);
 
 }  // namespace
 
-cGame::cGame(sf::RenderWindow* window) : window(window), view(kInitialViewRect) {}
+cGame::cGame(sf::RenderTarget* window) : window(window), view(kInitialViewRect) {}
 
 cGame::~cGame() {
     deleteAllObjects();

@@ -3,7 +3,7 @@
 // statistics and the current screen.
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <cstdint>
@@ -40,7 +40,7 @@ public:
     std::vector<cObject*> drawList;
     std::vector<std::string> levelNames;
     std::vector<std::vector<LevelMark>*> levelMarks;
-    sf::RenderWindow* window = nullptr;
+    sf::RenderTarget* window = nullptr;  // the game window, or the picture an enlarged window shows
     sf::View view;
     double levelWidth = 0;
     double levelHeight = 0;
@@ -70,7 +70,7 @@ public:
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
 
-    explicit cGame(sf::RenderWindow* window);
+    explicit cGame(sf::RenderTarget* window);
     ~cGame();
     cGame(const cGame&) = delete;
     cGame& operator=(const cGame&) = delete;

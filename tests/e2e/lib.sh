@@ -90,17 +90,19 @@ make_level() {
 
 # ---- running the game -------------------------------------------------------
 
-# start_game DIR: runs the game with DIR as working folder. Its output goes to
-# $GAME_OUT and $GAME_ERR, new files for every run.
+# start_game DIR [OPTION ...]: runs the game with DIR as working folder and the
+# given command-line options. Its output goes to $GAME_OUT and $GAME_ERR, new
+# files for every run.
 RUNS=0
 start_game() {
     GAME_DIR=$1
+    shift
     RUNS=$((RUNS + 1))
     GAME_OUT=$WORK/run$RUNS.stdout
     GAME_ERR=$WORK/run$RUNS.stderr
     # Windows already on the display are not ours (the display may be shared).
     WINDOWS_BEFORE=" $(xdotool search --name '.' 2>/dev/null | tr '\n' ' ') "
-    (cd "$GAME_DIR" && exec "$QUORVELLE" >"$GAME_OUT" 2>"$GAME_ERR") &
+    (cd "$GAME_DIR" && exec "$QUORVELLE" "$@" >"$GAME_OUT" 2>"$GAME_ERR") &
     GAME_PID=$!
 }
 

@@ -18,12 +18,14 @@ namespace testing_support {
 
 std::int32_t fakeNow = 0;
 std::set<sf::Keyboard::Key> heldKeys;
+GamepadState fakePads[sf::Joystick::Count];
 std::vector<std::string> shownMessages;
 
 namespace {
 
 std::int32_t fakeClock() { return fakeNow; }
 bool fakeKeyboard(sf::Keyboard::Key key) { return heldKeys.count(key) > 0; }
+GamepadState fakeGamepad(unsigned joystick) { return fakePads[joystick]; }
 void silentBox(const std::string& text, const std::string&) { shownMessages.push_back(text); }
 
 // Loads the committed media and opens the window once for the whole run.
@@ -54,14 +56,17 @@ FakePlatform::FakePlatform(std::int32_t start) {
     fakeNow = start;
     heldKeys.clear();
     shownMessages.clear();
+    for (GamepadState& pad : fakePads) pad = GamepadState();
     setClockForTesting(fakeClock);
     setKeyboardForTesting(fakeKeyboard);
+    setGamepadForTesting(fakeGamepad);
     setMessageBoxForTesting(silentBox);
 }
 
 FakePlatform::~FakePlatform() {
     setClockForTesting(nullptr);
     setKeyboardForTesting(nullptr);
+    setGamepadForTesting(nullptr);
     heldKeys.clear();
 }
 

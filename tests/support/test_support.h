@@ -2,6 +2,7 @@
 // fixtures written as character maps, and reading the window back.
 #pragma once
 
+#include "app/platform.h"
 #include "game/game.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -19,11 +20,13 @@ namespace testing_support {
 extern std::int32_t fakeNow;
 // The fake keyboard: keys in this set are held.
 extern std::set<sf::Keyboard::Key> heldKeys;
+// The fake gamepads, joysticks 0 to 7: all unplugged unless a test plugs one in.
+extern GamepadState fakePads[sf::Joystick::Count];
 // Messages the replaced message box was asked to show.
 extern std::vector<std::string> shownMessages;
 
-// Installs the fake clock (at `start`), an empty fake keyboard and a silent
-// message box; uninstalls them when destroyed.
+// Installs the fake clock (at `start`), an empty fake keyboard, unplugged
+// fake gamepads and a silent message box; uninstalls them when destroyed.
 class FakePlatform {
 public:
     explicit FakePlatform(std::int32_t start = 100000);
