@@ -1,6 +1,7 @@
 #include "tests/playthrough/bot.h"
 
 #include "objects/player.h"
+#include "objects/zombie_ghost.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -87,7 +88,11 @@ void Bot::observe(cGame& game, std::int32_t now) {
     if (state != lastState_) noteProgress(now);
     if (lastState_ == Controls && state != Controls) tally.playStart = now;
     if (lastState_ == Playing && state == Dead) {
-        ++tally.deaths;
+        if (++tally.deaths == 1) {
+            tally.deathLevel = game.currentLevel;
+            tally.heartsBeforeDeath = levelHearts_;
+            tally.signsBeforeDeath = levelSigns_;
+        }
         if (std::count(deathLevels_.begin(), deathLevels_.end(), game.currentLevel) + 1 > kMostDeathsPerLevel)
             stuckReason = "died too often";
         deathLevels_.push_back(game.currentLevel);
@@ -97,18 +102,30 @@ void Bot::observe(cGame& game, std::int32_t now) {
         noteProgress(now);
     } else if ((state == Playing || state == Dead) && game.player) {
         const Counts seen = countObjects(game);
-        if (seen.hearts < counts_.hearts) tally.hearts += unsigned(counts_.hearts - seen.hearts);
+        if (seen.hearts < counts_.hearts) {
+            tally.hearts += unsigned(counts_.hearts - seen.hearts);
+            levelHearts_ += unsigned(counts_.hearts - seen.hearts);
+        }
         if (seen.doors < counts_.doors) {
             tally.doors += unsigned(counts_.doors - seen.doors);
             wallsChanged_ = true;
         }
-        if (seen.signsRead > counts_.signsRead) tally.signs += unsigned(seen.signsRead - counts_.signsRead);
+        if (seen.signsRead > counts_.signsRead) {
+            tally.signs += unsigned(seen.signsRead - counts_.signsRead);
+            levelSigns_ += unsigned(seen.signsRead - counts_.signsRead);
+        }
         if (seen.brains < counts_.brains) tally.tookBrain = true;
         if (seen.ghosts < counts_.ghosts) tally.hurts += unsigned(counts_.ghosts - seen.ghosts);
         if (seen.hearts != counts_.hearts || seen.doors != counts_.doors || seen.signsRead != counts_.signsRead ||
             seen.brains != counts_.brains || seen.ghosts != counts_.ghosts)
             noteProgress(now);
         counts_ = seen;
+        for (const cObject* o : game.objects) {
+            if (o->kind == ZombieGhost && static_cast<const cZombieGhost*>(o)->chasing) {
+                ++tally.chaseFrames;
+                break;
+            }
+        }
     }
     if (state == Playing && stuckReason.empty() && now - lastProgress_ > kStuckMillis) {
         std::ostringstream text;
@@ -158,6 +175,12 @@ void Bot::enterBuild(cGame& game) {
         ++tally.levelsEntered;
         tally.heartsInLevels += unsigned(counts_.hearts);
         tally.signsInLevels += unsigned(counts_.signs);
+        heartsAtEntry_ = counts_.hearts;
+        levelHearts_ = levelSigns_ = 0;
+    } else if (tally.deaths == 1 && game.currentLevel == tally.deathLevel) {
+        // Rebuilt after the first death: what it kept of the hero's doings there.
+        tally.heartsRemembered = unsigned(heartsAtEntry_ - counts_.hearts);
+        tally.signsRemembered = unsigned(counts_.signsRead);
     }
 }
 
@@ -184,8 +207,18 @@ std::vector<int> Bot::goalsFor(cGame& game, const cObject& object) const {
 void Bot::chooseTarget(cGame& game, int heroCell) {
     target_ = Target{};
     ghostSpots_.clear();
-    const std::vector<int> frames = framesFrom(lattice_, heroCell, banned_);
-    auto reach = [&](const cObject& o) {
+    // Errands he can reach without touching a ghost come first.
+    std::vector<char> clearOfGhosts = banned_;
+    for (const cObject* o : game.objects) {
+        if (o->kind != ZombieGhost || o->removed) continue;
+        lattice_.forCellsNear(
+            o->x, o->y, kGhostBerth + 64,
+            [&](double x, double y) { return gapToGhost(*game.player, x, y, *o) < kGhostKeepOff; },
+            [&](int cell) { clearOfGhosts[std::size_t(cell)] = 1; });
+    }
+    const std::vector<int> anyWay = framesFrom(lattice_, heroCell, banned_);
+    const std::vector<int> clearWay = framesFrom(lattice_, heroCell, clearOfGhosts);
+    auto reach = [&](const cObject& o, const std::vector<int>& frames) {
         int best = kUnknown;
         for (int cell : goalsFor(game, o)) {
             const int f = frames[std::size_t(cell)];
@@ -194,14 +227,14 @@ void Bot::chooseTarget(cGame& game, int heroCell) {
         return best;
     };
     // The nearest object that `wanted` accepts, by frames of walking.
-    auto nearest = [&](auto wanted, bool& anyLeft) {
+    auto nearest = [&](auto wanted, bool& anyLeft, const std::vector<int>& frames = {}) {
         const cObject* pick = nullptr;
         int pickFrames = kUnknown;
         anyLeft = false;
         for (const cObject* o : game.objects) {
             if (o->removed || !wanted(*o)) continue;
             anyLeft = true;
-            const int f = reach(*o);
+            const int f = reach(*o, frames.empty() ? anyWay : frames);
             if (f != kUnknown && (pickFrames == kUnknown || f < pickFrames)) {
                 pick = o;
                 pickFrames = f;
@@ -214,8 +247,10 @@ void Bot::chooseTarget(cGame& game, int heroCell) {
                (o.kind == Brain && plan_.takeBrain);
     };
     bool errandsLeft = false, ghostsLeft = false, doorsLeft = false, pitsLeft = false;
-    const cObject* pick = nearest(errand, errandsLeft);
-    if (!pick && plan_.dieOnce && tally.deaths == 0)
+    const cObject* pick = nearest(errand, errandsLeft, clearWay);
+    if (!pick) pick = nearest(errand, errandsLeft);
+    // Dying on purpose where he has done something, to see the level remember it.
+    if (!pick && plan_.dieOnce && tally.deaths == 0 && levelHearts_ + levelSigns_ > 0)
         pick = nearest([](const cObject& o) { return o.kind == ZombieGhost; }, ghostsLeft);
     if (!pick) {
         const cObject* pit = nearest([](const cObject& o) { return o.kind == Hole; }, pitsLeft);
@@ -390,10 +425,16 @@ Step Bot::chooseStep(cGame& game, int heroCell, std::int32_t now) {
 void Bot::hold(const cGame& game, Step step) {
     // The keys as the hero reads them now, shuffled or not.
     const cPlayer& hero = *game.player;
-    if (step.di < 0) testing_support::heldKeys.insert(hero.keyLeft);
-    if (step.di > 0) testing_support::heldKeys.insert(hero.keyRight);
-    if (step.dj < 0) testing_support::heldKeys.insert(hero.keyUp);
-    if (step.dj > 0) testing_support::heldKeys.insert(hero.keyDown);
+    bool shuffled = false;
+    auto press = [&](sf::Keyboard::Key key, sf::Keyboard::Key plain) {
+        testing_support::heldKeys.insert(key);
+        shuffled = shuffled || key != plain;
+    };
+    if (step.di < 0) press(hero.keyLeft, sf::Keyboard::Left);
+    if (step.di > 0) press(hero.keyRight, sf::Keyboard::Right);
+    if (step.dj < 0) press(hero.keyUp, sf::Keyboard::Up);
+    if (step.dj > 0) press(hero.keyDown, sf::Keyboard::Down);
+    if (shuffled) ++tally.shuffledFrames;
 }
 
 }  // namespace playthrough

@@ -31,6 +31,13 @@ struct Tally {
     std::int32_t playStart = -1;  // fake clock of the frame that left the controls page
     std::int32_t playEnd = -1;    // fake clock of the first frame of the ending verse
     std::vector<std::string> missed;  // hearts, signs or the brain it found no way to
+    unsigned chaseFrames = 0;     // frames after which some ghost was chasing the hero
+    unsigned shuffledFrames = 0;  // frames in which it steered with keys other than the plain arrows
+    // The first death: where, what he had done there before, and what the
+    // rebuilt level remembered of it.
+    int deathLevel = 0;
+    unsigned heartsBeforeDeath = 0, signsBeforeDeath = 0;
+    unsigned heartsRemembered = 0, signsRemembered = 0;
 };
 
 class Bot {
@@ -86,6 +93,8 @@ private:
     std::vector<int> deathLevels_;
     std::int32_t lastProgress_ = 0;
     int readingFrames_ = 0;
+    int heartsAtEntry_ = 0;  // hearts of the current level when it was first built
+    unsigned levelHearts_ = 0, levelSigns_ = 0;  // taken and read on it since
 
     // The level being played.
     Lattice lattice_;

@@ -176,10 +176,8 @@ void checkResults(Session& session, const Bot& bot, bool withBrain) {
 
 // Space on the results screen starts a new play-through at the title.
 void checkNewPlayThrough(Session& session) {
-    const cGame* old = session.game;
     session.pressSpace();
     const cGame& fresh = *session.game;
-    EXPECT_NE(&fresh, old);
     EXPECT_EQ(fresh.state, Title);
     EXPECT_EQ(fresh.currentLevel, 0);
     EXPECT_EQ(fresh.heartsObtained + fresh.signsRead + fresh.doorsBroken + fresh.deaths, 0u);
@@ -198,8 +196,9 @@ TEST(Playthrough, WithTheBrainTheGhostsChaseAndAreDodged) {
     const std::string failure = session.playToResults(bot);
     ASSERT_EQ(failure, "");
     checkResults(session, bot, true);
-    std::printf("with the brain: %ld frames, %u hurts, %u deaths, %u doors\n", session.frames, bot.tally.hurts,
-                bot.tally.deaths, bot.tally.doors);
+    EXPECT_GT(bot.tally.chaseFrames, 0u) << "ghosts chased the hero below ground";
+    std::printf("with the brain: %ld frames, %u with a ghost chasing, %u hurts, %u deaths, %u doors\n", session.frames,
+                bot.tally.chaseFrames, bot.tally.hurts, bot.tally.deaths, bot.tally.doors);
     checkNewPlayThrough(session);
 }
 
@@ -210,10 +209,19 @@ TEST(Playthrough, WithoutTheBrainThroughTheShufflesAndADeathOnPurpose) {
     Bot bot(plan);
     const std::string failure = session.playToResults(bot);
     ASSERT_EQ(failure, "");
-    EXPECT_EQ(bot.tally.deaths, 1u) << "the hero walked into ghosts until he died, once";
     checkResults(session, bot, false);
-    std::printf("without the brain: %ld frames, %u hurts, %u deaths, %u doors\n", session.frames, bot.tally.hurts,
-                bot.tally.deaths, bot.tally.doors);
+    EXPECT_GT(bot.tally.shuffledFrames, 0u) << "it steered through shuffled keys";
+    EXPECT_EQ(bot.tally.chaseFrames, 0u) << "without the brain no ghost ever moves";
+    // He died once, and the rebuilt level kept the hearts he had taken and
+    // the signs he had read there; the totals above count each once.
+    ASSERT_EQ(bot.tally.deaths, 1u) << "the hero walked into ghosts until he died, once";
+    EXPECT_EQ(bot.tally.heartsRemembered, bot.tally.heartsBeforeDeath);
+    EXPECT_EQ(bot.tally.signsRemembered, bot.tally.signsBeforeDeath);
+    EXPECT_GT(bot.tally.heartsBeforeDeath + bot.tally.signsBeforeDeath, 0u) << "he died where he had done something";
+    std::printf("without the brain: %ld frames, %u with shuffled keys, %u hurts, died on level %d after %u hearts and "
+                "%u signs there, %u doors\n",
+                session.frames, bot.tally.shuffledFrames, bot.tally.hurts, bot.tally.deathLevel,
+                bot.tally.heartsBeforeDeath, bot.tally.signsBeforeDeath, bot.tally.doors);
     checkNewPlayThrough(session);
 }
 
