@@ -19,7 +19,8 @@ constexpr double kPickupScan = 80;  // around a pick-up's box, every spot where 
 
 constexpr int kReadingFrames = 20;      // he stops to read each sign this long
 constexpr double kGhostWatch = 300;     // ghosts farther than this cannot reach him before he sees them coming
-constexpr double kGhostKeepOff = 6;     // never end a step closer than this to a ghost's touch
+constexpr int kGhostWindow = 50;        // steps: routes round the ghosts are planned this far around him
+constexpr double kGhostKeepOff = 12;    // never end a step closer than this to a ghost's touch
 constexpr double kGhostBerth = 48;      // routes pay extra for passing closer than this
 constexpr std::int32_t kHurtSlack = 400;  // stop trusting a hurt's protection this long before it ends
 constexpr unsigned kMostDeathsPerLevel = 3;
@@ -60,7 +61,7 @@ void Bot::tap(sf::Keyboard::Key key) {
     if (!spaceHeld_) testing_support::heldKeys.insert(key);
 }
 
-void Bot::chooseKeys(cGame& game, std::int32_t now) {
+void Bot::chooseKeys(const cGame& game, std::int32_t now) {
     testing_support::heldKeys.clear();
     switch (game.state) {
         case Title:
@@ -83,7 +84,7 @@ void Bot::chooseKeys(cGame& game, std::int32_t now) {
     spaceHeld_ = testing_support::heldKeys.count(sf::Keyboard::Space) > 0;
 }
 
-void Bot::observe(cGame& game, std::int32_t now) {
+void Bot::observe(const cGame& game, std::int32_t now) {
     const GameState state = game.state;
     if (state != lastState_) noteProgress(now);
     if (lastState_ == Controls && state != Controls) tally.playStart = now;
@@ -116,9 +117,7 @@ void Bot::observe(cGame& game, std::int32_t now) {
         }
         if (seen.brains < counts_.brains) tally.tookBrain = true;
         if (seen.ghosts < counts_.ghosts) tally.hurts += unsigned(counts_.ghosts - seen.ghosts);
-        if (seen.hearts != counts_.hearts || seen.doors != counts_.doors || seen.signsRead != counts_.signsRead ||
-            seen.brains != counts_.brains || seen.ghosts != counts_.ghosts)
-            noteProgress(now);
+        if (!sameCounts(seen, counts_)) noteProgress(now);
         counts_ = seen;
         for (const cObject* o : game.objects) {
             if (o->kind == ZombieGhost && static_cast<const cZombieGhost*>(o)->chasing) {
@@ -129,11 +128,16 @@ void Bot::observe(cGame& game, std::int32_t now) {
     }
     if (state == Playing && stuckReason.empty() && now - lastProgress_ > kStuckMillis) {
         std::ostringstream text;
-        text << "no progress for " << kStuckMillis / 1000 << " s toward " << describeTarget();
+        text << "no progress for " << kStuckMillis / 1000 << " s" << describeTarget();
         if (game.player) text << "; hero at (" << game.player->x << ", " << game.player->y << "), health " << game.health;
         stuckReason = text.str();
     }
     lastState_ = state;
+}
+
+bool Bot::sameCounts(const Counts& a, const Counts& b) {
+    return a.hearts == b.hearts && a.doors == b.doors && a.signs == b.signs && a.signsRead == b.signsRead &&
+           a.brains == b.brains && a.ghosts == b.ghosts;
 }
 
 Bot::Counts Bot::countObjects(const cGame& game) const {
@@ -155,7 +159,7 @@ Bot::Counts Bot::countObjects(const cGame& game) const {
     return c;
 }
 
-void Bot::enterBuild(cGame& game) {
+void Bot::enterBuild(const cGame& game) {
     const cPlayer& hero = *game.player;
     lattice_.build(game, hero.x, hero.y);
     banned_.assign(static_cast<std::size_t>(lattice_.size()), 0);
@@ -166,10 +170,11 @@ void Bot::enterBuild(cGame& game) {
     }
     counts_ = countObjects(game);
     target_ = Target{};
-    ghostSpots_.clear();
+    ghostCostsCentre_ = kUnknown;
     wallsChanged_ = false;
     readingFrames_ = 0;
     missedNoted_ = false;
+    nothingToDo_ = false;
     if (std::find(levelsSeen_.begin(), levelsSeen_.end(), game.currentLevel) == levelsSeen_.end()) {
         levelsSeen_.push_back(game.currentLevel);
         ++tally.levelsEntered;
@@ -184,7 +189,7 @@ void Bot::enterBuild(cGame& game) {
     }
 }
 
-std::vector<int> Bot::goalsFor(cGame& game, const cObject& object) const {
+std::vector<int> Bot::goalsFor(const cGame& game, const cObject& object) const {
     const cPlayer& hero = *game.player;
     std::vector<int> goals;
     auto keep = [&](int cell) { goals.push_back(cell); };
@@ -204,9 +209,9 @@ std::vector<int> Bot::goalsFor(cGame& game, const cObject& object) const {
     return goals;
 }
 
-void Bot::chooseTarget(cGame& game, int heroCell) {
+void Bot::chooseTarget(const cGame& game, int heroCell) {
     target_ = Target{};
-    ghostSpots_.clear();
+    ghostCostsCentre_ = kUnknown;
     // Errands he can reach without touching a ghost come first.
     std::vector<char> clearOfGhosts = banned_;
     for (const cObject* o : game.objects) {
@@ -277,19 +282,20 @@ void Bot::chooseTarget(cGame& game, int heroCell) {
 }
 
 std::string Bot::describeTarget() const {
-    if (!target_.object) return "anything: nothing left to go for and no way to a pit";
+    if (!target_.object) return ": nothing left to go for and no way to a pit";
     std::ostringstream text;
-    text << "the " << kindName(target_.kind) << " at (" << targetX_ << ", " << targetY_ << ")";
+    text << " toward the " << kindName(target_.kind) << " at (" << targetX_ << ", " << targetY_ << ")";
     return text.str();
 }
 
-void Bot::play(cGame& game, std::int32_t now) {
-    cPlayer& hero = *game.player;
+void Bot::play(const cGame& game, std::int32_t now) {
+    const cPlayer& hero = *game.player;
     if (hero.falling) return;
     if (wallsChanged_) {
         lattice_.markWalls(game);
         wallsChanged_ = false;
         target_ = Target{};
+        nothingToDo_ = false;
     }
     if (hero.reading) {
         // Read it, then close it.
@@ -307,7 +313,10 @@ void Bot::play(cGame& game, std::int32_t now) {
     }
     const bool done = !target_.object || !alive(game, target_.object) ||
                       (target_.kind == Sign && static_cast<const cSign*>(target_.object)->alreadyRead);
-    if (done) chooseTarget(game, cell);
+    // With nothing to go for, look again only when the level has changed.
+    if (done && !(nothingToDo_ && sameCounts(counts_, nothingCounts_))) chooseTarget(game, cell);
+    nothingToDo_ = !target_.object;
+    nothingCounts_ = counts_;
     if (!target_.object) return;  // nowhere to go: the stuck watch speaks up
     targetX_ = int(target_.object->x);
     targetY_ = int(target_.object->y);
@@ -346,7 +355,7 @@ bool Bot::inGhostReach(const cGame& game, int cell, double margin) const {
     return false;
 }
 
-void Bot::refreshGhostCosts(cGame& game, int heroCell) {
+void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
     std::vector<double> spots;
     for (const cObject* o : game.objects) {
         if (o->kind == ZombieGhost && !o->removed) {
@@ -354,11 +363,13 @@ void Bot::refreshGhostCosts(cGame& game, int heroCell) {
             spots.push_back(o->y);
         }
     }
-    // Ghosts that stand still keep one full map; moving ones are mapped afresh
-    // each frame, only as far as the hero's next step needs.
-    const bool moved = spots != ghostSpots_;
-    if (!moved && (ghostCostsWhole_ || ghostCostsAround_ == heroCell)) return;
-    const bool whole = !moved || ghostSpots_.empty();
+    // Still ghosts keep their map while he stays well inside it; moving
+    // ones are mapped afresh every frame.
+    if (spots == ghostSpots_ && ghostCostsCentre_ != kUnknown) {
+        const int di = std::abs(lattice_.cellI(heroCell) - lattice_.cellI(ghostCostsCentre_));
+        const int dj = std::abs(lattice_.cellJ(heroCell) - lattice_.cellJ(ghostCostsCentre_));
+        if (std::max(di, dj) <= kGhostWindow / 2) return;
+    }
     ghostSpots_ = spots;
 
     std::vector<char> banned = banned_;
@@ -373,16 +384,15 @@ void Bot::refreshGhostCosts(cGame& game, int heroCell) {
                 if (gap < kGhostKeepOff && !target_.isGoal[std::size_t(cell)]) banned[std::size_t(cell)] = 1;
                 if (gap < kGhostBerth) {
                     const int add = extra[std::size_t(cell)] + int((kGhostBerth - gap) / 2);
-                    extra[std::size_t(cell)] = static_cast<unsigned char>(std::min(add, kMaxExtraCost));
+                    extra[std::size_t(cell)] = static_cast<unsigned char>(std::min(add, 255));
                 }
             });
     }
-    ghostCosts_ = costsToGoals(lattice_, target_.goals, banned, extra, whole ? kUnknown : heroCell);
-    ghostCostsWhole_ = whole;
-    ghostCostsAround_ = heroCell;
+    ghostCosts_ = costsNear(lattice_, target_.frames, target_.isGoal, banned, extra, heroCell, kGhostWindow);
+    ghostCostsCentre_ = heroCell;
 }
 
-Step Bot::chooseStep(cGame& game, int heroCell, std::int32_t now) {
+Step Bot::chooseStep(const cGame& game, int heroCell, std::int32_t now) {
     const bool ghosts = ghostsMatter(game, now);
     if (ghosts) refreshGhostCosts(game, heroCell);
     const int i = lattice_.cellI(heroCell), j = lattice_.cellJ(heroCell);

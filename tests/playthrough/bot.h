@@ -45,9 +45,9 @@ public:
     explicit Bot(Plan plan) : plan_(plan) {}
 
     // Before a frame that runs at fake time `now`: holds the keys for it.
-    void chooseKeys(cGame& game, std::int32_t now);
+    void chooseKeys(const cGame& game, std::int32_t now);
     // After that frame: counts what changed and watches for progress.
-    void observe(cGame& game, std::int32_t now);
+    void observe(const cGame& game, std::int32_t now);
 
     // No progress in play for this long (game time) means the bot is stuck.
     static constexpr std::int32_t kStuckMillis = 30000;
@@ -72,14 +72,15 @@ private:
     };
 
     void tap(sf::Keyboard::Key key);
-    void play(cGame& game, std::int32_t now);
-    void enterBuild(cGame& game);
+    void play(const cGame& game, std::int32_t now);
+    void enterBuild(const cGame& game);
     Counts countObjects(const cGame& game) const;
-    void chooseTarget(cGame& game, int heroCell);
-    std::vector<int> goalsFor(cGame& game, const cObject& object) const;
-    Step chooseStep(cGame& game, int heroCell, std::int32_t now);
+    static bool sameCounts(const Counts& a, const Counts& b);
+    void chooseTarget(const cGame& game, int heroCell);
+    std::vector<int> goalsFor(const cGame& game, const cObject& object) const;
+    Step chooseStep(const cGame& game, int heroCell, std::int32_t now);
     bool ghostsMatter(const cGame& game, std::int32_t now) const;
-    void refreshGhostCosts(cGame& game, int heroCell);
+    void refreshGhostCosts(const cGame& game, int heroCell);
     bool inGhostReach(const cGame& game, int cell, double margin) const;
     void hold(const cGame& game, Step step);
     void noteProgress(std::int32_t now) { lastProgress_ = now; }
@@ -104,11 +105,12 @@ private:
     int targetX_ = 0, targetY_ = 0;
     bool wallsChanged_ = false;
     bool missedNoted_ = false;
-    // Costs around the ghosts as they stood when last worked out.
+    bool nothingToDo_ = false;  // the last look found nothing to go for...
+    Counts nothingCounts_;      // ...with the level as it was then
+    // Costs round the ghosts as they stood when last worked out, near the hero.
     std::vector<double> ghostSpots_;
     std::vector<int> ghostCosts_;
-    bool ghostCostsWhole_ = false;  // worked out for every cell, not only around the hero
-    int ghostCostsAround_ = kUnknown;
+    int ghostCostsCentre_ = kUnknown;  // the cell the map was made around
 };
 
 }  // namespace playthrough

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <queue>
 
 namespace playthrough {
 
@@ -19,7 +21,7 @@ bool blocksWalking(const cObject& object) {
 
 }  // namespace
 
-void Lattice::build(cGame& game, double startX, double startY) {
+void Lattice::build(const cGame& game, double startX, double startY) {
     originX = startX;
     originY = startY;
     minI = static_cast<int>(std::floor((-kBorder - startX) / kStepPixels));
@@ -31,7 +33,7 @@ void Lattice::build(cGame& game, double startX, double startY) {
     markWalls(game);
 }
 
-void Lattice::markWalls(cGame& game) {
+void Lattice::markWalls(const cGame& game) {
     wall.assign(static_cast<std::size_t>(size()), 0);
     const cPlayer& hero = *game.player;
     for (const cObject* object : game.objects) {
@@ -124,49 +126,48 @@ std::vector<int> framesFrom(const Lattice& lattice, int start, const std::vector
 
 namespace playthrough {
 
-std::vector<int> costsToGoals(const Lattice& lattice, const std::vector<int>& goals, const std::vector<char>& banned,
-                              const std::vector<unsigned char>& extra, int around) {
-    // Dial's buckets: step costs are small whole numbers.
-    constexpr int kBuckets = 256;
+std::vector<int> costsNear(const Lattice& lattice, const std::vector<int>& farFrames, const std::vector<char>& isGoal,
+                           const std::vector<char>& banned, const std::vector<unsigned char>& extra, int centre,
+                           int radius) {
     std::vector<int> cost(static_cast<std::size_t>(lattice.size()), kUnknown);
-    std::vector<char> settled(static_cast<std::size_t>(lattice.size()), 0);
-    std::vector<std::vector<int>> buckets(kBuckets);
-    for (int goal : goals) {
-        if (lattice.wall[static_cast<std::size_t>(goal)] || cost[static_cast<std::size_t>(goal)] == 0) continue;
-        cost[static_cast<std::size_t>(goal)] = 0;
-        buckets[0].push_back(goal);
-    }
-    const int ai = lattice.cellI(around), aj = lattice.cellJ(around);
-    int stopAt = -1;  // once a cell next to the hero is settled, a little further settles the rest that matter
-    std::size_t pending = goals.size();
-    for (int current = 0; pending > 0 && (stopAt < 0 || current <= stopAt); ++current) {
-        std::vector<int>& bucket = buckets[static_cast<std::size_t>(current % kBuckets)];
-        for (std::size_t k = 0; k < bucket.size(); ++k) {
-            const int to = bucket[k];
-            --pending;
-            if (settled[static_cast<std::size_t>(to)] || cost[static_cast<std::size_t>(to)] != current) continue;
-            settled[static_cast<std::size_t>(to)] = 1;
-            const int ti = lattice.cellI(to), tj = lattice.cellJ(to);
-            if (stopAt < 0 && std::abs(ti - ai) <= 1 && std::abs(tj - aj) <= 1) stopAt = current + 2 * (1 + kMaxExtraCost);
-            const int stepCost = 1 + extra[static_cast<std::size_t>(to)];
-            for (const Step& step : kSteps) {
-                if (step.di == 0 && step.dj == 0) continue;
-                const int fi = ti - step.di, fj = tj - step.dj;
-                if (!lattice.open(fi, fj)) continue;
-                const int from = lattice.index(fi, fj);
-                if (settled[static_cast<std::size_t>(from)] || banned[static_cast<std::size_t>(from)]) continue;
-                if (!lattice.canStep(fi, fj, step)) continue;
-                const int next = current + stepCost;
-                if (cost[static_cast<std::size_t>(from)] != kUnknown && cost[static_cast<std::size_t>(from)] <= next) continue;
-                cost[static_cast<std::size_t>(from)] = next;
-                buckets[static_cast<std::size_t>(next % kBuckets)].push_back(from);
-                ++pending;
+    const int ci = lattice.cellI(centre), cj = lattice.cellJ(centre);
+    auto inWindow = [&](int i, int j) { return std::abs(i - ci) <= radius && std::abs(j - cj) <= radius; };
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    // The goals inside cost nothing; the window's edge costs what the plain way on from there does.
+    for (int j = cj - radius; j <= cj + radius; ++j) {
+        for (int i = ci - radius; i <= ci + radius; ++i) {
+            if (!lattice.open(i, j)) continue;
+            const int cell = lattice.index(i, j);
+            const bool edge = std::abs(i - ci) == radius || std::abs(j - cj) == radius;
+            int seed = kUnknown;
+            if (isGoal[static_cast<std::size_t>(cell)]) {
+                seed = 0;
+            } else if (edge && !banned[static_cast<std::size_t>(cell)]) {
+                seed = farFrames[static_cast<std::size_t>(cell)];
             }
+            if (seed == kUnknown) continue;
+            cost[static_cast<std::size_t>(cell)] = seed;
+            queue.push({seed, cell});
         }
-        bucket.clear();
     }
-    for (std::size_t c = 0; c < cost.size(); ++c) {
-        if (!settled[c]) cost[c] = kUnknown;
+    while (!queue.empty()) {
+        const auto [current, to] = queue.top();
+        queue.pop();
+        if (current != cost[static_cast<std::size_t>(to)]) continue;
+        const int ti = lattice.cellI(to), tj = lattice.cellJ(to);
+        const int stepCost = 1 + extra[static_cast<std::size_t>(to)];
+        for (const Step& step : kSteps) {
+            if (step.di == 0 && step.dj == 0) continue;
+            const int fi = ti - step.di, fj = tj - step.dj;
+            if (!inWindow(fi, fj) || !lattice.open(fi, fj)) continue;
+            const int from = lattice.index(fi, fj);
+            if (banned[static_cast<std::size_t>(from)] || !lattice.canStep(fi, fj, step)) continue;
+            const int next = current + stepCost;
+            if (cost[static_cast<std::size_t>(from)] != kUnknown && cost[static_cast<std::size_t>(from)] <= next) continue;
+            cost[static_cast<std::size_t>(from)] = next;
+            queue.push({next, from});
+        }
     }
     return cost;
 }

@@ -24,8 +24,6 @@ inline constexpr Step kSteps[9] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
 
 inline constexpr double kStepPixels = 4;
 inline constexpr int kUnknown = -1;
-// The most a cell may add to the cost of stepping into it (costsToGoals).
-inline constexpr int kMaxExtraCost = 60;
 
 class Lattice {
 public:
@@ -35,9 +33,9 @@ public:
     std::vector<char> wall;
 
     // Lays the lattice over the level as it stands, around the hero's start.
-    void build(cGame& game, double startX, double startY);
+    void build(const cGame& game, double startX, double startY);
     // Marks the walls again after doors were broken.
-    void markWalls(cGame& game);
+    void markWalls(const cGame& game);
 
     int size() const { return columns * rows; }
     bool inside(int i, int j) const { return i >= minI && j >= minJ && i < minI + columns && j < minJ + rows; }
@@ -67,10 +65,12 @@ std::vector<int> framesToGoals(const Lattice& lattice, const std::vector<int>& g
 // Frames from `start` to every cell, on the same terms.
 std::vector<int> framesFrom(const Lattice& lattice, int start, const std::vector<char>& banned);
 
-// Like framesToGoals, but stepping into a cell costs 1 + extra[cell], and the
-// search stops once the cells around `around` are settled: what the hero needs
-// to pick his next step. Cells left unsettled are kUnknown.
-std::vector<int> costsToGoals(const Lattice& lattice, const std::vector<int>& goals, const std::vector<char>& banned,
-                              const std::vector<unsigned char>& extra, int around);
+// Costs to the goals from the cells within `radius` steps of `centre`, where
+// stepping into a cell costs 1 + extra[cell]. Beyond the window the plain
+// `farFrames` take over: a cell on its edge costs what they say. Cells outside
+// the window, banned, or with no way on are kUnknown.
+std::vector<int> costsNear(const Lattice& lattice, const std::vector<int>& farFrames, const std::vector<char>& isGoal,
+                           const std::vector<char>& banned, const std::vector<unsigned char>& extra, int centre,
+                           int radius);
 
 }  // namespace playthrough
