@@ -95,7 +95,7 @@ void Bot::observe(const cGame& game, std::int32_t now) {
             tally.signsBeforeDeath = levelSigns_;
         }
         if (std::count(deathLevels_.begin(), deathLevels_.end(), game.currentLevel) + 1 > kMostDeathsPerLevel)
-            stuckReason = "died too often";
+            stuckReason = "died " + std::to_string(kMostDeathsPerLevel + 1) + " times on this level";
         deathLevels_.push_back(game.currentLevel);
     }
     if (state == Playing && game.levelChanged) {
