@@ -20,9 +20,11 @@ constexpr double kPickupScan = 80;  // around a pick-up's box, every spot where 
 constexpr int kReadingFrames = 20;      // he stops to read each sign this long
 constexpr double kGhostWatch = 300;     // ghosts farther than this cannot reach him before he sees them coming
 constexpr int kGhostWindow = 50;        // steps: routes round the ghosts are planned this far around him
+constexpr int kGhostMapFrames = 2;      // frames a route round moving ghosts is kept
 constexpr double kGhostKeepOff = 12;    // never end a step closer than this to a ghost's touch
 constexpr double kGhostBerth = 48;      // routes pay extra for passing closer than this
 constexpr std::int32_t kHurtSlack = 400;  // stop trusting a hurt's protection this long before it ends
+constexpr std::int32_t kDodgeMillis = 8000; // then walk on through the ghosts
 constexpr unsigned kMostDeathsPerLevel = 3;
 
 bool alive(const cGame& game, const cObject* object) {
@@ -341,6 +343,8 @@ bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
     const cPlayer& hero = *game.player;
     if (target_.kind == ZombieGhost) return false;
     if (hero.invulnerable && hero.invulnerableUntil - now > kHurtSlack) return false;
+    // Dodging that gets nowhere gives way to a hurt while he can spare a heart.
+    if (now - lastProgress_ > kDodgeMillis && game.health > 1) return false;
     for (const cObject* o : game.objects) {
         if (o->kind == ZombieGhost && !o->removed && std::hypot(o->x - hero.x, o->y - hero.y) < kGhostWatch) return true;
     }
@@ -363,14 +367,17 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
             spots.push_back(o->y);
         }
     }
-    // Still ghosts keep their map while he stays well inside it; moving
-    // ones are mapped afresh every frame.
-    if (spots == ghostSpots_ && ghostCostsCentre_ != kUnknown) {
+    // The map holds while he stays well inside it, for good while the ghosts
+    // stand still and for a frame or two while they move: each step is
+    // checked against where they are now anyway.
+    ++ghostCostsAge_;
+    if (ghostCostsCentre_ != kUnknown && (spots == ghostSpots_ || ghostCostsAge_ < kGhostMapFrames)) {
         const int di = std::abs(lattice_.cellI(heroCell) - lattice_.cellI(ghostCostsCentre_));
         const int dj = std::abs(lattice_.cellJ(heroCell) - lattice_.cellJ(ghostCostsCentre_));
         if (std::max(di, dj) <= kGhostWindow / 2) return;
     }
     ghostSpots_ = spots;
+    ghostCostsAge_ = 0;
 
     std::vector<char> banned = banned_;
     std::vector<unsigned char> extra(std::size_t(lattice_.size()), 0);

@@ -111,6 +111,7 @@ private:
     std::vector<double> ghostSpots_;
     std::vector<int> ghostCosts_;
     int ghostCostsCentre_ = kUnknown;  // the cell the map was made around
+    int ghostCostsAge_ = 0;            // frames since it was made
 };
 
 }  // namespace playthrough
