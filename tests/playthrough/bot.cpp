@@ -26,6 +26,7 @@ constexpr double kGhostBerth = 48;      // routes pay extra for passing closer t
 constexpr std::int32_t kHurtSlack = 400;  // stop trusting a hurt's protection this long before it ends
 constexpr std::int32_t kDodgeMillis = 8000; // then walk on through the ghosts
 constexpr unsigned kMostDeathsPerLevel = 3;
+constexpr int kHeartsInHand = 1;  // dying on purpose: spare hearts kept for ghosts in the way on the next level
 
 bool alive(const cGame& game, const cObject* object) {
     for (const cObject* o : game.objects) {
@@ -254,16 +255,13 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
                (o.kind == Brain && plan_.takeBrain);
     };
     bool errandsLeft = false, ghostsLeft = false, doorsLeft = false, pitsLeft = false;
+    auto door = [&] { return nearest([](const cObject& o) { return o.kind == Door; }, doorsLeft); };
     const cObject* pick = nearest(errand, errandsLeft, clearWay);
     if (!pick) pick = nearest(errand, errandsLeft);
-    // Dying on purpose where he has done something, to see the level remember it.
-    if (!pick && plan_.dieOnce && tally.deaths == 0 && levelHearts_ + levelSigns_ > 0)
-        pick = nearest([](const cObject& o) { return o.kind == ZombieGhost; }, ghostsLeft);
-    if (!pick) {
-        const cObject* pit = nearest([](const cObject& o) { return o.kind == Hole; }, pitsLeft);
-        const cObject* door = nullptr;
-        if (errandsLeft || !pit) door = nearest([](const cObject& o) { return o.kind == Door; }, doorsLeft);
-        if (!door && errandsLeft && !missedNoted_) {
+    // Errands out of reach: break a way through, or give them up.
+    if (!pick && errandsLeft) {
+        pick = door();
+        if (!pick && !missedNoted_) {
             missedNoted_ = true;
             for (const cObject* o : game.objects) {
                 if (!o->removed && errand(*o))
@@ -271,8 +269,17 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
                                            " at (" + std::to_string(int(o->x)) + ", " + std::to_string(int(o->y)) + ")");
             }
         }
-        pick = door ? door : pit;
     }
+    // Dying on purpose where he has done everything, to see the level
+    // remember it. Where the ghosts cannot finish him he keeps a heart in hand
+    // for the next level, so that he gets something done there before he dies.
+    const bool canDieHere = counts_.ghosts >= game.health;
+    if (!pick && !errandsLeft && plan_.dieOnce && tally.deaths == 0 && levelHearts_ + levelSigns_ > 0 &&
+        (canDieHere || game.health > kHeartsInHand + 1))
+        pick = nearest([](const cObject& o) { return o.kind == ZombieGhost; }, ghostsLeft);
+    // Then out through the pit, breaking a way to it if need be.
+    if (!pick) pick = nearest([](const cObject& o) { return o.kind == Hole; }, pitsLeft);
+    if (!pick) pick = door();
     if (!pick) return;
     target_.object = pick;
     target_.kind = pick->kind;
