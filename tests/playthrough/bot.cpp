@@ -132,7 +132,9 @@ void Bot::observe(const cGame& game, std::int32_t now) {
     if (state == Playing && stuckReason.empty() && now - lastProgress_ > kStuckMillis) {
         std::ostringstream text;
         text << "no progress for " << kStuckMillis / 1000 << " s" << describeTarget();
-        if (game.player) text << "; hero at (" << game.player->x << ", " << game.player->y << "), health " << game.health;
+        if (game.player) {
+            text << "; hero at (" << game.player->x << ", " << game.player->y << "), health " << game.health;
+        }
         stuckReason = text.str();
     }
     lastState_ = state;
@@ -198,9 +200,8 @@ std::vector<int> Bot::goalsFor(const cGame& game, const cObject& object) const {
     auto keep = [&](int cell) { goals.push_back(cell); };
     if (object.kind == Sign || object.kind == Door) {
         const double reach = object.kind == Sign ? kSignReach : kDoorReach;
-        lattice_.forCellsNear(
-            object.x, object.y, reach, [&](double x, double y) { return std::hypot(x - object.x, y - object.y) < reach; },
-            keep);
+        auto within = [&](double x, double y) { return std::hypot(x - object.x, y - object.y) < reach; };
+        lattice_.forCellsNear(object.x, object.y, reach, within, keep);
     } else {
         const double cx = object.boxX + (object.boxLeft + object.boxRight) / 2;
         const double cy = object.boxY + (object.boxTop + object.boxBottom) / 2;
@@ -264,9 +265,11 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
         if (!pick && !missedNoted_) {
             missedNoted_ = true;
             for (const cObject* o : game.objects) {
-                if (!o->removed && errand(*o))
+                if (!o->removed && errand(*o)) {
                     tally.missed.push_back("level " + std::to_string(game.currentLevel) + ": " + kindName(o->kind) +
-                                           " at (" + std::to_string(int(o->x)) + ", " + std::to_string(int(o->y)) + ")");
+                                           " at (" + std::to_string(int(o->x)) + ", " + std::to_string(int(o->y)) +
+                                           ")");
+                }
             }
         }
     }
@@ -353,7 +356,8 @@ bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
     // Dodging that gets nowhere gives way to a hurt while he can spare a heart.
     if (now - lastProgress_ > kDodgeMillis && game.health > 1) return false;
     for (const cObject* o : game.objects) {
-        if (o->kind == ZombieGhost && !o->removed && std::hypot(o->x - hero.x, o->y - hero.y) < kGhostWatch) return true;
+        if (o->kind != ZombieGhost || o->removed) continue;
+        if (std::hypot(o->x - hero.x, o->y - hero.y) < kGhostWatch) return true;
     }
     return false;
 }
@@ -394,7 +398,8 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
         lattice_.forCellsNear(
             o->x, o->y, kGhostBerth + 64, [](double, double) { return true; },
             [&](int cell) {
-                const double gap = gapToGhost(hero, lattice_.px(lattice_.cellI(cell)), lattice_.py(lattice_.cellJ(cell)), *o);
+                const double x = lattice_.px(lattice_.cellI(cell)), y = lattice_.py(lattice_.cellJ(cell));
+                const double gap = gapToGhost(hero, x, y, *o);
                 if (gap < kGhostKeepOff && !target_.isGoal[std::size_t(cell)]) banned[std::size_t(cell)] = 1;
                 if (gap < kGhostBerth) {
                     const int add = extra[std::size_t(cell)] + int((kGhostBerth - gap) / 2);
@@ -435,7 +440,8 @@ Step Bot::chooseStep(const cGame& game, int heroCell, std::int32_t now) {
     if (ghosts) {
         auto safe = [](const Option& o) { return o.safe; };
         // A way round the ghosts.
-        if (const Option* o = best(safe, [&](const Option& o) { return ghostCosts_[std::size_t(o.cell)]; })) return o->step;
+        auto roundGhosts = [&](const Option& o) { return ghostCosts_[std::size_t(o.cell)]; };
+        if (const Option* o = best(safe, roundGhosts)) return o->step;
         // None: chasing ghosts come out of the way if he keeps just clear of them.
         if (game.hasBrain) {
             if (const Option* o = best(safe, frames)) return o->step;

@@ -40,9 +40,10 @@ void Lattice::markWalls(const cGame& game) {
         if (!blocksWalking(*object)) continue;
         // The game's own rule decides; the scan only has to cover every cell
         // whose box could touch this object's box.
+        const double cx = object->boxX + (object->boxLeft + object->boxRight) / 2;
+        const double cy = object->boxY + (object->boxTop + object->boxBottom) / 2;
         forCellsNear(
-            object->boxX + (object->boxLeft + object->boxRight) / 2, object->boxY + (object->boxTop + object->boxBottom) / 2,
-            kBorder + 32, [&](double x, double y) { return boxesOverlap(hero, x, y, *object); },
+            cx, cy, kBorder + 32, [&](double x, double y) { return boxesOverlap(hero, x, y, *object); },
             [&](int cell) { wall[static_cast<std::size_t>(cell)] = 1; });
     }
 }
@@ -164,7 +165,8 @@ std::vector<int> costsNear(const Lattice& lattice, const std::vector<int>& farFr
             const int from = lattice.index(fi, fj);
             if (banned[static_cast<std::size_t>(from)] || !lattice.canStep(fi, fj, step)) continue;
             const int next = current + stepCost;
-            if (cost[static_cast<std::size_t>(from)] != kUnknown && cost[static_cast<std::size_t>(from)] <= next) continue;
+            const int known = cost[static_cast<std::size_t>(from)];
+            if (known != kUnknown && known <= next) continue;
             cost[static_cast<std::size_t>(from)] = next;
             queue.push({next, from});
         }

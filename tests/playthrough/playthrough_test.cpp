@@ -72,7 +72,10 @@ public:
         while (!(game->state == Won && countedUp())) {
             frame(bot);
             if (!failure.empty()) return failure;
-            if (fakeNow - kClockStart > kLongestRun) return "the run took more than an hour of game time";
+            if (fakeNow - kClockStart > kLongestRun) {
+                return "the run took more than an hour of game time; at frame " + std::to_string(frames) +
+                       " it was on level " + std::to_string(game->currentLevel);
+            }
         }
         frame(bot);  // one more, to look at
         return "";
