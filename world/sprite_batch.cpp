@@ -3,6 +3,7 @@
 #include "game/drawing.h"
 
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/GlResource.hpp>
 
 namespace {
 
@@ -11,7 +12,14 @@ constexpr std::size_t kInitialSprites = 4096;
 
 }  // namespace
 
+struct cSpriteBatch::ContextHold : sf::GlResource {
+    TransientContextLock lock;
+};
+
+cSpriteBatch::~cSpriteBatch() { delete hold; }
+
 void cSpriteBatch::begin(sf::RenderTarget& to, float left, float top, float right, float bottom) {
+    if (!hold) hold = new ContextHold;
     target = &to;
     texture = nullptr;
     vertices.clear();

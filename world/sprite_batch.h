@@ -11,6 +11,11 @@
 
 class cSpriteBatch {
 public:
+    cSpriteBatch() = default;
+    ~cSpriteBatch();
+    cSpriteBatch(const cSpriteBatch&) = delete;
+    cSpriteBatch& operator=(const cSpriteBatch&) = delete;
+
     // While active, sprites drawn through `add` are gathered; `discard` drops
     // them (an object out of sight still runs its draw).
     bool active = false;
@@ -26,6 +31,11 @@ public:
     void end();
 
 private:
+    struct ContextHold;
+    // Binding a texture takes a transient GL context lock, which SFML
+    // allocates afresh whenever none is held; one kept from the first batch
+    // on makes every later bind free.
+    ContextHold* hold = nullptr;
     sf::RenderTarget* target = nullptr;
     const sf::Texture* texture = nullptr;
     std::vector<sf::Vertex> vertices;
