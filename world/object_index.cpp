@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "objects/zombie_ghost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,12 @@ constexpr double kCellHeight = 45;
 // Cells per side at most; objects spread wider share wider cells.
 constexpr double kMaxCellsPerSide = 1100;
 constexpr std::uint64_t kNoSplit = std::numeric_limits<std::uint64_t>::max();
+// A ghost farther than this from the hero neither chases nor stops chasing
+// this frame: its chase range, plus what he and it can move in a frame, plus
+// a cell of slack.
+constexpr double kGhostReach = 200 + 8 + 64;
+// How far the hero's x can move in one update.
+constexpr double kHeroStep = 4;
 
 bool validKind(std::int32_t kind) { return kind >= 0 && kind < 16; }
 
@@ -42,6 +49,8 @@ void cObjectIndex::clear() {
     removals.clear();
     drawn.clear();
     std::fill(std::begin(actorsOfKind), std::end(actorsOfKind), 0);
+    others.clear();
+    planned.clear();
     stale = true;
 }
 
@@ -90,8 +99,10 @@ void cObjectIndex::rebuild(cGame& game) {
     statics.clear();
     actors.clear();
     moved.clear();
+    others.clear();
     displacedActors.clear();
     std::fill(std::begin(actorsOfKind), std::end(actorsOfKind), 0);
+    everyActor = true;
     layGrid(objects);
 
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
@@ -109,8 +120,11 @@ void cObjectIndex::rebuild(cGame& game) {
         cObject* o = objects[i];
         const auto seq = static_cast<std::uint32_t>(i);
         if (acting[i]) {
-            actors.push_back(Actor{o, seq, seq, o->kind, -1, -1, o->boxX, o->boxY, o->depth, false, 0, kNoSplit});
+            const bool ghost = dynamic_cast<cZombieGhost*>(o) != nullptr;
+            actors.push_back(
+                Actor{o, seq, seq, o->kind, -1, -1, o->boxX, o->boxY, o->depth, false, 0, kNoSplit, ghost, 0});
             link(actors.size() - 1);
+            if (!ghost) others.push_back(actors.size() - 1);
             if (validKind(o->kind)) ++actorsOfKind[o->kind];
         } else {
             statics[cursor[static_cast<std::size_t>(cellOf(o->boxX, o->boxY))]++] = Entry{o, seq, seq, o->kind};
@@ -246,6 +260,56 @@ void cObjectIndex::followActors() {
         a.boxY = a.object->boxY;
         link(i);
     }
+}
+
+template <class Visit>
+void cObjectIndex::forActorsIn(double lowX, double highX, double lowY, double highY, Visit visit) {
+    const int c0 = column(lowX), c1 = column(highX);
+    const int r0 = row(lowY), r1 = row(highY);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            for (std::int32_t k = actorHead[static_cast<std::size_t>(r * columns + c)]; k != -1;
+                 k = actors[static_cast<std::size_t>(k)].next) {
+                visit(static_cast<std::size_t>(k));
+            }
+        }
+    }
+}
+
+// A ghost's update turns it toward the hero and files its box where it
+// stands. One that has not moved since its last update, and whose x the hero
+// did not pass since the update before, would do nothing.
+void cObjectIndex::planUpdates(cGame& game) {
+    ++frame;
+    planned.clear();
+    const cPlayer* hero = game.player;
+    if (!hero || hero->x != heroX || hero->y != heroY) everyActor = true;  // moved outside play
+    if (everyActor) {
+        followActors();
+        for (std::size_t i = 0; i < actors.size(); ++i) {
+            if (actors[i].object) planned.push_back(i);
+        }
+        return;
+    }
+    planned = others;
+    auto plan = [this](std::size_t k) {
+        if (actors[k].ghost && actors[k].object) planned.push_back(k);
+    };
+    forActorsIn(heroX - kGhostReach, heroX + kGhostReach, heroY - kGhostReach, heroY + kGhostReach, plan);
+    // The strip of x values the hero passed that a ghost may look across.
+    const double low = std::min(heroX, heroXBefore) - kHeroStep, high = std::max(heroX, heroXBefore) + kHeroStep;
+    forActorsIn(low, high, originY, originY + cellHeight * rows, plan);
+    std::sort(planned.begin(), planned.end());
+    planned.erase(std::unique(planned.begin(), planned.end()), planned.end());
+}
+
+void cObjectIndex::afterUpdatePass(const cGame& game) {
+    heroXBefore = heroX;
+    if (game.player) {
+        heroX = game.player->x;
+        heroY = game.player->y;
+    }
+    if (everyActor) heroXBefore = heroX;
 }
 
 void cObjectIndex::afterUpdate(std::size_t i) {
@@ -391,23 +455,35 @@ void cObjectIndex::drawVisible(cGame& game, float left, float top, float right, 
             }
         }
     }
-    for (const Actor& a : actors) {
-        cObject* o = a.object;
-        if (!o) continue;
-        if (o->x >= lowX && o->x <= highX && o->y >= lowY && o->y <= highY) {
-            if (a.displaced) {
-                drawn.push_back(Drawn{o->depth, a.split, 0, a.drawIndex, o});
-            } else {
-                drawn.push_back(Drawn{o->depth, a.drawSeq, 1, 0, o});
-            }
+    // Acting objects standing near the view are drawn in order with the rest.
+    auto candidate = [this](std::size_t k) {
+        Actor& a = actors[k];
+        if (!a.object || a.drawnIn == frame) return;
+        a.drawnIn = frame;
+        if (a.displaced) {
+            drawn.push_back(Drawn{a.object->depth, a.split, 0, a.drawIndex, a.object});
         } else {
-            // Out of sight it still does what its draw does (a ghost chases).
-            game.batch.discard = true;
-            o->draw();
-            game.batch.discard = false;
-            if (o->removed) noteRemoved(o);
+            drawn.push_back(Drawn{a.object->depth, a.drawSeq, 1, 0, a.object});
+        }
+    };
+    forActorsIn(lowX, highX, lowY, highY, candidate);
+    for (std::size_t k : others) {
+        const cObject* o = actors[k].object;
+        if (o && o->x >= lowX && o->x <= highX && o->y >= lowY && o->y <= highY) candidate(k);
+    }
+    // The others still run their draw out of sight; a ghost only where its
+    // draw can change something: near the hero (or all, after a rebuild).
+    if (everyActor) {
+        for (std::size_t k = 0; k < actors.size(); ++k) drawUnseen(game, k);
+    } else {
+        for (std::size_t k : others) drawUnseen(game, k);
+        if (game.player) {
+            const double hx = game.player->x, hy = game.player->y;
+            forActorsIn(hx - kGhostReach, hx + kGhostReach, hy - kGhostReach, hy + kGhostReach,
+                        [this, &game](std::size_t k) { drawUnseen(game, k); });
         }
     }
+    everyActor = false;
     std::sort(drawn.begin(), drawn.end(), [](const Drawn& p, const Drawn& q) {
         if (p.depth != q.depth) return p.depth < q.depth;
         if (p.after != q.after) return p.after < q.after;
@@ -418,6 +494,17 @@ void cObjectIndex::drawVisible(cGame& game, float left, float top, float right, 
         d.object->draw();
         if (d.object->removed) noteRemoved(d.object);
     }
+}
+
+// Runs the draw of an acting object out of sight, with nothing sent to the renderer.
+void cObjectIndex::drawUnseen(cGame& game, std::size_t k) {
+    Actor& a = actors[k];
+    if (!a.object || a.drawnIn == frame) return;
+    a.drawnIn = frame;
+    game.batch.discard = true;
+    a.object->draw();
+    game.batch.discard = false;
+    if (a.object->removed) noteRemoved(a.object);
 }
 
 // ---- Removal ---------------------------------------------------------------

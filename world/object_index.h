@@ -35,11 +35,16 @@ public:
     cObject* firstWithin(cGame& game, const cObject& from, std::int32_t kind, double reach);
 
     // ---- The fast play step's stages (world/play_step.cpp) ----
-    // Catches acting objects whose box was moved from outside since the last frame.
-    void followActors();
-    // Objects whose update is not the shared empty one, in update order.
-    std::size_t actorCount() const { return actors.size(); }
+    // Picks the acting objects whose update can change anything this frame,
+    // in update order: every hero and unknown kind, and the ghosts near the
+    // hero or in the strip his x swept (a ghost far off only turns when he
+    // passes its x). The first frame after a rebuild takes them all.
+    void planUpdates(cGame& game);
+    std::size_t plannedCount() const { return planned.size(); }
+    std::size_t plannedAt(std::size_t k) const { return planned[k]; }
     cObject* actorAt(std::size_t i) const { return actors[i].object; }
+    // After the update pass: remembers where the hero went.
+    void afterUpdatePass(const cGame& game);
     // After actor i's update: refile it if its box moved, note a depth change.
     void afterUpdate(std::size_t i);
     // Brings drawList into order, moving only the objects whose depth changed.
@@ -82,6 +87,8 @@ private:
         bool displaced;       // its depth changed since it was sorted in by key
         std::size_t drawIndex;  // its place in drawList while displaced
         std::uint64_t split;  // drawSeq of the first equal-depth object after it
+        bool ghost;           // a zombie ghost: its update and draw are known
+        std::uint32_t drawnIn;  // the frame it was last drawn in
     };
     // One object to draw, with a key that orders the view's objects as drawList does.
     struct Drawn {
@@ -106,6 +113,10 @@ private:
     std::uint64_t drawSeqOf(const cObject* object) const;
     bool isDisplaced(const cObject* object) const;
     void forget(cObject* object);
+    void followActors();
+    template <class Visit>
+    void forActorsIn(double lowX, double highX, double lowY, double highY, Visit visit);
+    void drawUnseen(cGame& game, std::size_t i);
 
     bool stale = true;
     bool needsFullSort = true;
@@ -126,6 +137,12 @@ private:
     std::int32_t actorsOfKind[16] = {};
 
     std::vector<std::size_t> moved;         // actors whose depth changed this frame
+    std::vector<std::size_t> planned;       // actors to update this frame, in order
+    std::vector<std::size_t> others;        // actors that are not ghosts
+    bool everyActor = true;                 // update and draw every actor this frame
+    double heroX = 0, heroY = 0;            // the hero after the last update pass
+    double heroXBefore = 0;                 // ... and after the one before
+    std::uint32_t frame = 0;
     std::vector<std::size_t> displacedActors;
     std::vector<cObject*> removals;
     std::vector<Drawn> drawn;

@@ -92,22 +92,25 @@ void cGame::playStepPlain() {
     removeMarkedObjects();
 }
 
-// The same frame through the index: only the objects that act are updated
-// (every other update is empty), the draw list is kept in order by moving
+// The same frame through the index: only the objects whose update can change
+// something are updated (every other update is empty, or a far ghost's would
+// change nothing), the draw list is kept in order by moving
 // the objects whose depth changed, only what the view may show is drawn, in
 // runs of one vertex array per texture, and only the objects marked removed
 // are looked for.
 void cGame::playStepFast() {
     levelChanged = false;
     index.ensure(*this);
-    index.followActors();
-    for (std::size_t i = 0; i < index.actorCount(); ++i) {
+    index.planUpdates(*this);
+    for (std::size_t k = 0; k < index.plannedCount(); ++k) {
+        const std::size_t i = index.plannedAt(k);
         cObject* actor = index.actorAt(i);
         if (!actor) continue;
         actor->update();
         if (levelChanged) return;  // the objects being walked are gone
         index.afterUpdate(i);
     }
+    index.afterUpdatePass(*this);
     moveCamera();
     index.sortMoved(*this);
 
