@@ -145,6 +145,11 @@ void cObjectIndex::rebuild(cGame& game) {
         for (Actor& a : actors) a.drawSeq = placeOf(a.object);
     }
 
+    // Room for what a frame gathers, so that steady play allocates nothing.
+    planned.reserve(actors.size());
+    removals.reserve(removals.size() + 64);
+    moved.reserve(actors.size());
+    displacedActors.reserve(others.size() + 1);
     knownObjects = objects.size();
     knownDrawn = drawList.size();
     stale = false;
