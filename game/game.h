@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "world/object_index.h"
+#include "world/sprite_batch.h"
+
 class cObject;
 class cPlayer;
 
@@ -69,6 +72,13 @@ public:
     std::uint32_t shownSigns = 0;
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
+    // Today's plain algorithms (every query walks `objects`, every object is
+    // drawn one sprite at a time, the bubble sort) instead of the index,
+    // culling and batching. The game plays the fast paths; the plain ones are
+    // what they are checked against, side by side.
+    bool referencePaths = false;
+    cObjectIndex index;
+    cSpriteBatch batch;
 
     explicit cGame(sf::RenderTarget* window);
     ~cGame();
@@ -96,9 +106,18 @@ public:
     void sortDrawList();
     void removeMarkedObjects();
     void deleteAllObjects();
+    // Marks an object to leave the level at the end of this play step.
+    void markRemoved(cObject* object);
+    // Tells the record that objects were moved or the lists edited outside
+    // play (a tool, a test placing things), so that the index is rebuilt.
+    void objectsChanged();
+    // The stable sort behind sortDrawList's fast path; false if already in order.
+    bool mergeSortDrawList();
 
     // One frame of play and its stages.
     void playStep();
+    void playStepPlain();
+    void playStepFast();
     void moveCamera();
     void drawFloor();
     void drawHud();

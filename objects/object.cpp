@@ -35,7 +35,12 @@ cObject::cObject(double x, double y, cGame* game, ObjectKind kind, double boxLef
       removed(false) {}
 
 void cObject::drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored) const {
-    if (game && game->window) drawSpriteAt(*game->window, sprite, px, py, mirrored);
+    if (!game || !game->window) return;
+    if (game->batch.active) {
+        game->batch.add(sprite, px, py, mirrored);
+    } else {
+        drawSpriteAt(*game->window, sprite, px, py, mirrored);
+    }
 }
 
 void cTileObject::draw() { drawSprite(sprite, wholePixels(x), wholePixels(y)); }

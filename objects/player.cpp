@@ -51,6 +51,7 @@ cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, 
 }
 
 cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
+    if (!game->referencePaths) return game->index.findCollision(*game, *this, wanted, px, py);
     const double savedX = boxX, savedY = boxY;
     boxX = px;
     boxY = py;
@@ -144,7 +145,7 @@ void cPlayer::touchGhost(std::int32_t now) {
     if (!ghost) return;
     playSound(hurtSound);
     game->health -= 1;
-    ghost->removed = true;  // each ghost hurts once and is gone
+    game->markRemoved(ghost);  // each ghost hurts once and is gone
     invulnerable = true;
     invulnerableUntil = now + kHurtMillis;
     nextBlink = now + kBlinkMillis;
@@ -158,7 +159,7 @@ void cPlayer::touchHeart() {
     game->health += 1;
     if (game->health > game->maxHealth) game->maxHealth = game->health;
     game->addLevelMark(heart->x, heart->y);  // stays taken if the level is rebuilt
-    heart->removed = true;
+    game->markRemoved(heart);
 }
 
 void cPlayer::touchBrain() {
@@ -167,7 +168,7 @@ void cPlayer::touchBrain() {
     playSound(getBrainSound);
     nextScramble = -1;
     game->hasBrain = true;
-    brain->removed = true;
+    game->markRemoved(brain);
     keyLeft = sf::Keyboard::Left;
     keyUp = sf::Keyboard::Up;
     keyRight = sf::Keyboard::Right;
@@ -202,6 +203,7 @@ void cPlayer::endHurt(std::int32_t now) {
 }
 
 cObject* cPlayer::firstWithin(ObjectKind wanted, double reach) const {
+    if (!game->referencePaths) return game->index.firstWithin(*game, *this, wanted, reach);
     for (cObject* object : game->objects) {
         if (object->kind == wanted && distanceBetween(*this, *object) < reach) return object;
     }
@@ -226,7 +228,7 @@ void cPlayer::handleDoors(std::int32_t now) {
     currentDoor = static_cast<cDoor*>(firstWithin(Door, kDoorReach));
     nearDoor = currentDoor != nullptr;
     if (!nearDoor || !spacePressed()) return;
-    currentDoor->removed = true;
+    game->markRemoved(currentDoor);
     currentDoor = nullptr;
     playSound(destroySound);
     game->doorsBroken += 1;

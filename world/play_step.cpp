@@ -7,6 +7,8 @@
 #include "objects/object.h"
 #include "objects/player.h"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,9 +37,47 @@ double cameraCentre(double half, double focus, double extent) {
     return extent - half;
 }
 
+// How far any picture an object draws reaches from its tile cell: the
+// largest shared picture, plus the farthest offset an object draws one at
+// (a bubble or mark above a head, a heart inset in its cell).
+constexpr double kFarthestPictureOffset = 64;
+
+double pictureReach() {
+    float largest = 0;
+#define QUORVELLE_PICTURE_SIZE(file, stem)                                                  \
+    if (stem##Sprite) {                                                                     \
+        const sf::FloatRect bounds = stem##Sprite->getGlobalBounds();                       \
+        largest = std::max({largest, std::abs(bounds.width), std::abs(bounds.height)});     \
+    }
+    QUORVELLE_IMAGES(QUORVELLE_PICTURE_SIZE)
+#undef QUORVELLE_PICTURE_SIZE
+    return kFarthestPictureOffset + largest;
+}
+
+// The heads-up panel as drawRectangle draws it, from one shape kept for every
+// frame so that steady play allocates nothing.
+void drawPanel(sf::RenderTarget& target, double left, double top, double right, double bottom,
+               const sf::Color& colour) {
+    static sf::RectangleShape shape;
+    shape.setSize(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
+    shape.setPosition(static_cast<float>(left), static_cast<float>(top));
+    shape.setFillColor(colour);
+    shape.setOutlineThickness(0);
+    target.draw(shape);
+}
+
 }  // namespace
 
 void cGame::playStep() {
+    if (referencePaths) {
+        playStepPlain();
+    } else {
+        playStepFast();
+    }
+}
+
+// Every object updated and drawn, one sprite at a time.
+void cGame::playStepPlain() {
     levelChanged = false;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         objects[i]->update();
@@ -50,6 +90,40 @@ void cGame::playStep() {
     drawHud();
     drawSignBox();
     removeMarkedObjects();
+}
+
+// The same frame through the index: only the objects whose update can change
+// something are updated (every other update is empty, or a far ghost's would
+// change nothing), the draw list is kept in order by moving
+// the objects whose depth changed, only what the view may show is drawn, in
+// runs of one vertex array per texture, and only the objects marked removed
+// are looked for.
+void cGame::playStepFast() {
+    levelChanged = false;
+    index.ensure(*this);
+    index.planUpdates(*this);
+    for (std::size_t k = 0; k < index.plannedCount(); ++k) {
+        const std::size_t i = index.plannedAt(k);
+        cObject* actor = index.actorAt(i);
+        if (!actor) continue;
+        actor->update();
+        if (levelChanged) return;  // the objects being walked are gone
+        index.afterUpdate(i);
+    }
+    index.afterUpdatePass(*this);
+    moveCamera();
+    index.sortMoved(*this);
+
+    const sf::Vector2f centre = view.getCenter();
+    const sf::Vector2f size = view.getSize();
+    const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
+    if (window) batch.begin(*window, left, top, left + size.x, top + size.y);
+    drawFloor();
+    index.drawVisible(*this, left, top, left + size.x, top + size.y, pictureReach());
+    batch.end();
+    drawHud();
+    drawSignBox();
+    index.removeMarked(*this);
 }
 
 void cGame::moveCamera() {
@@ -71,7 +145,13 @@ void cGame::drawFloor() {
     const int r0 = static_cast<int>(std::floor(top / kFloorCell));
     const int r1 = static_cast<int>(std::ceil(bottom / kFloorCell));
     for (int c = c0; c < c1; ++c) {
-        for (int r = r0; r < r1; ++r) drawSpriteAt(*window, groundSprite, c * kFloorCell, r * kFloorCell);
+        for (int r = r0; r < r1; ++r) {
+            if (batch.active) {
+                batch.add(groundSprite, c * kFloorCell, r * kFloorCell);
+            } else {
+                drawSpriteAt(*window, groundSprite, c * kFloorCell, r * kFloorCell);
+            }
+        }
     }
 }
 
@@ -81,8 +161,12 @@ void cGame::drawHud() {
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
 
-    drawRectangle(*window, left, top, left + kHudPanelBase + kHudHeartSpacing * maxHealth, top + kHudPanelHeight,
-                  kHudPanelColour);
+    const double panelRight = left + kHudPanelBase + kHudHeartSpacing * maxHealth;
+    if (referencePaths) {
+        drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
+    } else {
+        drawPanel(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
+    }
     drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);
     for (std::int32_t k = 0; k < maxHealth; ++k) {

@@ -71,11 +71,13 @@ public:
 };
 
 // Puts an object somewhere, box origin included, as if it had stood there.
+// Objects never jump in play, so the record is told to file it anew.
 inline void placeAt(cObject& object, double x, double y) {
     object.x = x;
     object.y = y;
     object.boxX = x;
     object.boxY = y;
+    if (object.game) object.game->objectsChanged();
 }
 
 // Points a shared sprite at a 16×16 picture whose left half is `colour` and
