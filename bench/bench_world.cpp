@@ -1,5 +1,6 @@
 // What play costs, fast paths beside the plain ones, in one run:
 //   EmptyWindow          clear + display, the floor under every frame
+//   OneScreenOfFloor     clear, one vertex array of floor over the view, display
 //   Frame/<side>/<path>  a whole frame (clear, play step, display) on a square
 //                        generated level: 20% walls, 1% ghosts chasing the hero
 //   Logic/<side>/<path>  the play step alone, with no window to draw into
@@ -19,6 +20,7 @@
 #include "world/level_format.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -111,6 +113,31 @@ void BM_EmptyWindow(benchmark::State& state) {
     }
 }
 
+// The least any frame of play can cost: the clear, one vertex array of floor
+// tiles covering the whole view (as the play step's floor does), and display.
+// With software rendering, filling the window once costs several times the
+// empty window, so this is the floor under BM_Frame, not BM_EmptyWindow.
+void BM_OneScreenOfFloor(benchmark::State& state) {
+    sf::VertexArray tiles(sf::Quads);
+    const float tile = 64.f;
+    for (int c = 0; c < 10; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            const float x = c * tile, y = r * tile;
+            tiles.append(sf::Vertex({x, y}, {0, 0}));
+            tiles.append(sf::Vertex({x + tile, y}, {tile, 0}));
+            tiles.append(sf::Vertex({x + tile, y + tile}, {tile, tile}));
+            tiles.append(sf::Vertex({x, y + tile}, {0, tile}));
+        }
+    }
+    sf::RenderStates states(&underGrassImage);
+    mainWindow.setView(mainWindow.getDefaultView());
+    for (auto _ : state) {
+        mainWindow.clear(kClearColour);
+        mainWindow.draw(tiles, states);
+        mainWindow.display();
+    }
+}
+
 void BM_Frame(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     auto game = enter(generatedName(side), static_cast<int>(state.range(1)), &mainWindow, false);
@@ -162,6 +189,7 @@ void BM_Allocations(benchmark::State& state) {
 void registerAll() {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("EmptyWindow", BM_EmptyWindow)->Unit(kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("OneScreenOfFloor", BM_OneScreenOfFloor)->Unit(kMillisecond)->UseRealTime();
     for (int side : {32, 128, 256, 512, 1024}) {
         auto* fast = benchmark::RegisterBenchmark("Frame", BM_Frame)->Args({side, kFast});
         fast->Unit(kMillisecond)->UseRealTime();
