@@ -1,5 +1,6 @@
 // Quorvelle: entry point and frame loop.
 #include "app/assets.h"
+#include "app/display.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "game/game.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = parseOptions(argc, argv);
     const int status = handleNonPlayOptions(parsed);
     if (status >= 0) return status;
+    if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
 
     soundMuted = false;
     loadAssets();

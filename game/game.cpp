@@ -1,11 +1,12 @@
 #include "game/game.h"
 
 #include "app/assets.h"
+#include "app/files.h"
 #include "app/platform.h"
 #include "game/level_list.h"
 #include "objects/object.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -45,9 +46,13 @@ void cGame::startUp() {
 }
 
 void cGame::readLevelList() {
-    std::ifstream file(kLevelListPath, std::ios::binary);
+    std::vector<unsigned char> bytes;
     std::vector<std::string> names;
-    if (!file.is_open() || !readLevelNames(file, names)) fatalError("Could not load level list: levels.txt");
+    if (!readRegularFile(kLevelListPath, bytes, kMaxLevelListBytes)) {
+        fatalError("Could not load level list: levels.txt");
+    }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    readLevelNames(file, names);  // reading from memory cannot fail
     for (std::string& name : names) {
         levelNames.push_back(std::move(name));
         levelMarks.push_back(new std::vector<LevelMark>);

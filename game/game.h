@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct LevelMark {
 
 // Where the list of levels lives.
 inline constexpr const char* kLevelListPath = "./media/data/levels.txt";
+// The largest level list read (a list of thousands of levels is a few kilobytes).
+inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 class cGame {
 public:
