@@ -7,11 +7,31 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
-.PHONY: play test sanitize build deps bench clean
+# Extra packages for the reliability checks: clang and libFuzzer, valgrind.
+CHECK_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 300
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = level_list level_image
+# Frames of the random soak run.
+SOAK_FRAMES ?= 100000
+
+# Tests draw into a virtual X server unless there is a display already.
+XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
+
+.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean
 
 deps:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+check-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(CHECK_PACKAGES)"
+
+.PHONY: install-packages
+install-packages:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(WANTED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -50,6 +70,42 @@ sanitize: deps
 
 bench: build
 	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
+
+# libFuzzer targets under ASan and UBSan. Each first replays its committed
+# corpus (fuzz/corpus/<target>: seeds and every crash ever found), then fuzzes
+# for FUZZ_SECONDS. New inputs go to $(FUZZ_BUILD)/corpus-<target>; a crash is
+# saved as $(FUZZ_BUILD)/crash-<target>-*: mend the fault and add the file to
+# fuzz/corpus/<target>/ so that it stays a test.
+fuzz-build: check-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVELLE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
+
+fuzz: fuzz-build
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  corpus=$(CURDIR)/fuzz/corpus/$$t; scratch=$(CURDIR)/$(FUZZ_BUILD)/corpus-$$t; mkdir -p $$scratch; \
+	  echo "== fuzz_$$t: replaying $$corpus"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -runs=0 $$corpus >$(FUZZ_BUILD)/replay-$$t.log 2>&1 || \
+	    { tail -40 $(FUZZ_BUILD)/replay-$$t.log; exit 1; }; \
+	  echo "== fuzz_$$t: fuzzing for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/crash-$$t- $$scratch $$corpus >$(FUZZ_BUILD)/fuzz-$$t.log 2>&1 || \
+	    { tail -60 $(FUZZ_BUILD)/fuzz-$$t.log; echo "fuzz_$$t failed: see $(FUZZ_BUILD)/crash-$$t-*"; exit 1; }; \
+	  grep -E '^(#[0-9]+ +DONE|Done)' $(FUZZ_BUILD)/fuzz-$$t.log | tail -2; \
+	done
+
+# Valgrind's memcheck over a tour of every shipped level (a few frames drawn
+# in each place, one death, the results screen and a new play-through).
+# Suppressions in tests/valgrind.supp cover the system libraries only.
+valgrind: check-deps build
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf LIBGL_ALWAYS_SOFTWARE=1 $(XRUN) \
+	  valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite --leak-check=full \
+	    --show-leak-kinds=definite --track-origins=yes --suppressions=$(CURDIR)/tests/valgrind.supp \
+	    --gen-suppressions=all --num-callers=30 \
+	    ./$(BUILD_DIR)/tests/quorvelle_soak --tour
+
+# The random soak on its own, for longer runs: make soak SOAK_FRAMES=1000000
+soak: build
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./$(BUILD_DIR)/tests/quorvelle_soak --frames $(SOAK_FRAMES)
 
 clean:
 	rm -rf $(BUILD_DIR)
