@@ -58,15 +58,13 @@ test: build
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure; \
 	fi
 
-# The unit tests again, built with the address and undefined-behaviour sanitizers.
+# The unit tests and a shorter soak again, built with the address and
+# undefined-behaviour sanitizers.
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS) --target quorvelle_tests
-	@if [ -n "$$DISPLAY" ]; then \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ./build-asan/tests/quorvelle_tests; \
-	else \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./build-asan/tests/quorvelle_tests; \
-	fi
+	cmake --build build-asan -j $(JOBS) --target quorvelle_tests quorvelle_soak
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_tests
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_soak --frames 20000
 
 bench: build
 	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
@@ -99,7 +97,7 @@ fuzz: fuzz-build
 valgrind: check-deps build
 	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf LIBGL_ALWAYS_SOFTWARE=1 $(XRUN) \
 	  valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite --leak-check=full \
-	    --show-leak-kinds=definite --track-origins=yes --suppressions=$(CURDIR)/tests/valgrind.supp \
+	    --show-leak-kinds=definite --suppressions=$(CURDIR)/tests/valgrind.supp \
 	    --gen-suppressions=all --num-callers=30 \
 	    ./$(BUILD_DIR)/tests/quorvelle_soak --tour
 

@@ -181,7 +181,12 @@ int soak(long frames, unsigned seed) {
     if (totals.levelsEntered == 0 || totals.deaths == 0 || totals.playThroughs < 2) {
         fail("the run did not reach deaths, level changes and several play-throughs", totals);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed memory back on purpose: its leak check judges instead.
+    std::printf("soak: memory growth not judged under the address sanitizer\n");
+#else
     if (memoryAtEnd > memoryAfterFirst + kMemoryMarginKiB) fail("resident memory grew", totals);
+#endif
     return 0;
 }
 
