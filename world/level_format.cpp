@@ -2,6 +2,7 @@
 
 #include "app/files.h"
 #include "app/platform.h"
+#include "world/level_png.h"
 
 #include <sys/stat.h>
 #include <vector>
@@ -54,27 +55,6 @@ bool isOversizedFile(const std::string& path) {
            static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-enum class PngHeader { NotPng, TooLarge, Fine };
-
-// Level files are PNG images. A PNG states its size in its first chunk, so a
-// huge one is refused before any decoding; other formats are not decoded at
-// all, because their decoders allocate whatever size their header claims.
-PngHeader checkPngHeader(const std::vector<unsigned char>& bytes) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static const unsigned char ihdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    if (bytes.size() < 24) return PngHeader::NotPng;
-    for (int i = 0; i < 8; ++i) {
-        if (bytes[i] != signature[i] || bytes[8 + i] != ihdr[i]) return PngHeader::NotPng;
-    }
-    const std::uint32_t width = bigEndian32(&bytes[16]);
-    const std::uint32_t height = bigEndian32(&bytes[20]);
-    return width > kMaxLevelSide || height > kMaxLevelSide ? PngHeader::TooLarge : PngHeader::Fine;
-}
-
 }  // namespace
 
 void levelFileError(const std::string& what, const std::string& name) { fatalError(what + shownName(name)); }
@@ -89,9 +69,9 @@ void loadLevelImage(const std::string& name, sf::Image& image) {
         levelFileError("Could not load level file: ", name);
     }
 
-    const PngHeader header = checkPngHeader(bytes);
-    if (header == PngHeader::NotPng) levelFileError("Could not load level file: ", name);
-    if (header == PngHeader::TooLarge) levelFileError("Level file is too large: ", name);
+    const LevelPngVerdict verdict = checkLevelPng(bytes);
+    if (verdict == LevelPngVerdict::NotPng) levelFileError("Could not load level file: ", name);
+    if (verdict == LevelPngVerdict::TooLarge) levelFileError("Level file is too large: ", name);
     if (!image.loadFromMemory(bytes.data(), bytes.size())) levelFileError("Could not load level file: ", name);
     if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
         levelFileError("Level file is too large: ", name);

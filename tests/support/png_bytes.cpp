@@ -53,15 +53,29 @@ std::string storedZlib(const std::string& data) {
 
 }  // namespace
 
+namespace {
+
+std::string headerChunk(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, PngColourType colourType) {
+    return chunk("IHDR", bigEndian(width) + bigEndian(height) + char(bitDepth) + char(colourType) + '\0' + '\0' +
+                             '\0');
+}
+
+const char kSignature[] = "\x89PNG\r\n\x1a\n";
+
+}  // namespace
+
+std::string pngFileWithData(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth,
+                            PngColourType colourType, const std::string& imageData) {
+    return kSignature + headerChunk(width, height, bitDepth, colourType) + chunk("IDAT", imageData) +
+           chunk("IEND", "");
+}
+
 std::string pngFile(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, PngColourType colourType,
                     const std::string& rows, const std::string& palette) {
-    const std::string header = bigEndian(width) + bigEndian(height) + char(bitDepth) + char(colourType) + '\0' +
-                               '\0' + '\0';
     std::string filtered;
     const std::size_t rowBytes = height ? rows.size() / height : 0;
     for (std::uint32_t r = 0; r < height; ++r) filtered += '\0' + rows.substr(r * rowBytes, rowBytes);
-    std::string file = "\x89PNG\r\n\x1a\n";
-    file += chunk("IHDR", header);
+    std::string file = kSignature + headerChunk(width, height, bitDepth, colourType);
     if (!palette.empty()) file += chunk("PLTE", palette);
     return file + chunk("IDAT", storedZlib(filtered)) + chunk("IEND", "");
 }

@@ -17,4 +17,9 @@ enum PngColourType : std::uint8_t { PngGrey = 0, PngRgb = 2, PngPalette = 3, Png
 std::string pngFile(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, PngColourType colourType,
                     const std::string& rows, const std::string& palette = "");
 
+// The same file with `imageData` as the contents of its one image data chunk
+// (a zlib stream the caller made), whatever the header says.
+std::string pngFileWithData(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth,
+                            PngColourType colourType, const std::string& imageData);
+
 }  // namespace testing_support

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace testing_support;
 
@@ -210,6 +211,19 @@ const BadInput kLevelImages[] = {
          listGoodThen(d, "claims.png");
      },
      "Level file is too large: claims.png"},
+    {"image data inflating to 32 MB behind a 1 x 1 header",
+     [](const LevelDir& d) {
+         const std::string zeros(32u << 20, '\0');
+         std::string packed(compressBound(zeros.size()), '\0');
+         uLongf packedSize = packed.size();
+         ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+                             reinterpret_cast<const Bytef*>(zeros.data()), zeros.size(), 9),
+                   Z_OK);
+         packed.resize(packedSize);
+         d.writeFile("bomb.png", pngFileWithData(1, 1, 8, PngRgba, packed));
+         listGoodThen(d, "bomb.png");
+     },
+     "Could not load level file: bomb.png"},
     {"all transparent",
      [](const LevelDir& d) {
          d.writeFile("clear.png", rgbaRow(rgba(255, 0, 0, 0) + rgba(0, 0, 0, 0) + rgba(0, 0, 255, 0)));
