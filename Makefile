@@ -82,7 +82,7 @@ fuzz: fuzz-build
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  corpus=$(CURDIR)/fuzz/corpus/$$t; scratch=$(CURDIR)/$(FUZZ_BUILD)/corpus-$$t; mkdir -p $$scratch; \
 	  echo "== fuzz_$$t: replaying $$corpus"; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -runs=0 $$corpus >$(FUZZ_BUILD)/replay-$$t.log 2>&1 || \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -runs=0 -timeout=20 -rss_limit_mb=2048 $$corpus >$(FUZZ_BUILD)/replay-$$t.log 2>&1 || \
 	    { tail -40 $(FUZZ_BUILD)/replay-$$t.log; exit 1; }; \
 	  echo "== fuzz_$$t: fuzzing for $(FUZZ_SECONDS) s"; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
