@@ -4,19 +4,38 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages needed to build, play and test.
-PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev \
+PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
-.PHONY: play test sanitize build deps bench clean package package-deps
+# Extra packages for the reliability checks: clang and libFuzzer, valgrind.
+CHECK_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
+
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 300
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = level_list level_image
+# Frames of the random soak run.
+SOAK_FRAMES ?= 100000
+
+# Tests draw into a virtual X server unless there is a display already.
+XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
 
 # Debian packages needed to build and check the .deb (make package).
 PACKAGE_TOOLS = dpkg-dev lintian appstream desktop-file-utils file gzip
 PACKAGE_DIR ?= build-package
 
-# install_missing: installs the packages of $(1) that are not installed yet.
-define install_missing
+.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean package package-deps
+
+deps:
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+check-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(CHECK_PACKAGES)"
+
+.PHONY: install-packages
+install-packages:
 	@missing=""; \
-	for p in $(1); do \
+	for p in $(WANTED); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,10 +44,6 @@ define install_missing
 	  $$sudo apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
-endef
-
-deps:
-	$(call install_missing,$(PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -47,15 +62,13 @@ test: build
 	    ctest --test-dir $(BUILD_DIR) --output-on-failure; \
 	fi
 
-# The unit tests again, built with the address and undefined-behaviour sanitizers.
+# The unit tests and a shorter soak again, built with the address and
+# undefined-behaviour sanitizers.
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS) --target quorvelle_tests
-	@if [ -n "$$DISPLAY" ]; then \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ./build-asan/tests/quorvelle_tests; \
-	else \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24 -noreset" ./build-asan/tests/quorvelle_tests; \
-	fi
+	cmake --build build-asan -j $(JOBS) --target quorvelle_tests quorvelle_soak
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_tests
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_soak --frames 20000
 
 bench: build
 	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
@@ -64,7 +77,7 @@ bench: build
 # a release build for /usr with Debian's hardening flags, packed by CPack, then
 # checked with desktop-file-validate, appstreamcli and lintian.
 package-deps:
-	$(call install_missing,$(PACKAGE_TOOLS))
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGE_TOOLS)"
 
 package: deps package-deps
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
@@ -77,6 +90,42 @@ package: deps package-deps
 	appstreamcli validate --no-net $(PACKAGE_DIR)/packaging/*.metainfo.xml
 	@deb=$$(basename $(PACKAGE_DIR)/*.deb) && mv $(PACKAGE_DIR)/$$deb . && \
 	  echo "lintian $$deb" && lintian --info --fail-on error $$deb && echo "Built $$deb"
+
+# libFuzzer targets under ASan and UBSan. Each first replays its committed
+# corpus (fuzz/corpus/<target>: seeds and every crash ever found), then fuzzes
+# for FUZZ_SECONDS. New inputs go to $(FUZZ_BUILD)/corpus-<target>; a crash is
+# saved as $(FUZZ_BUILD)/crash-<target>-*: mend the fault and add the file to
+# fuzz/corpus/<target>/ so that it stays a test.
+fuzz-build: check-deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVELLE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
+
+fuzz: fuzz-build
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  corpus=$(CURDIR)/fuzz/corpus/$$t; scratch=$(CURDIR)/$(FUZZ_BUILD)/corpus-$$t; mkdir -p $$scratch; \
+	  echo "== fuzz_$$t: replaying $$corpus"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -runs=0 -timeout=20 -rss_limit_mb=2048 $$corpus >$(FUZZ_BUILD)/replay-$$t.log 2>&1 || \
+	    { tail -40 $(FUZZ_BUILD)/replay-$$t.log; exit 1; }; \
+	  echo "== fuzz_$$t: fuzzing for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/crash-$$t- $$scratch $$corpus >$(FUZZ_BUILD)/fuzz-$$t.log 2>&1 || \
+	    { tail -60 $(FUZZ_BUILD)/fuzz-$$t.log; echo "fuzz_$$t failed: see $(FUZZ_BUILD)/crash-$$t-*"; exit 1; }; \
+	  grep -E '^(#[0-9]+ +DONE|Done)' $(FUZZ_BUILD)/fuzz-$$t.log | tail -2; \
+	done
+
+# Valgrind's memcheck over a tour of every shipped level (a few frames drawn
+# in each place, one death, the results screen and a new play-through).
+# Suppressions in tests/valgrind.supp cover the system libraries only.
+valgrind: check-deps build
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf LIBGL_ALWAYS_SOFTWARE=1 $(XRUN) \
+	  valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite --leak-check=full \
+	    --show-leak-kinds=definite --suppressions=$(CURDIR)/tests/valgrind.supp \
+	    --gen-suppressions=all --num-callers=30 \
+	    ./$(BUILD_DIR)/tests/quorvelle_soak --tour
+
+# The random soak on its own, for longer runs: make soak SOAK_FRAMES=1000000
+soak: build
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./$(BUILD_DIR)/tests/quorvelle_soak --frames $(SOAK_FRAMES)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)

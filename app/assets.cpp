@@ -1,8 +1,11 @@
 #include "app/assets.h"
 
+#include "app/files.h"
 #include "app/media_path.h"
 
+#include <SFML/System/Err.hpp>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,17 @@ void buildAssetObjects() {
 #undef QUORVELLE_BUILD
 }
 
+// Media files are small; anything bigger is not one of ours.
+constexpr std::size_t kMaxMediaFileBytes = 64u << 20;
+
+// Only a regular file is handed to the decoders: a fifo would block them and
+// a folder or a read error would leave them guessing.
+bool readMediaFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    if (readRegularFile(path, bytes, kMaxMediaFileBytes)) return true;
+    sf::err() << "Failed to load \"" << path << "\": not a readable file" << std::endl;
+    return false;
+}
+
 }  // namespace
 
 #define QUORVELLE_DEFINE_IMAGE(file, stem)              \
@@ -52,14 +66,16 @@ QUORVELLE_SOUNDS(QUORVELLE_DEFINE_SOUND)
 bool soundMuted = false;
 
 sf::Sprite* loadSprite(const std::string& name, sf::Texture& image) {
-    image.loadFromFile(mediaPath("gfx/" + name));  // a missing picture just stays empty
+    std::vector<unsigned char> bytes;  // a missing picture just stays empty
+    if (readMediaFile(mediaPath("gfx/" + name), bytes)) image.loadFromMemory(bytes.data(), bytes.size());
     image.setSmooth(false);
     ++loadCount;
     return new sf::Sprite(image);
 }
 
 sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer) {
-    buffer.loadFromFile(mediaPath("sfx/" + name));  // a missing sound just stays silent
+    std::vector<unsigned char> bytes;  // a missing sound just stays silent
+    if (readMediaFile(mediaPath("sfx/" + name), bytes)) buffer.loadFromMemory(bytes.data(), bytes.size());
     ++loadCount;
     return new sf::Sound(buffer);
 }

@@ -1,5 +1,6 @@
 // Quorvelle: entry point and frame loop.
 #include "app/assets.h"
+#include "app/display.h"
 #include "app/media_path.h"
 #include "app/options.h"
 #include "app/window.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     const int status = handleNonPlayOptions(parsed);
     if (status >= 0) return status;
     if (!chooseMediaRoot()) return kExitNoMedia;
+    if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
 
     soundMuted = false;
     loadAssets();

@@ -15,6 +15,7 @@ constexpr double kTextScale = 0.5;
 constexpr int kGlyph = 16;          // glyph size at that scale
 constexpr int kMargin = 24;
 constexpr int kMaxColumns = 48;     // longer lines wrap
+constexpr int kMaxRows = 12;        // a longer text (a level name of a megabyte) is cut short
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 40;
 
@@ -25,12 +26,16 @@ const sf::Color kButtonEdge(222, 238, 214);
 std::string wrapped(const std::string& text) {
     std::string out;
     int column = 0;
+    int row = 1;
     for (char c : text) {
+        const bool lineEnds = c == '\n' || column == kMaxColumns;
+        if (lineEnds && row == kMaxRows) return out + "...";
         if (c == '\n') column = -1;
         else if (column == kMaxColumns) {
             out.push_back('\n');
             column = 0;
         }
+        if (lineEnds) ++row;
         out.push_back(c);
         ++column;
     }

@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include "app/display.h"
 #include "app/message_box.h"
 
 #include <chrono>
@@ -93,8 +94,8 @@ void fatalError(const std::string& text) {
     std::fflush(stderr);
     if (messageBoxHook) {
         messageBoxHook(text, kFatalCaption);
-    } else {
-        showMessageBox(text, kFatalCaption);
+    } else if (displayAvailable()) {
+        showMessageBox(text, kFatalCaption);  // with no display the line above is all there is
     }
     std::exit(1);
 }

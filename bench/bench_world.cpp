@@ -12,6 +12,7 @@
 // at 1024), so their frame and logic figures at large sizes start from a list
 // sorted by the fast sort, which gives the very same order.
 #include "app/assets.h"
+#include "app/media_path.h"
 #include "app/platform.h"
 #include "app/window.h"
 #include "game/game.h"
@@ -225,11 +226,11 @@ std::string makeLevelFolder() {
     char pattern[] = "/tmp/quorvelle-bench-XXXXXX";
     const std::string root = mkdtemp(pattern);
     std::filesystem::create_directories(root + "/media/data");
-    std::ifstream list(kLevelListPath);
+    std::ifstream list(mediaPath(kLevelListPath));
     for (std::string name; std::getline(list, name);) {
         if (name.empty()) continue;
         shippedLevels.push_back(name);
-        std::filesystem::copy_file(std::string(kLevelDirectory) + name, root + "/media/data/" + name);
+        std::filesystem::copy_file(mediaPath(kLevelDirectory + name), root + "/media/data/" + name);
     }
     std::filesystem::current_path(root);
     for (int side : {32, 128, 256, 512, 1024}) writeSquareLevel(side);

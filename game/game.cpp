@@ -1,12 +1,13 @@
 #include "game/game.h"
 
 #include "app/assets.h"
+#include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
 #include "game/level_list.h"
 #include "objects/object.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -46,9 +47,13 @@ void cGame::startUp() {
 }
 
 void cGame::readLevelList() {
-    std::ifstream file(mediaPath(kLevelListPath), std::ios::binary);
+    std::vector<unsigned char> bytes;
     std::vector<std::string> names;
-    if (!file.is_open() || !readLevelNames(file, names)) fatalError("Could not load level list: levels.txt");
+    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+        fatalError("Could not load level list: levels.txt");
+    }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    readLevelNames(file, names);  // reading from memory cannot fail
     for (std::string& name : names) {
         levelNames.push_back(std::move(name));
         levelMarks.push_back(new std::vector<LevelMark>);

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct LevelMark {
 
 // Where the list of levels lives, inside the media folder (see mediaPath).
 inline constexpr const char* kLevelListPath = "data/levels.txt";
+// The largest level list read (a list of thousands of levels is a few kilobytes).
+inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 class cGame {
 public:

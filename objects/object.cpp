@@ -15,6 +15,8 @@ constexpr double kHeartInset = 8;
 // Level number of the surface level.
 constexpr std::int32_t kSurfaceLevel = 1;
 
+std::int64_t liveObjects = 0;
+
 }  // namespace
 
 double wholePixels(double value) { return std::trunc(value); }
@@ -32,7 +34,13 @@ cObject::cObject(double x, double y, cGame* game, ObjectKind kind, double boxLef
       boxBottom(boxBottom),
       kind(kind),
       game(game),
-      removed(false) {}
+      removed(false) {
+    ++liveObjects;
+}
+
+cObject::~cObject() { --liveObjects; }
+
+std::int64_t liveObjectCount() { return liveObjects; }
 
 void cObject::drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored) const {
     if (!game || !game->window) return;

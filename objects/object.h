@@ -37,7 +37,7 @@ public:
 
     virtual void update() = 0;
     virtual void draw() = 0;
-    virtual ~cObject() = default;
+    virtual ~cObject();
 
 protected:
     // Sets the position, the box (origin at the position) and the kind; depth is the caller's.
@@ -106,6 +106,10 @@ public:
     cSign(double x, double y, std::string text, bool alreadyRead, cGame* game);
     void draw() override;
 };
+
+// How many objects exist right now: each construction counts one up, each
+// destruction one down. Tests use it to prove every object is deleted once.
+std::int64_t liveObjectCount();
 
 // Truncates a world coordinate toward zero, as every drawn position is.
 double wholePixels(double value);

@@ -59,5 +59,5 @@ void cGame::buildLevel(std::int32_t level) {
     groundSprite = currentLevel == 1 ? grassSprite : underGrassSprite;
 
     // The start-up scan refuses heroless levels; a file swapped since then is refused here.
-    if (!player) fatalError("Level file has no player: " + name);
+    if (!player) levelFileError("Level file has no player: ", name);
 }

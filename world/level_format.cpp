@@ -1,10 +1,11 @@
 #include "world/level_format.h"
 
+#include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
+#include "world/level_png.h"
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 #include <vector>
 
 Tile tileOf(const sf::Color& pixel) {
@@ -32,33 +33,48 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
-std::uint32_t bigEndian32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+// A name as messages show it: control characters (a NUL, a tab, an escape
+// sequence) are written as \xNN so that the message stays one readable line.
+std::string shownName(const std::string& name) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
-// A PNG states its size in its header: refuse a huge one before decoding it.
-bool pngHeaderTooLarge(const std::vector<unsigned char>& bytes) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24) return false;
-    for (int i = 0; i < 8; ++i) {
-        if (bytes[i] != signature[i]) return false;
-    }
-    return bigEndian32(&bytes[16]) > kMaxLevelSide || bigEndian32(&bytes[20]) > kMaxLevelSide;
+bool isOversizedFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes;
 }
 
 }  // namespace
 
+void levelFileError(const std::string& what, const std::string& name) { fatalError(what + shownName(name)); }
+
 void loadLevelImage(const std::string& name, sf::Image& image) {
-    if (!isPlainFileName(name)) fatalError("Could not load level file: " + name);
+    if (!isPlainFileName(name)) levelFileError("Could not load level file: ", name);
 
-    std::ifstream file(mediaPath(kLevelDirectory + name), std::ios::binary);
     std::vector<unsigned char> bytes;
-    if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.is_open() || bytes.empty()) fatalError("Could not load level file: " + name);
+    if (!readRegularFile(mediaPath(kLevelDirectory + name), bytes, kMaxLevelFileBytes)) {
+        // A file beyond the size limit is named as such; anything unreadable is not loaded.
+        if (isOversizedFile(mediaPath(kLevelDirectory + name))) levelFileError("Level file is too large: ", name);
+        levelFileError("Could not load level file: ", name);
+    }
 
-    if (pngHeaderTooLarge(bytes)) fatalError("Level file is too large: " + name);
-    if (!image.loadFromMemory(bytes.data(), bytes.size())) fatalError("Could not load level file: " + name);
+    const LevelPngVerdict verdict = checkLevelPng(bytes);
+    if (verdict == LevelPngVerdict::NotPng) levelFileError("Could not load level file: ", name);
+    if (verdict == LevelPngVerdict::TooLarge) levelFileError("Level file is too large: ", name);
+    if (!image.loadFromMemory(bytes.data(), bytes.size())) levelFileError("Could not load level file: ", name);
     if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
-        fatalError("Level file is too large: " + name);
+        levelFileError("Level file is too large: ", name);
     }
 }

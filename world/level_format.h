@@ -3,6 +3,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,10 @@ inline constexpr int kTileHeight = 45;
 // The largest level image the game accepts, in pixels on either side.
 inline constexpr unsigned kMaxLevelSide = 1024;
 
+// The largest level file read: far more than any PNG of the largest level
+// needs, even 16-bit and uncompressed.
+inline constexpr std::size_t kMaxLevelFileBytes = 16u << 20;
+
 // Where level images and the level list live, inside the media folder (see mediaPath).
 inline constexpr const char* kLevelDirectory = "data/";
 
@@ -42,7 +47,13 @@ Tile tileOf(const sf::Color& pixel);
 // The key colour of a tile kind (Floor gives transparent black).
 sf::Color colourOf(Tile tile);
 
+// Ends the game with `what` followed by a level's name as listed, control
+// characters in it written as \xNN.
+[[noreturn]] void levelFileError(const std::string& what, const std::string& name);
+
 // Loads the level image listed as `name` from the level directory. A name that
-// could reach outside it, a file that cannot be read or decoded, or an image
-// larger than kMaxLevelSide on a side ends the game through fatalError.
+// could reach outside it, anything but a readable regular file there, a file
+// that is not a PNG image or cannot be decoded, or an image larger than
+// kMaxLevelSide on a side or kMaxLevelFileBytes on disk ends the game through
+// fatalError.
 void loadLevelImage(const std::string& name, sf::Image& image);

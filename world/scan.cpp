@@ -19,6 +19,6 @@ void cGame::scanLevels() {
             }
         }
         // Play needs a hero: refuse such a level now rather than mid-game.
-        if (!hasPlayer) fatalError("Level file has no player: " + name);
+        if (!hasPlayer) levelFileError("Level file has no player: ", name);
     }
 }

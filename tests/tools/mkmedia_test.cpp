@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -248,6 +250,22 @@ TEST(Mkmedia, RefusesBrokenSourcesNamingTheFile) {
         const auto run = runOnBrokenSource(c.file, c.text, dir);
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+// A folder or a fifo in place of a source is reported at once, not read as
+// empty and not waited on.
+TEST(Mkmedia, RefusesAFolderOrFifoInPlaceOfASource) {
+    for (const bool fifo : {false, true}) {
+        ScratchDir dir;
+        fs::copy(kRepo / "media/src", dir.path() / "src", fs::copy_options::recursive);
+        const fs::path palette = dir.path() / "src/palette.txt";
+        fs::remove(palette);
+        if (fifo) ASSERT_EQ(mkfifo(palette.c_str(), 0600), 0);
+        else fs::create_directory(palette);
+        const auto run = runIn(dir.path(), "timeout 60 '" + kMkmedia + "' src out");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot read src/palette.txt"), std::string::npos) << run.output;
     }
 }
 

@@ -1,11 +1,12 @@
 // Text sources and pixel art: palette, sprite grids, scaling, PNG files.
 #include "tools/mkmedia/mkmedia.h"
 
+#include "app/files.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace mkmedia {
@@ -34,9 +35,23 @@ void fail(const std::string& message) {
     std::exit(1);
 }
 
+namespace {
+
+// Sources and generated pictures are small; nothing near this is one of ours.
+constexpr std::size_t kMaxInputBytes = 64u << 20;
+
+// The whole file, or the end of the run: a folder, fifo or unreadable file
+// in a source's place is reported, never waited on or read as empty.
+std::string readInput(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxInputBytes)) fail("cannot read " + path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) fail("cannot read " + path);
+    std::istringstream in(readInput(path));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
@@ -210,8 +225,9 @@ void savePng(const Pic& pic, const std::string& path) {
 }
 
 Pic loadPng(const std::string& path) {
+    const std::string bytes = readInput(path);
     sf::Image image;
-    if (!image.loadFromFile(path)) fail("cannot read " + path);
+    if (!image.loadFromMemory(bytes.data(), bytes.size())) fail("cannot read " + path);
     Pic pic(int(image.getSize().x), int(image.getSize().y));
     for (int y = 0; y < pic.h; ++y)
         for (int x = 0; x < pic.w; ++x) {
