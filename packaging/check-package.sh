@@ -74,7 +74,9 @@ play "desktop entry (Exec=$EXEC)" sh -c "exec $EXEC"
 [ "$(/usr/games/quorvelle --version)" = "quorvelle $(dpkg-query -W -f='${Version}' quorvelle)" ] &&
     pass "--version matches the package version" || fail "--version says $(/usr/games/quorvelle --version)"
 # (Minimal systems may leave out /usr/share/man when installing: look in the package.)
-dpkg-deb -c "$DEB" | grep -q ' \./usr/share/man/man6/quorvelle\.6\.gz$' &&
+# (The listing is read whole first: grep -q stopping early would break the pipe.)
+LISTING=$(dpkg-deb -c "$DEB")
+grep -q ' \./usr/share/man/man6/quorvelle\.6\.gz$' <<<"$LISTING" &&
     pass "man page in section 6" || fail "no usr/share/man/man6/quorvelle.6.gz in the package"
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quorvelle >"$WORK/remove.log" ||
