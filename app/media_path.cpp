@@ -29,8 +29,6 @@ std::string runningProgram() {
 
 }  // namespace
 
-const std::string& mediaRoot() { return rootStorage(); }
-
 std::string mediaPath(const std::string& relative) { return rootStorage() + "/" + relative; }
 
 std::vector<std::string> mediaCandidates(const std::string& programPath) {

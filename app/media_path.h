@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-// The media folder in use, without a trailing slash. "./media" until
-// chooseMediaRoot has picked another.
-const std::string& mediaRoot();
-
-// The path of a file inside the media folder, e.g. mediaPath("gfx/heart.png").
+// The path of a file inside the media folder in use ("./media" until
+// chooseMediaRoot has picked another), e.g. mediaPath("gfx/heart.png").
 std::string mediaPath(const std::string& relative);
 
 // The folders tried, in order, for the program at `programPath`: "./media",

@@ -1,8 +1,8 @@
 #include "app/message_box.h"
 
 #include "app/assets.h"
+#include "app/font.h"
 #include "app/window.h"
-#include "game/font.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -94,7 +94,7 @@ void showMessageBox(const std::string& text, const std::string& caption) {
             }
         }
         box.clear(kBackground);
-        if (assetsLoaded() && fontImage.getSize().x > 0) drawTextOn(box, lines, kMargin, kMargin, kTextScale);
+        if (assetsLoaded() && fontImage.getSize().x > 0) drawText(box, lines, kMargin, kMargin, kTextScale);
         sf::RectangleShape shape(sf::Vector2f(button.width, button.height));
         shape.setPosition(button.left, button.top);
         shape.setFillColor(kButtonColour);
@@ -102,7 +102,7 @@ void showMessageBox(const std::string& text, const std::string& caption) {
         shape.setOutlineThickness(2);
         box.draw(shape);
         if (assetsLoaded() && fontImage.getSize().x > 0) {
-            drawTextOn(box, "OK", button.left + (button.width - 2 * kGlyph) / 2,
+            drawText(box, "OK", button.left + (button.width - 2 * kGlyph) / 2,
                        button.top + (button.height - kGlyph) / 2, kTextScale);
         }
         box.display();

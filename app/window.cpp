@@ -1,7 +1,5 @@
 #include "app/window.h"
 
-#include "game/game.h"
-
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Event.hpp>
@@ -118,12 +116,4 @@ bool drainEvents(sf::Window& window) {
         if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) return true;
     }
     return false;
-}
-
-cGame* replaceGame(cGame* game) {
-    sf::RenderTarget* window = game->window;
-    delete game;
-    cGame* fresh = new cGame(window);
-    fresh->startUp();
-    return fresh;
 }

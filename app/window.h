@@ -7,8 +7,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
-class cGame;
-
 // The process-wide window. It is built by openMainWindow (building a window
 // needs the display, which tools that never open one must not touch) and
 // lives until the process ends.
@@ -63,6 +61,3 @@ void centreOnScreen(sf::Window& window);
 // whether one came; events after it stay queued. Taking events is also what
 // refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
 bool drainEvents(sf::Window& window);
-
-// Discards `game` and returns a freshly started record on the same window.
-cGame* replaceGame(cGame* game);

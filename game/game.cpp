@@ -2,6 +2,7 @@
 
 #include "app/assets.h"
 #include "app/files.h"
+#include "app/font.h"
 #include "app/media_path.h"
 #include "app/platform.h"
 #include "game/level_list.h"
@@ -58,4 +59,16 @@ void cGame::readLevelList() {
         levelNames.push_back(std::move(name));
         levelMarks.push_back(new std::vector<LevelMark>);
     }
+}
+
+void cGame::drawText(const std::string& text, double x, double y, double scale) {
+    if (window) ::drawText(*window, text, x, y, scale);
+}
+
+cGame* replaceGame(cGame* game) {
+    sf::RenderTarget* window = game->window;
+    delete game;
+    cGame* fresh = new cGame(window);
+    fresh->startUp();
+    return fresh;
 }

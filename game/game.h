@@ -131,4 +131,9 @@ private:
     void setScreenView();
     void drawPicture(sf::Sprite* sprite);
     void drawTextPanel();
+    // Text in the bitmap font, into the record's own window (nothing without one).
+    void drawText(const std::string& text, double x, double y, double scale);
 };
+
+// Discards `game` and returns a freshly started record on the same window.
+cGame* replaceGame(cGame* game);

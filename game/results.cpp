@@ -2,7 +2,6 @@
 #include "game/results.h"
 
 #include "app/assets.h"
-#include "game/font.h"
 #include "game/game.h"
 
 namespace {

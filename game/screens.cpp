@@ -1,8 +1,7 @@
 // The screen state machine: one frame of whichever page `state` names.
 #include "app/assets.h"
 #include "app/platform.h"
-#include "game/drawing.h"
-#include "game/font.h"
+#include "app/drawing.h"
 #include "game/game.h"
 #include "game/texts.h"
 

@@ -1,7 +1,7 @@
 #include "objects/object.h"
 
 #include "app/assets.h"
-#include "game/drawing.h"
+#include "app/drawing.h"
 #include "game/game.h"
 
 #include <cmath>

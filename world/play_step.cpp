@@ -1,8 +1,7 @@
 // One frame of play: update, camera, depth sort, floor, objects, heads-up
 // display, sign box, removals.
 #include "app/assets.h"
-#include "game/drawing.h"
-#include "game/font.h"
+#include "app/drawing.h"
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"

@@ -1,6 +1,6 @@
 #include "world/sprite_batch.h"
 
-#include "game/drawing.h"
+#include "app/drawing.h"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/GlResource.hpp>

@@ -1,6 +1,6 @@
 #include "app/assets.h"
+#include "app/font.h"
 #include "app/window.h"
-#include "game/font.h"
 #include "game/game.h"
 #include "game/results.h"
 #include "game/texts.h"

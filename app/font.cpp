@@ -1,7 +1,6 @@
-#include "game/font.h"
+#include "app/font.h"
 
 #include "app/assets.h"
-#include "app/window.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -30,7 +29,7 @@ int glyphCell(char c) {
     return -1;
 }
 
-void drawTextOn(sf::RenderTarget& target, const std::string& text, double x, double y, double scale) {
+void drawText(sf::RenderTarget& target, const std::string& text, double x, double y, double scale) {
     if (!assetsLoaded()) return;
     sf::Sprite glyph(fontImage);
     glyph.setScale(static_cast<float>(scale), static_cast<float>(scale));
@@ -54,5 +53,3 @@ void drawTextOn(sf::RenderTarget& target, const std::string& text, double x, dou
         penX += advance;  // spaces and unknown characters only move the pen
     }
 }
-
-void drawText(std::string text, double x, double y, double scale) { drawTextOn(gameCanvas(), text, x, y, scale); }

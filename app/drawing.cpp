@@ -1,4 +1,4 @@
-#include "game/drawing.h"
+#include "app/drawing.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Texture.hpp>

@@ -1,6 +1,6 @@
 #include "app/assets.h"
 #include "app/window.h"
-#include "game/font.h"
+#include "app/font.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ TEST(Font, GlyphTable) {
 TEST(Font, GlyphLandsAtItsPlaceAndScale) {
     FontSheetSwap sheet;
     clearScreen();
-    drawText("A?", 100, 50, 1.0);
-    drawText("q", 300, 200, 0.5);
+    drawText(mainWindow, "A?", 100, 50, 1.0);
+    drawText(mainWindow, "q", 300, 200, 0.5);
     const sf::Image frame = windowPixels();
     EXPECT_EQ(frame.getPixel(100, 50), cellColour(10));
     EXPECT_EQ(frame.getPixel(131, 81), cellColour(10));
@@ -46,10 +46,10 @@ TEST(Font, GlyphLandsAtItsPlaceAndScale) {
 TEST(Font, LowerCaseLooksLikeUpperCase) {
     FontSheetSwap sheet;
     clearScreen();
-    drawText("Hello, World!", 0, 0, 0.5);
+    drawText(mainWindow, "Hello, World!", 0, 0, 0.5);
     const sf::Image lower = windowPixels();
     clearScreen();
-    drawText("HELLO, WORLD!", 0, 0, 0.5);
+    drawText(mainWindow, "HELLO, WORLD!", 0, 0, 0.5);
     const sf::Image upper = windowPixels();
     for (unsigned x = 0; x < 13 * 16; x += 4) EXPECT_EQ(lower.getPixel(x, 8), upper.getPixel(x, 8)) << x;
 }
@@ -59,7 +59,7 @@ TEST(Font, NewlinesSpacesAndUnknownCharactersOnlyMoveThePen) {
     clearScreen();
     // Half scale: an advance is 16. "\n\n" leaves one empty line; a leading
     // space indents by one advance; '#' is not in the font but takes a cell.
-    drawText("1#2\n\n 3", 40, 40, 0.5);
+    drawText(mainWindow, "1#2\n\n 3", 40, 40, 0.5);
     const sf::Image frame = windowPixels();
     EXPECT_EQ(frame.getPixel(40, 40), cellColour(1));
     EXPECT_EQ(frame.getPixel(56, 40), kClearColour);
@@ -73,7 +73,7 @@ TEST(Font, BlankTextsDrawNothing) {
     FontSheetSwap sheet;
     for (const char* text : {"", "   ", "\n \n\n  "}) {
         clearScreen();
-        drawText(text, 0, 0, 1.0);
+        drawText(mainWindow, text, 0, 0, 1.0);
         const sf::Image frame = windowPixels();
         for (unsigned x = 0; x < 200; x += 8) EXPECT_EQ(frame.getPixel(x, 8), kClearColour) << text;
     }
