@@ -1,7 +1,7 @@
 // The screen state machine: one frame of whichever page `state` names.
 #include "app/assets.h"
-#include "app/platform.h"
 #include "app/drawing.h"
+#include "app/platform.h"
 #include "game/game.h"
 #include "game/texts.h"
 
