@@ -87,7 +87,7 @@ package: deps package-deps
 	rm -f $(PACKAGE_DIR)/*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB
 	desktop-file-validate $(PACKAGE_DIR)/packaging/*.desktop
-	appstreamcli validate --no-net $(PACKAGE_DIR)/packaging/*.metainfo.xml
+	appstreamcli validate $(PACKAGE_DIR)/packaging/*.metainfo.xml
 	@deb=$$(basename $(PACKAGE_DIR)/*.deb) && mv $(PACKAGE_DIR)/$$deb . && \
 	  echo "lintian $$deb" && lintian --info --fail-on error $$deb && echo "Built $$deb"
 

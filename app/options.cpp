@@ -70,7 +70,16 @@ std::string usageText() {
            "  --version     show the version and exit\n";
 }
 
-std::string versionText() { return std::string("quorvelle ") + QUORVELLE_VERSION; }
+// What `--version` prints, in the GNU manner: the version, then the copyright
+// and the licences (the code's and the media's).
+std::string versionText() {
+    return std::string("quorvelle ") + QUORVELLE_VERSION +
+           "\n"
+           "Copyright (C) 2026 The Quorvelle developers\n"
+           "Licences: MIT for the program, CC BY 4.0 for its pictures, sounds and levels.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.";
+}
 
 int handleNonPlayOptions(const ParsedOptions& parsed) {
     switch (parsed.outcome) {

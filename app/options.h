@@ -30,7 +30,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv);
 // The usage text, ending with a line break.
 std::string usageText();
 
-// "quorvelle <version>", without a line break.
+// The `--version` text: "quorvelle <version>" on its first line, then the
+// copyright and the licences; no line break at the end.
 std::string versionText();
 
 // Runs the options that end the program before the game starts (help, version,

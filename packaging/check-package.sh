@@ -71,8 +71,22 @@ play "launcher /usr/games/quorvelle" /usr/games/quorvelle
 DESKTOP=$(printf '%s\n' "${FILES[@]}" | grep '^/usr/share/applications/.*\.desktop$')
 EXEC=$(sed -n 's/^Exec=//p' "$DESKTOP")
 play "desktop entry (Exec=$EXEC)" sh -c "exec $EXEC"
-[ "$(/usr/games/quorvelle --version)" = "quorvelle $(dpkg-query -W -f='${Version}' quorvelle)" ] &&
-    pass "--version matches the package version" || fail "--version says $(/usr/games/quorvelle --version)"
+VERSION_TEXT=$(/usr/games/quorvelle --version)
+[ "$(head -1 <<<"$VERSION_TEXT")" = "quorvelle $(dpkg-query -W -f='${Version}' quorvelle)" ] &&
+    pass "--version matches the package version" || fail "--version says $VERSION_TEXT"
+# The installed copyright file is machine-readable and carries both licences in full.
+COPYRIGHT=/usr/share/doc/quorvelle/copyright
+if head -1 "$COPYRIGHT" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+    grep -qx 'License: Expat' "$COPYRIGHT" && grep -qx 'License: CC-BY-4.0' "$COPYRIGHT" &&
+    grep -q 'Permission is hereby granted, free of charge' "$COPYRIGHT" &&
+    grep -q 'Creative Commons Attribution 4.0 International Public License' "$COPYRIGHT"; then
+    pass "copyright: DEP-5 with the MIT (Expat) and CC BY 4.0 texts"
+else
+    fail "$COPYRIGHT is not DEP-5 with both licences"
+fi
+# No placeholder address in anything installed (compressed files included).
+placeholders=$(for f in "${FILES[@]}"; do [ -f "$f" ] && zgrep -l 'example\.org' "$f"; done || true)
+[ -z "$placeholders" ] && pass "no placeholder addresses" || fail "placeholder address in: $placeholders"
 # (Minimal systems may leave out /usr/share/man when installing: look in the package.)
 # (The listing is read whole first: grep -q stopping early would break the pipe.)
 LISTING=$(dpkg-deb -c "$DEB")

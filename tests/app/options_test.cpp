@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -62,6 +64,20 @@ TEST(Options, UsageAndVersionTexts) {
     EXPECT_EQ(usageText().rfind("Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n", 0), 0u);
     EXPECT_EQ(versionText().rfind("quorvelle ", 0), 0u);
     EXPECT_GT(versionText().size(), std::string("quorvelle ").size());
+}
+
+// `--version` as GNU programs print it: the version alone on the first line
+// (scripts and the package check read it), then the copyright and both licences.
+TEST(Options, VersionTextCarriesCopyrightAndLicences) {
+    std::vector<std::string> lines;
+    std::istringstream text(versionText());
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << versionText();
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("quorvelle [0-9]+\\.[0-9]+\\.[0-9]+"))) << lines[0];
+    EXPECT_EQ(lines[1], "Copyright (C) 2026 The Quorvelle developers");
+    EXPECT_NE(lines[2].find("MIT"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("CC BY 4.0"), std::string::npos) << lines[2];
+    EXPECT_NE(versionText().back(), '\n');  // printed with one line break of its own
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ check() {  # expected-status expected-stream args...
 }
 check 0 out --help
 check 0 out --version
+# GNU style: the version alone on the first line, then copyright and licences.
+version=$(timeout 20 "$game" --version 2>/dev/null)
+if ! [[ $(head -1 <<<"$version") =~ ^quorvelle\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+   ! grep -q '^Copyright (C) 2026 The Quorvelle developers$' <<<"$version" ||
+   ! grep -q 'MIT.*CC BY 4\.0' <<<"$version"; then
+    echo "FAIL: --version printed [$version]"; fail=1
+fi
 check 2 err --scale 0
 check 2 err --scale 9
 check 2 err --scale
