@@ -28,6 +28,7 @@ TEST(Options, CommandLinesAndWhatTheyMean) {
         {{"--fullscreen"}, OptionsOutcome::Play, 1, true},
         {{"--fullscreen", "--scale", "3"}, OptionsOutcome::Play, 3, true},
         {{"--help"}, OptionsOutcome::Help, 1, false},
+        {{"-h"}, OptionsOutcome::Help, 1, false},
         {{"--scale", "2", "--help"}, OptionsOutcome::Help, 2, false},
         {{"--version"}, OptionsOutcome::Version, 1, false},
         {{"--help", "--version"}, OptionsOutcome::Help, 1, false},

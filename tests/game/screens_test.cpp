@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <regex>
 
@@ -158,6 +159,32 @@ TEST(Screens, DeathScreenRestartsTheLevelAndIsDrawnOnceMore) {
     EXPECT_EQ(windowPixels().getPixel(320, 20), sf::Color(90, 20, 30));
 }
 
+// Dying with Space down (breaking a door, turning a page of a sign) is no
+// answer to the lose screen: it stays until Space is pressed afresh.
+TEST(Screens, ADeathWithSpaceStillHeldShowsTheLoseScreenUntilAFreshPress) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@O"});
+    dir.writeList({"a.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    game->nextLevel();
+    SolidSprite lose(loseSprite, 640, 480, sf::Color(90, 20, 30));
+    game->health = 0;
+    game->player->invulnerableUntil = fakeNow;  // the last hurt wears off in the next frame
+    game->spaceWasDown = false;
+    frameWith(*game, {sf::Keyboard::Space});
+    ASSERT_EQ(game->state, Dead);
+    for (int i = 0; i < 3; ++i) {
+        frameWith(*game, {sf::Keyboard::Space});
+        EXPECT_EQ(game->state, Dead);
+        EXPECT_EQ(windowPixels().getPixel(320, 20), sf::Color(90, 20, 30));
+    }
+    frameWith(*game, {});
+    EXPECT_EQ(game->state, Dead);
+    frameWith(*game, {sf::Keyboard::Space});
+    EXPECT_EQ(game->state, Playing);
+}
+
 TEST(Screens, PanelsAndPictures) {
     FakePlatform platform;
     LevelDir dir;
@@ -262,6 +289,75 @@ TEST(Results, CountersClimbOnePerFrameInTableOrder) {
         EXPECT_EQ(game->shownDoors, std::min(frame, 2u));
         EXPECT_EQ(game->shownHearts, 0u);
         EXPECT_EQ(game->shownSigns, 1u);
+    }
+}
+
+// The line of text drawn with its first glyph at (x, y) at half scale, read
+// back glyph by glyph under FontSheetSwap: each 16-pixel cell shows one
+// glyph's colour, or the picture behind it for a space. Lower-case letters
+// share the capitals' cells, so they read back as capitals.
+std::string halfScaleLineAt(const sf::Image& frame, unsigned x, unsigned y) {
+    static const std::string kGlyphs = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?.!->/:,'";
+    std::string line;
+    for (unsigned left = x; left + 16 <= frame.getSize().x; left += 16) {
+        const sf::Color seen = frame.getPixel(left + 8, y + 8);  // mid-cell: smoothing is on
+        char glyph = ' ';
+        for (char c : kGlyphs) {
+            if (near(seen, cellColour(glyphCell(c)), 2)) glyph = c;
+        }
+        line += glyph;
+    }
+    return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The statistics lines, word for word, once the counters have climbed: the
+// hearts out of the hearts in the game, the time from the press that entered
+// level one (not from the title) to the ending.
+TEST(Results, StatisticsLinesReadExactly) {
+    struct Case {
+        const char* label;
+        std::uint32_t deaths, doors, hearts, heartsTotal, signs, signsTotal;
+        std::int32_t startClock, endClock;
+        std::vector<std::string> lines;  // at rows 96, 128, 160, 192, 224
+    };
+    const Case cases[] = {
+        {"a little of everything", 3, 2, 4, 9, 1, 6, 65000, 65000 + 3 * 60000 + 7500,
+         {"Number of times died: 3", "Doors Broken: 2", "Hearts Obtained: 4/9", "Signs Read: 1/6",
+          "Time Taken: 3 minutes 7 seconds"}},
+        {"an hour on the title, then a quick run", 0, 0, 0, 12, 0, 0, 3600000, 3600000 + 59999,
+         {"Number of times died: 0", "Doors Broken: 0", "Hearts Obtained: 0/12", "Signs Read: 0/0",
+          "Time Taken: 0 minutes 59 seconds"}},
+        {"every heart and sign", 12, 7, 15, 15, 7, 7, 1, 1 + 61 * 60000 + 5999,
+         {"Number of times died: 12", "Doors Broken: 7", "Hearts Obtained: 15/15", "Signs Read: 7/7",
+          "Time Taken: 61 minutes 5 seconds"}},
+    };
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeFile("levels.txt", "");
+    FontSheetSwap sheet;
+    SolidSprite win(winSprite, 640, 480, sf::Color(10, 10, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<cGame> game(startedGame());
+        game->state = Won;
+        game->deaths = c.deaths;
+        game->doorsBroken = c.doors;
+        game->heartsObtained = c.hearts;
+        game->heartsTotal = c.heartsTotal;
+        game->signsRead = c.signs;
+        game->signsTotal = c.signsTotal;
+        game->startClock = c.startClock;
+        game->endClock = c.endClock;
+        for (int frame = 0; frame <= 15; ++frame) frameWith(*game, {});
+        const sf::Image frame = windowPixels();
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(halfScaleLineAt(frame, 16, 96 + 32 * static_cast<unsigned>(i)), upperCase(c.lines[i]));
+        }
     }
 }
 

@@ -347,8 +347,14 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
     EXPECT_FALSE(hero->visible);
     EXPECT_TRUE(fall.playing());
 
+    // The sound starts once: the frames left of the fall do not restart it.
+    fall.stop();
+    for (fakeNow = kStart + 751; fakeNow < kStart + 1499; fakeNow += 17) f.step();
+    EXPECT_FALSE(fall.playing());
+
     fakeNow = kStart + 1499;
     f.step();
+    EXPECT_FALSE(fall.playing());
     EXPECT_EQ(f.game->currentLevel, 1);
     EXPECT_FALSE(f.game->levelChanged);
 
@@ -361,47 +367,56 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
 
 // ---- The key shuffle -------------------------------------------------------
 
+// With the brain a broken door leaves the arrows alone: no shuffle, no bubble.
 TEST(PlayerShuffle, OnTheSurfaceADoorBrokenStartsTheShuffleAndAnotherRestartsItsBeat) {
-    Playfield f({{
-        ".........",
-        "..D.@.D..",
-        ".........",
-    }});
-    cPlayer& hero = f.hero();
-    EXPECT_EQ(hero.nextScramble, -1);
-    fakeNow = kStart + 10000;
-    Playfield::hold({Key::Right});
-    for (int i = 0; i < 30; ++i) f.step();
-    Playfield::hold({});
-    ASSERT_EQ(hero.x, 348);  // against the right door
-    EXPECT_EQ(hero.nextScramble, -1);
-    expectPlainArrows(hero);
+    for (bool hasBrain : {false, true}) {
+        SCOPED_TRACE(hasBrain ? "with the brain" : "without the brain");
+        Playfield f({{
+            ".........",
+            "..D.@.D..",
+            ".........",
+        }});
+        f.game->hasBrain = hasBrain;
+        cPlayer& hero = f.hero();
+        // Without the brain the shuffle falls due at `at`; with it, never.
+        auto expectShuffleDueAt = [&](std::int32_t at) { EXPECT_EQ(hero.nextScramble, hasBrain ? -1 : at); };
+        auto expectShuffledArrows = [&] { hasBrain ? expectPlainArrows(hero) : expectArrowPermutation(hero); };
+        EXPECT_EQ(hero.nextScramble, -1);
+        fakeNow = kStart + 10000;
+        Playfield::hold({Key::Right});
+        for (int i = 0; i < 30; ++i) f.step();
+        Playfield::hold({});
+        ASSERT_EQ(hero.x, 348);  // against the right door
+        EXPECT_EQ(hero.nextScramble, -1);
+        expectPlainArrows(hero);
 
-    const std::int32_t broken = fakeNow;
-    f.step(true);
-    EXPECT_EQ(f.game->doorsBroken, 1u);
-    EXPECT_EQ(hero.nextScramble, broken);  // shuffled by the next update
-    expectPlainArrows(hero);
-    f.step();
-    EXPECT_EQ(hero.nextScramble, broken + 3000);
-    expectArrowPermutation(hero);
+        const std::int32_t broken = fakeNow;
+        f.step(true);
+        EXPECT_EQ(f.game->doorsBroken, 1u);
+        expectShuffleDueAt(broken);  // shuffled by the next update
+        expectPlainArrows(hero);
+        f.step();
+        expectShuffleDueAt(broken + 3000);
+        expectShuffledArrows();
 
-    fakeNow = broken + 2999;
-    f.step();
-    EXPECT_EQ(hero.nextScramble, broken + 3000);
-    fakeNow = broken + 3000;
-    f.step();
-    EXPECT_EQ(hero.nextScramble, broken + 6000);
+        fakeNow = broken + 2999;
+        f.step();
+        expectShuffleDueAt(broken + 3000);
+        fakeNow = broken + 3000;
+        f.step();
+        expectShuffleDueAt(broken + 6000);
 
-    fakeNow = broken + 4000;
-    Playfield::hold({hero.keyLeft});
-    for (int i = 0; i < 60; ++i) f.step();
-    Playfield::hold({});
-    ASSERT_EQ(hero.x, 160);  // against the left door
-    f.step(true);
-    EXPECT_EQ(f.game->doorsBroken, 2u);
-    f.step();
-    EXPECT_EQ(hero.nextScramble, broken + 4000 + 3000);
+        fakeNow = broken + 4000;
+        Playfield::hold({hero.keyLeft});
+        for (int i = 0; i < 60; ++i) f.step();
+        Playfield::hold({});
+        ASSERT_EQ(hero.x, 160);  // against the left door
+        f.step(true);
+        EXPECT_EQ(f.game->doorsBroken, 2u);
+        f.step();
+        expectShuffleDueAt(broken + 4000 + 3000);
+        if (hasBrain) expectPlainArrows(hero);
+    }
 }
 
 TEST(PlayerShuffle, BelowTheSurfaceTheHeroStartsShuffledUnlessHeHasTheBrain) {
