@@ -11,11 +11,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -46,6 +48,54 @@ void writeTruncated(const LevelDir& dir, const std::string& name, std::size_t ke
 std::string rgbaRow(const std::string& rgba) { return pngFile(std::uint32_t(rgba.size() / 4), 1, 8, PngRgba, rgba); }
 
 std::string rgba(int r, int g, int b, int a) { return {char(r), char(g), char(b), char(a)}; }
+
+// A walled 256 × 256 level, the hero top left and every kind of tile strewn
+// over it in a fixed pattern. tests/fixtures/interlaced-256.png holds this
+// map written interlaced by ImageMagick (its pixels as raw RGBA, then
+// `convert -size 256x256 -depth 8 rgba:map.rgba -strip -interlace PNG PNG32:interlaced-256.png`).
+std::vector<std::string> strewnLevel() {
+    std::vector<std::string> rows(256, std::string(256, '.'));
+    for (int r = 0; r < 256; ++r) {
+        for (int c = 0; c < 256; ++c) {
+            char& tile = rows[std::size_t(r)][std::size_t(c)];
+            if (r == 0 || c == 0 || r == 255 || c == 255) {
+                tile = '#';
+            } else if ((r * 7 + c * 13) % 29 == 0) {
+                tile = "#OBGDHS"[(r + c) % 7];
+            }
+        }
+    }
+    rows[1][1] = '@';
+    return rows;
+}
+
+std::string interlacedFixture() { return fileBytes(QUORVELLE_SOURCE_DIR "/tests/fixtures/interlaced-256.png"); }
+
+// The strewn level as a PNG whose one image data chunk holds only the first
+// half of its zlib stream: every chunk whole, the stream cut short.
+std::string strewnLevelCutInHalf() {
+    const sf::Image image = levelImage(strewnLevel());
+    std::string rows;
+    for (unsigned y = 0; y < 256; ++y) {
+        rows += '\0';  // filter: none
+        rows.append(reinterpret_cast<const char*>(image.getPixelsPtr()) + y * 256 * 4, 256 * 4);
+    }
+    std::string packed(compressBound(rows.size()), '\0');
+    uLongf packedSize = packed.size();
+    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                  rows.size(), 9) != Z_OK) {
+        return "";
+    }
+    return pngFileWithData(256, 256, 8, PngRgba, packed.substr(0, packedSize / 2));
+}
+
+// A good level followed by zeros up to `size` bytes: decoders stop at the end chunk.
+void writePadded(const LevelDir& dir, const std::string& name, std::size_t size) {
+    dir.writeLevel("whole.png", kSmallLevel);
+    std::string bytes = fileBytes(dataPath(dir, "whole.png"));
+    bytes.resize(size, '\0');
+    dir.writeFile(name, bytes);
+}
 
 // A 24-bit BMP header claiming `side` x `side` pixels, with almost no pixel data.
 std::string bmpClaiming(std::uint32_t side) {
@@ -224,6 +274,30 @@ const BadInput kLevelImages[] = {
          listGoodThen(d, "bomb.png");
      },
      "Could not load level file: bomb.png"},
+    {"an interlaced 256 x 256 level plays on",
+     [](const LevelDir& d) {
+         d.writeFile("interlaced.png", interlacedFixture());
+         listGoodThen(d, "interlaced.png");
+     },
+     "", 2},
+    {"image data cut in half inside a whole chunk",
+     [](const LevelDir& d) {
+         d.writeFile("halved.png", strewnLevelCutInHalf());
+         listGoodThen(d, "halved.png");
+     },
+     "Could not load level file: halved.png"},
+    {"16 MiB is the largest file",
+     [](const LevelDir& d) {
+         writePadded(d, "padded.png", 16u << 20);
+         listGoodThen(d, "padded.png");
+     },
+     "", 2},
+    {"16 MiB + 1 bytes",
+     [](const LevelDir& d) {
+         writePadded(d, "padded.png", (16u << 20) + 1);
+         listGoodThen(d, "padded.png");
+     },
+     "Level file is too large: padded.png"},
     {"all transparent",
      [](const LevelDir& d) {
          d.writeFile("clear.png", rgbaRow(rgba(255, 0, 0, 0) + rgba(0, 0, 0, 0) + rgba(0, 0, 255, 0)));
@@ -366,6 +440,32 @@ TEST(BadFilesColours, EveryKeyColourOffByOneIsFloor) {
     ASSERT_EQ(game->objects.size(), 1u);
     EXPECT_EQ(game->objects[0]->kind, Player);
     EXPECT_EQ(game->heartsTotal + game->signsTotal, 0u);
+}
+
+// An interlaced level written by another encoder builds exactly what the
+// same map written plainly builds: every key colour comes through unchanged.
+TEST(BadFilesColours, AnInterlacedLevelBuildsWhatItsPlainTwinBuilds) {
+    FakePlatform platform;
+    LevelDir dir;
+    const std::string fixture = interlacedFixture();
+    ASSERT_GT(fixture.size(), 29u);
+    ASSERT_EQ(fixture[28], 1) << "the fixture is not interlaced";
+    dir.writeFile("interlaced.png", fixture);
+    dir.writeLevel("plain.png", strewnLevel());
+    dir.writeList({"plain.png", "interlaced.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    auto built = [&game] {
+        game->nextLevel();
+        std::vector<std::tuple<int, double, double>> objects;
+        for (const cObject* o : game->objects) objects.emplace_back(o->kind, o->x, o->y);
+        return objects;
+    };
+    const std::vector<std::string> map = strewnLevel();
+    std::size_t tiles = 0;
+    for (const std::string& row : map) tiles += row.size() - std::size_t(std::count(row.begin(), row.end(), '.'));
+    const auto plain = built();
+    ASSERT_EQ(plain.size(), tiles);
+    EXPECT_EQ(built(), plain);
 }
 
 }  // namespace
