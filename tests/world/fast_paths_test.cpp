@@ -295,46 +295,69 @@ TEST(FastPaths, RandomSessionsDrawThePixelsOfThePlainPaths) {
 // A hero at the very depth of a sign stays on the side of it he came from:
 // walking down he is drawn under the sign, walking back up over it. The two
 // pictures (solid stand-ins here) overlap by 20 pixels there, so the order shows.
+// A wall lower left of the sign comes before it in update order yet after it
+// in draw order; he must not take the wall's place among the sign's depth.
 TEST(FastPaths, AHeroAtTheDepthOfASignIsDrawnOnTheSideHeCameFrom) {
     const sf::Color hero(200, 40, 40), sign(40, 40, 200);
     SolidSprite frame0(player0Sprite, 64, 64, hero), frame1(player1Sprite, 64, 64, hero);
     SolidSprite frame2(player2Sprite, 64, 64, hero), post(signSprite, 64, 64, sign);
     SolidSprite shadow(shadowSprite, 1, 1, sf::Color::Transparent);
-    SideBySide play(7, {{
-                           "........",
-                           "..@.....",
-                           "........",
-                           "........",
-                           "........",
-                           "...S....",
-                           "........",
-                           "........",
-                       }},
-                    &mainWindow);
+    const struct {
+        const char* label;
+        std::vector<std::string> map;
+    } kMaps[] = {
+        {"the sign alone",
+         {
+             "........",
+             "..@.....",
+             "........",
+             "........",
+             "........",
+             "...S....",
+             "........",
+             "........",
+         }},
+        {"a wall lower left of the sign",
+         {
+             "........",
+             "..@.....",
+             "........",
+             "........",
+             "........",
+             "...S....",
+             ".#......",
+             "........",
+         }},
+    };
     const struct {
         sf::Keyboard::Key key;
         int frames;
     } kWalk[] = {{sf::Keyboard::Right, 5}, {sf::Keyboard::Down, 42}, {sf::Keyboard::Down, 6}, {sf::Keyboard::Up, 6}};
-    std::uint32_t n = 0;
-    int atTheSignsDepth = 0;
-    for (const auto& leg : kWalk) {
-        heldKeys = {leg.key};
-        for (int i = 0; i < leg.frames; ++i) {
-            fakeNow += kFrameMillis;
-            play.frame(play.fast(), ++n, &mainWindow);
-            const sf::Image fast = windowPixels();
-            play.frame(play.plain(), n, &mainWindow);
-            ASSERT_EQ(firstDifference(fast, windowPixels()), "") << "frame " << n;
-            if (play.fast().player->depth != 225 + 20) continue;
-            // Where the two pictures overlap: the sign over him from above, he over it from below.
-            ++atTheSignsDepth;
-            const sf::Vector2i spot = mainWindow.mapCoordsToPixel(sf::Vector2f(195, 240), play.plain().view);
-            EXPECT_EQ(windowPixels().getPixel(static_cast<unsigned>(spot.x), static_cast<unsigned>(spot.y)),
-                      leg.key == sf::Keyboard::Up ? hero : sign);
+    for (const auto& level : kMaps) {
+        SCOPED_TRACE(level.label);
+        SideBySide play(7, {level.map}, &mainWindow);
+        std::uint32_t n = 0;
+        int atTheSignsDepth = 0;
+        for (const auto& leg : kWalk) {
+            heldKeys = {leg.key};
+            for (int i = 0; i < leg.frames; ++i) {
+                fakeNow += kFrameMillis;
+                play.frame(play.fast(), ++n, &mainWindow);
+                const sf::Image fast = windowPixels();
+                play.frame(play.plain(), n, &mainWindow);
+                ASSERT_EQ(firstDifference(fast, windowPixels()), "") << "frame " << n;
+                if (play.fast().player->depth != 225 + 20) continue;
+                // Where the two pictures overlap: the sign over him from above, he over it from below.
+                ++atTheSignsDepth;
+                const sf::Vector2i spot = mainWindow.mapCoordsToPixel(sf::Vector2f(195, 240), play.plain().view);
+                EXPECT_EQ(windowPixels().getPixel(static_cast<unsigned>(spot.x), static_cast<unsigned>(spot.y)),
+                          leg.key == sf::Keyboard::Up ? hero : sign);
+            }
         }
+        EXPECT_EQ(atTheSignsDepth, 2);  // once from above, once from below
+        heldKeys.clear();
+        mainWindow.setView(mainWindow.getDefaultView());
     }
-    EXPECT_EQ(atTheSignsDepth, 2);  // once from above, once from below
-    mainWindow.setView(mainWindow.getDefaultView());
 }
 
 }  // namespace
