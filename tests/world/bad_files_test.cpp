@@ -84,6 +84,7 @@ std::string strewnLevelCutInHalf() {
     uLongf packedSize = packed.size();
     if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
                   rows.size(), 9) != Z_OK) {
+        ADD_FAILURE() << "compress2 failed";
         return "";
     }
     return pngFileWithData(256, 256, 8, PngRgba, packed.substr(0, packedSize / 2));
