@@ -29,6 +29,7 @@ QUORVELLE_SOUNDS(QUORVELLE_SLOT_SOUND)
 
 int loadCount = 0;
 bool assetObjectsBuilt = false;
+bool soundsReleased = false;
 
 void buildAssetObjects() {
     if (assetObjectsBuilt) return;
@@ -88,6 +89,20 @@ void loadAssets() {
     QUORVELLE_IMAGES(QUORVELLE_LOAD_IMAGE)
 #undef QUORVELLE_LOAD_SOUND
 #undef QUORVELLE_LOAD_IMAGE
+}
+
+void releaseSounds() {
+    if (!assetObjectsBuilt || soundsReleased) return;
+    soundsReleased = true;
+    // The sounds first: each one holds on to its buffer.
+#define QUORVELLE_DELETE_SOUND(file, stem) \
+    delete stem##Sound;                    \
+    stem##Sound = nullptr;
+    QUORVELLE_SOUNDS(QUORVELLE_DELETE_SOUND)
+#undef QUORVELLE_DELETE_SOUND
+#define QUORVELLE_DESTROY_BUFFER(file, stem) stem##Buffer.~SoundBuffer();
+    QUORVELLE_SOUNDS(QUORVELLE_DESTROY_BUFFER)
+#undef QUORVELLE_DESTROY_BUFFER
 }
 
 void playSound(sf::Sound* sound) {

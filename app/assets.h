@@ -39,6 +39,12 @@ sf::Sound* loadSound(const std::string& name, sf::SoundBuffer& buffer);
 // Loads the whole catalogue: the sounds, then the pictures, in table order.
 void loadAssets();
 
+// Stops and destroys the sounds and their buffers, which lets the audio
+// library close its device (left open, OpenAL complains on standard error as
+// the process ends). For the end of the program: afterwards the sound
+// pointers are null and nothing plays.
+void releaseSounds();
+
 // Starts `sound` unless the game is muted.
 void playSound(sf::Sound* sound);
 

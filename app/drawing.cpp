@@ -1,6 +1,8 @@
 #include "app/drawing.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double y, bool mirrored) {
@@ -26,4 +28,28 @@ void drawRectangle(sf::RenderTarget& target, double left, double top, double rig
     shape.setFillColor(colour);
     shape.setOutlineThickness(0);
     target.draw(shape);
+}
+
+const sf::Texture* copyPicture(sf::RenderTarget& target) {
+    // Like the other GPU objects it is never destroyed: tearing it down at
+    // process exit crashes SFML 2.5.
+    static sf::Texture* copy = new sf::Texture;
+    if (auto* window = dynamic_cast<sf::RenderWindow*>(&target)) {
+        const sf::Vector2u size = window->getSize();
+        if (copy->getSize() != size && !copy->create(size.x, size.y)) return nullptr;
+        copy->update(*window);  // reads the frame being drawn, not the one shown
+        return copy;
+    }
+    if (auto* picture = dynamic_cast<sf::RenderTexture*>(&target)) {
+        picture->display();  // brings its texture up to date; drawing may go on
+        if (!copy->loadFromImage(picture->getTexture().copyToImage())) return nullptr;
+        return copy;
+    }
+    return nullptr;
+}
+
+void drawPictureAt(sf::RenderTarget& target, const sf::Texture& texture, double x, double y) {
+    sf::Sprite picture(texture);
+    picture.setPosition(static_cast<float>(x), static_cast<float>(y));
+    target.draw(picture, sf::BlendNone);
 }

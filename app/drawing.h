@@ -13,3 +13,13 @@ void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double
 // A plain filled rectangle between two corners, no outline, drawn and thrown away.
 void drawRectangle(sf::RenderTarget& target, double left, double top, double right, double bottom,
                    const sf::Color& colour);
+
+// Copies what has been drawn into `target` (a window or an off-screen
+// picture) so far in this frame into one texture kept for the purpose, and
+// returns it; null when the target is neither or the copy failed. The texture
+// is the same object on every call: a new copy replaces the last.
+const sf::Texture* copyPicture(sf::RenderTarget& target);
+
+// Draws a whole texture with its top-left corner at (x, y), replacing what is
+// beneath (no blending).
+void drawPictureAt(sf::RenderTarget& target, const sf::Texture& texture, double x, double y);

@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
     bool quit = false;
     while (!quit) {
         quit = drainEvents(mainWindow);
+        if (runWindowCommands()) {
+            // Fullscreen or another scale: the game draws into whatever shows it now.
+            game->window = &gameCanvas();
+            game->window->setView(game->view);
+        }
         clearFrame();
         game->frameStep();
         showFrame();  // paced to 60 frames per second
@@ -30,5 +35,6 @@ int main(int argc, char** argv) {
     }
 
     mainWindow.close();
+    releaseSounds();  // closes the audio device, which would complain at exit otherwise
     return 0;
 }

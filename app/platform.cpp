@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include "app/controls.h"
 #include "app/display.h"
 #include "app/message_box.h"
 
@@ -19,6 +20,13 @@ bool (*keyboardHook)(sf::Keyboard::Key) = nullptr;
 GamepadState (*gamepadHook)(unsigned) = nullptr;
 void (*messageBoxHook)(const std::string&, const std::string&) = nullptr;
 
+bool focused = true;  // a window counts as focused when it opens
+
+// The game clock: real time less every pause so far, frozen while stopped.
+std::int32_t pausedMillis = 0;
+bool clockStopped = false;
+std::int32_t stoppedAt = 0;  // the real reading when the clock stopped
+
 // What the gamepad controls stand for: buttons, and axes leaning past the
 // dead zone one way.
 struct PadButton {
@@ -33,6 +41,7 @@ struct PadAxis {
 constexpr PadButton kPadButtons[] = {
     {sf::Keyboard::Space, kPadActionButton},
     {sf::Keyboard::S, kPadSoundButton},
+    {kPauseKey, kPadPauseButton},
 };
 constexpr PadAxis kPadAxes[] = {
     {sf::Keyboard::Up, sf::Joystick::PovY, -1},    {sf::Keyboard::Up, sf::Joystick::Y, -1},
@@ -76,18 +85,38 @@ bool gamepadHeld(sf::Keyboard::Key key) {
     return false;
 }
 
-}  // namespace
-
-std::int32_t clockNow() {
+std::int32_t realNow() {
     if (clockHook) return clockHook();
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - programStart);
     return static_cast<std::int32_t>(elapsed.count());
 }
 
+}  // namespace
+
+std::int32_t clockNow() { return (clockStopped ? stoppedAt : realNow()) - pausedMillis; }
+
+void stopGameClock() {
+    if (clockStopped) return;
+    stoppedAt = realNow();
+    clockStopped = true;
+}
+
+void startGameClock() {
+    if (!clockStopped) return;
+    pausedMillis += realNow() - stoppedAt;
+    clockStopped = false;
+}
+
+bool gameClockStopped() { return clockStopped; }
+
 bool keyHeld(sf::Keyboard::Key key) {
+    if (!focused) return false;
     const bool keyboard = keyboardHook ? keyboardHook(key) : sf::Keyboard::isKeyPressed(key);
     return keyboard || gamepadHeld(key);
 }
+
+bool inputFocused() { return focused; }
+void setInputFocused(bool on) { focused = on; }
 
 void fatalError(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", kFatalCaption, text.c_str());
@@ -100,7 +129,11 @@ void fatalError(const std::string& text) {
     std::exit(1);
 }
 
-void setClockForTesting(std::int32_t (*now)()) { clockHook = now; }
+void setClockForTesting(std::int32_t (*now)()) {
+    clockHook = now;
+    pausedMillis = 0;
+    clockStopped = false;
+}
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key)) { keyboardHook = held; }
 void setGamepadForTesting(GamepadState (*read)(unsigned)) { gamepadHook = read; }
 void setMessageBoxForTesting(void (*show)(const std::string&, const std::string&)) { messageBoxHook = show; }

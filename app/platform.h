@@ -8,14 +8,30 @@
 #include <cstdint>
 #include <string>
 
-// Milliseconds of real time since the program started (steady clock).
+// Milliseconds of game time since the program started: real time (steady
+// clock) less the time the game clock stood still (see stopGameClock).
 std::int32_t clockNow();
+
+// The game clock stands still while play is paused: from stopGameClock on,
+// clockNow keeps giving the same reading; after startGameClock it runs on
+// from there, so every timer and the play time leave the pause out.
+void stopGameClock();
+void startGameClock();
+bool gameClockStopped();
 
 // Whether a key is held down right now, on the keyboard or on any connected
 // gamepad: the D-pad and the left stick hold the arrow keys, the south face
-// button Space and the fourth button S. So the game reads a pad exactly as it
-// reads the keys.
+// button Space, the fourth button S and Start the pause key. So the game
+// reads a pad exactly as it reads the keys. While the game's window lacks the
+// input focus every key and pad control reads as up.
 bool keyHeld(sf::Keyboard::Key key);
+
+// Whether the game's window has the input focus. On X11 the real-time key
+// state is the whole keyboard's, so keys typed into another program would
+// otherwise act on the game. The window counts as focused when it opens;
+// its focus events (taken with the window's other events) move this.
+bool inputFocused();
+void setInputFocused(bool focused);
 
 // One gamepad as the game sees it: its buttons and its axes, -100 to 100 in
 // SFML's numbering (y and the D-pad's y grow downwards).
@@ -27,13 +43,15 @@ struct GamepadState {
 
 inline constexpr unsigned kPadActionButton = 0;  // south face button (A, cross): Space
 inline constexpr unsigned kPadSoundButton = 3;   // Y on an Xbox-style pad: S
+inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: the pause key
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
 // Shows `text` in a modal box captioned "Division by Zero!! Oh noez", writes it
 // to standard error and ends the process with status 1.
 [[noreturn]] void fatalError(const std::string& text);
 
-// Test hooks; passing nullptr restores the real behaviour.
+// Test hooks; passing nullptr restores the real behaviour. Replacing the
+// clock also sets the game clock running with nothing left out.
 void setClockForTesting(std::int32_t (*now)());
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key));
 // `read(j)` stands in for joystick j, 0 to sf::Joystick::Count - 1.

@@ -1,5 +1,11 @@
 #include "app/window.h"
 
+#include "app/controls.h"
+#include "app/files.h"
+#include "app/media_path.h"
+#include "app/platform.h"
+
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Event.hpp>
@@ -7,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -17,6 +24,16 @@ bool windowBuilt = false;
 constexpr unsigned kBitsPerPixel = 2;
 
 WindowLayout layout;
+int windowedScale = 1;  // the window's scale, kept while in fullscreen
+
+// The window commands pressed in the events taken last, in order.
+constexpr std::size_t kMaxCommands = 8;
+Command pendingCommands[kMaxCommands];
+std::size_t pendingCount = 0;
+
+// The window icon, inside the media folder.
+const char* const kIconPath = "icon.png";
+constexpr std::size_t kMaxIconBytes = 1u << 20;
 
 // The 640x480 picture of an enlarged window. Like the other GPU objects it is
 // never destroyed: tearing it down at process exit crashes SFML 2.5.
@@ -33,6 +50,40 @@ void createWindow(const WindowLayout& l) {
         mainWindow.create(sf::VideoMode(l.width, l.height, kBitsPerPixel), "Quorvelle", sf::Style::Close, settings);
         centreOnScreen(mainWindow);
     }
+    mainWindow.setKeyRepeatEnabled(false);  // a held F11 or + acts once
+    setWindowIcon(mainWindow);
+    setInputFocused(true);  // a window counts as focused when it opens
+}
+
+// Makes the 640x480 picture (once) when the layout needs one; false if it
+// cannot be made.
+bool prepareCanvas() {
+    if (!needsCanvas(layout)) return true;
+    if (!canvas) canvas = new sf::RenderTexture;
+    if (canvas->getSize() != sf::Vector2u(kWindowWidth, kWindowHeight) &&
+        !canvas->create(kWindowWidth, kWindowHeight)) {
+        return false;
+    }
+    canvas->setSmooth(false);  // whole-pixel enlargement, nearest neighbour
+    return true;
+}
+
+// Without an off-screen picture there is nothing to enlarge: play in the
+// ordinary window rather than not at all.
+void fallBackToPlainWindow() {
+    std::fprintf(stderr, "quorvelle: cannot draw off screen; playing in a %ux%u window\n", kWindowWidth,
+                 kWindowHeight);
+    layout = WindowLayout();
+    windowedScale = 1;
+    createWindow(layout);
+}
+
+// Makes mainWindow anew in the layout of `options` on this desktop.
+void showLayout(const GameOptions& options) {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    layout = windowLayout(options, desktop.width, desktop.height);
+    createWindow(layout);
+    if (!prepareCanvas()) fallBackToPlainWindow();
 }
 
 }  // namespace
@@ -65,30 +116,88 @@ WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, uns
     return l;
 }
 
+int largestWindowScale(unsigned desktopWidth, unsigned desktopHeight) {
+    const unsigned fit = std::min(desktopWidth / kWindowWidth, desktopHeight / kWindowHeight);
+    return static_cast<int>(std::clamp(fit, static_cast<unsigned>(kMinScale), static_cast<unsigned>(kMaxScale)));
+}
+
 void openMainWindow(const GameOptions& options) {
     if (!windowBuilt) {
         new (windowStorage) sf::RenderWindow;
         windowBuilt = true;
     }
+    GameOptions fitted = options;
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    layout = windowLayout(options, desktop.width, desktop.height);
-    createWindow(layout);
-    if (!needsCanvas(layout)) return;
-
-    if (!canvas) canvas = new sf::RenderTexture;
-    if (!canvas->create(kWindowWidth, kWindowHeight)) {
-        // Without an off-screen picture there is nothing to enlarge: play in
-        // the ordinary window rather than not at all.
-        std::fprintf(stderr, "quorvelle: cannot draw off screen; playing in a %ux%u window\n", kWindowWidth,
-                     kWindowHeight);
-        layout = WindowLayout();
-        createWindow(layout);
-        return;
+    const int largest = largestWindowScale(desktop.width, desktop.height);
+    if (fitted.scale > largest) {
+        // Fullscreen picks its own scale; the window it returns to must fit.
+        if (!fitted.fullscreen) {
+            std::fprintf(stderr, "quorvelle: --scale %d does not fit the %ux%u screen; using --scale %d\n",
+                         fitted.scale, desktop.width, desktop.height, largest);
+        }
+        fitted.scale = largest;
     }
-    canvas->setSmooth(false);  // whole-pixel enlargement, nearest neighbour
+    windowedScale = fitted.scale;
+    showLayout(fitted);
 }
 
 const WindowLayout& currentLayout() { return layout; }
+
+bool setFullscreen(bool on) {
+    if (!windowBuilt || !mainWindow.isOpen() || on == layout.fullscreen) return false;
+    GameOptions options;
+    options.scale = windowedScale;
+    options.fullscreen = on;
+    showLayout(options);
+    mainWindow.setFramerateLimit(kFrameRate);  // a window made anew forgets it
+    return true;
+}
+
+bool changeScale(int steps) {
+    if (!windowBuilt || !mainWindow.isOpen() || layout.fullscreen || steps == 0) return false;
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const int scale = std::clamp(windowedScale + steps, kMinScale, largestWindowScale(desktop.width, desktop.height));
+    if (steps > 0 ? scale <= windowedScale : scale >= windowedScale) return false;
+
+    GameOptions options;
+    options.scale = scale;
+    layout = windowLayout(options, desktop.width, desktop.height);
+    if (!prepareCanvas()) {
+        fallBackToPlainWindow();
+        mainWindow.setFramerateLimit(kFrameRate);
+        return true;
+    }
+    windowedScale = scale;
+    // The same window, resized: it keeps the focus and its place in the
+    // task switcher. Its size limits follow (SFML keeps a fixed-size window
+    // fixed), and the view is made to fit the new size pixel for pixel.
+    mainWindow.setSize(sf::Vector2u(layout.width, layout.height));
+    mainWindow.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(layout.width),
+                                              static_cast<float>(layout.height))));
+    centreOnScreen(mainWindow);
+    return true;
+}
+
+bool runWindowCommands() {
+    bool changed = false;
+    for (std::size_t i = 0; i < pendingCount; ++i) {
+        switch (pendingCommands[i]) {
+            case Command::Fullscreen:
+                changed = setFullscreen(!layout.fullscreen) || changed;
+                break;
+            case Command::ScaleUp:
+                changed = changeScale(+1) || changed;
+                break;
+            case Command::ScaleDown:
+                changed = changeScale(-1) || changed;
+                break;
+            case Command::Pause:  // the game reads it as a held key
+                break;
+        }
+    }
+    pendingCount = 0;
+    return changed;
+}
 
 sf::RenderTarget& gameCanvas() {
     if (needsCanvas(layout)) return *canvas;
@@ -110,10 +219,41 @@ void showFrame() {
 }
 
 bool drainEvents(sf::Window& window) {
+    pendingCount = 0;
     sf::Event event;
     while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed) return true;
-        if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) return true;
+        switch (event.type) {
+            case sf::Event::Closed:
+                return true;
+            case sf::Event::KeyPressed: {
+                if (event.key.code == sf::Keyboard::Escape) return true;
+                Command command;
+                if (commandForKey(event.key.code, event.key.alt, command) && pendingCount < kMaxCommands) {
+                    pendingCommands[pendingCount++] = command;
+                }
+                break;
+            }
+            case sf::Event::LostFocus:
+                setInputFocused(false);
+                break;
+            case sf::Event::GainedFocus:
+                setInputFocused(true);
+                break;
+            default:
+                break;
+        }
     }
     return false;
+}
+
+void setWindowIcon(sf::Window& window) {
+    static sf::Image icon;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::vector<unsigned char> bytes;  // no icon file, no icon: the game plays all the same
+        if (readRegularFile(mediaPath(kIconPath), bytes, kMaxIconBytes)) icon.loadFromMemory(bytes.data(), bytes.size());
+    }
+    const sf::Vector2u size = icon.getSize();
+    if (size.x > 0 && size.y > 0) window.setIcon(size.x, size.y, icon.getPixelsPtr());
 }

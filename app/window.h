@@ -33,12 +33,33 @@ struct WindowLayout {
 // the picture at the largest whole scale that fits (at least 1), centred.
 WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, unsigned desktopHeight);
 
+// The largest whole scale whose window fits the desktop (at least 1).
+int largestWindowScale(unsigned desktopWidth, unsigned desktopHeight);
+
 // Opens mainWindow with the game's settings (title, close-only style, 24-bit
-// depth, 8-bit stencil, no antialiasing) in the size the options ask for.
+// depth, 8-bit stencil, no antialiasing, the game's icon) in the size the
+// options ask for. A scale too large for the desktop opens at the largest
+// that fits, with one line on standard error saying so.
 void openMainWindow(const GameOptions& options = GameOptions());
 
-// The layout mainWindow was opened with.
+// The layout mainWindow shows now.
 const WindowLayout& currentLayout();
+
+// The two ways the player changes the window while the game runs. Each
+// returns true when the layout changed; gameCanvas() may then be another
+// target, and a window made anew has its default view.
+//
+// setFullscreen: fullscreen exactly as --fullscreen opens it, or back to the
+// window at the scale it had.
+bool setFullscreen(bool on);
+// changeScale: the window `steps` whole scales larger (smaller when
+// negative), never below 1 nor beyond what fits the desktop. Nothing in
+// fullscreen, which has its own scale.
+bool changeScale(int steps);
+
+// Carries out the window commands (fullscreen, scale) whose keys were pressed
+// in the events drainEvents took last, in order; true when the layout changed.
+bool runWindowCommands();
 
 // What the game draws into: the window itself when the picture is shown at
 // its own size, otherwise a 640x480 picture that showFrame enlarges.
@@ -60,4 +81,9 @@ void centreOnScreen(sf::Window& window);
 // Takes pending events up to the first close or Escape press and says
 // whether one came; events after it stay queued. Taking events is also what
 // refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
+// Focus events set the input focus (setInputFocused); presses of the window
+// commands' keys are kept for runWindowCommands.
 bool drainEvents(sf::Window& window);
+
+// The window icon: media/icon.png, or nothing when that is missing.
+void setWindowIcon(sf::Window& window);

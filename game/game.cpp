@@ -35,6 +35,9 @@ void cGame::startUp() {
     spaceWasDown = true;  // a Space still held from before is not a press
     spaceDown = false;
     sWasDown = true;      // nor is an S still held
+    pauseWasDown = true;  // nor the pause key
+    pauseDown = false;
+    paused = false;
     heartsTotal = 0;
     signsTotal = 0;
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;

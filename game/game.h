@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,13 @@ public:
     bool referencePaths = false;
     cObjectIndex index;
     cSpriteBatch batch;
+    // The pause of play: the pause key's history, like Space's and S's, and
+    // whether play stands still (the game clock stopped, the last frame of
+    // play shown dimmed).
+    bool pauseWasDown = true;
+    bool pauseDown = false;
+    bool paused = false;
+    const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
     explicit cGame(sf::RenderTarget* window);
     ~cGame();
@@ -117,6 +125,12 @@ public:
     // The stable sort behind sortDrawList's fast path; false if already in order.
     bool mergeSortDrawList();
 
+    // One frame of the Playing screen: play, or the pause (pause.cpp).
+    void playingStep();
+    void pausePlay();
+    void resumePlay();
+    void drawPause();
+
     // One frame of play and its stages.
     void playStep();
     void playStepPlain();
@@ -128,6 +142,7 @@ public:
 
 private:
     bool spacePressed() const { return spaceDown && !spaceWasDown; }
+    bool pausePressed() const { return pauseDown && !pauseWasDown; }
     void setScreenView();
     void drawPicture(sf::Sprite* sprite);
     void drawTextPanel();

@@ -1,5 +1,6 @@
 // The screen state machine: one frame of whichever page `state` names.
 #include "app/assets.h"
+#include "app/controls.h"
 #include "app/drawing.h"
 #include "app/platform.h"
 #include "game/game.h"
@@ -32,6 +33,7 @@ void cGame::drawTextPanel() {
 void cGame::frameStep() {
     spaceDown = keyHeld(sf::Keyboard::Space);
     sDown = keyHeld(sf::Keyboard::S);
+    pauseDown = keyHeld(kPauseKey);
 
     switch (state) {
         case Title:
@@ -76,7 +78,7 @@ void cGame::frameStep() {
             break;
 
         case Playing:
-            playStep();
+            playingStep();
             if (levelChanged) return;  // the level was replaced: no tail this frame
             break;
 
@@ -108,4 +110,5 @@ void cGame::frameStep() {
     if (!sWasDown && sDown) soundMuted = !soundMuted;
     spaceWasDown = spaceDown;
     sWasDown = sDown;
+    pauseWasDown = pauseDown;
 }

@@ -33,3 +33,8 @@ const char* const kEndingVerse =
     "Until then the bride waits\n\n\n"
     "and the bells keep ringing.\n\n"
     "The end.";
+
+const char* const kPauseKeysText =
+    "P, Start - Resume\n\n"
+    "  Escape - Quit\n\n"
+    "       S - Sound";

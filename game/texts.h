@@ -9,3 +9,6 @@ extern const char* const kStoryVerse2;
 extern const char* const kControlsText;
 // The ending verse.
 extern const char* const kEndingVerse;
+// The keys named on the paused frame (the dashes in one column, as on the
+// controls page).
+extern const char* const kPauseKeysText;

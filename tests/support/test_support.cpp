@@ -61,12 +61,14 @@ FakePlatform::FakePlatform(std::int32_t start) {
     setKeyboardForTesting(fakeKeyboard);
     setGamepadForTesting(fakeGamepad);
     setMessageBoxForTesting(silentBox);
+    setInputFocused(true);
 }
 
 FakePlatform::~FakePlatform() {
     setClockForTesting(nullptr);
     setKeyboardForTesting(nullptr);
     setGamepadForTesting(nullptr);
+    setInputFocused(true);
     heldKeys.clear();
 }
 

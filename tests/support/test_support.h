@@ -25,8 +25,9 @@ extern GamepadState fakePads[sf::Joystick::Count];
 // Messages the replaced message box was asked to show.
 extern std::vector<std::string> shownMessages;
 
-// Installs the fake clock (at `start`), an empty fake keyboard, unplugged
-// fake gamepads and a silent message box; uninstalls them when destroyed.
+// Installs the fake clock (at `start`, running), an empty fake keyboard,
+// unplugged fake gamepads and a silent message box, with the window focused;
+// uninstalls them when destroyed.
 class FakePlatform {
 public:
     explicit FakePlatform(std::int32_t start = 100000);

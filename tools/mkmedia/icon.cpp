@@ -63,15 +63,17 @@ Pic iconArt(const Sources& src) {
 
 }  // namespace
 
+Pic iconPicture(const Sources& src, int size) { return scaleUp(iconArt(src), size / kIconArt); }
+
 int makeIcons(const std::string& srcDir, const std::string& iconsDir) {
-    const Pic icon = iconArt(loadArt(srcDir));
+    const Sources src = loadArt(srcDir);
     for (int size : kIconSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const fs::path dir = fs::path(iconsDir) / name;
         std::error_code error;
         fs::create_directories(dir, error);
         if (error) fail("cannot create " + dir.string());
-        savePng(scaleUp(icon, size / kIconArt), (dir / "quorvelle.png").string());
+        savePng(iconPicture(src, size), (dir / "quorvelle.png").string());
     }
     return 0;
 }

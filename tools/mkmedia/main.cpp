@@ -4,6 +4,7 @@
 //   <out-dir>/gfx   the 32 pictures,
 //   <out-dir>/sfx   the 6 sounds,
 //   <out-dir>/data  the level images and levels.txt,
+//   <out-dir>/icon.png  the window icon (the 64x64 desktop icon),
 // and, when <docs-dir> is given, the contact sheets shown in docs/MEDIA.md.
 //
 // mkmedia --icons <src-dir> <icons-dir> writes the desktop icons instead.
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     makeScreens(src, gfx.string());
     makeSounds((srcDir / "sounds.txt").string(), sfx.string());
     makeLevels((srcDir / "levels").string(), data.string());
+    savePng(iconPicture(src, kWindowIconSize), (outDir / "icon.png").string());
     if (argc == 4) {
         makeDirectory(argv[3]);
         makeDocs(src, outDir.string(), argv[3]);
