@@ -1,3 +1,4 @@
+#include "app/platform.h"
 #include "app/window.h"
 
 #include <SFML/Window/Event.hpp>
@@ -31,6 +32,29 @@ public:
         event.xkey.keycode = XKeysymToKeycode(display_, symbol);
         event.xkey.same_screen = True;
         XSendEvent(display_, window_, True, KeyPressMask, &event);
+    }
+
+    void keyWithAlt(KeySym symbol) {
+        XEvent event = {};
+        event.xkey.type = KeyPress;
+        event.xkey.display = display_;
+        event.xkey.window = window_;
+        event.xkey.root = DefaultRootWindow(display_);
+        event.xkey.keycode = XKeysymToKeycode(display_, symbol);
+        event.xkey.state = Mod1Mask;
+        event.xkey.same_screen = True;
+        XSendEvent(display_, window_, True, KeyPressMask, &event);
+    }
+
+    // What the server sends when the focus moves to another window or back.
+    void focus(bool gained) {
+        XEvent event = {};
+        event.xfocus.type = gained ? FocusIn : FocusOut;
+        event.xfocus.display = display_;
+        event.xfocus.window = window_;
+        event.xfocus.mode = NotifyNormal;
+        event.xfocus.detail = NotifyNonlinear;
+        XSendEvent(display_, window_, False, FocusChangeMask, &event);
     }
 
     void closeButton() {
@@ -96,6 +120,49 @@ TEST(EventDrain, CloseButtonQuitsOtherEventsDoNot) {
     sender.deliver();
     EXPECT_TRUE(drainEvents(window));
     EXPECT_EQ(remaining(window).size(), 1u);  // the Escape after the close stays
+}
+
+TEST(EventDrain, FocusEventsMoveTheInputFocus) {
+    sf::Window window(sf::VideoMode(64, 48), "drain");
+    remaining(window);
+    setInputFocused(true);
+    EventSender sender(window);
+
+    sender.focus(false);
+    sender.deliver();
+    EXPECT_FALSE(drainEvents(window));
+    EXPECT_FALSE(inputFocused());
+
+    sender.focus(true);
+    sender.deliver();
+    EXPECT_FALSE(drainEvents(window));
+    EXPECT_TRUE(inputFocused());
+
+    // The last of several wins; a quit stops the drain before later ones.
+    sender.focus(false);
+    sender.focus(true);
+    sender.focus(false);
+    sender.key(XK_Escape);
+    sender.focus(true);
+    sender.deliver();
+    EXPECT_TRUE(drainEvents(window));
+    EXPECT_FALSE(inputFocused());
+    setInputFocused(true);
+}
+
+TEST(EventDrain, WindowCommandKeysQuitNothing) {
+    sf::Window window(sf::VideoMode(64, 48), "drain");
+    remaining(window);
+    EventSender sender(window);
+    sender.key(XK_F11);
+    sender.keyWithAlt(XK_Return);
+    sender.key(XK_equal);
+    sender.key(XK_KP_Add);
+    sender.key(XK_minus);
+    sender.key(XK_KP_Subtract);
+    sender.deliver();
+    EXPECT_FALSE(drainEvents(window));
+    EXPECT_TRUE(remaining(window).empty());
 }
 
 }  // namespace

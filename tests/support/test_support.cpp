@@ -41,6 +41,8 @@ public:
         loadAssets();
         openMainWindow();
     }
+    // Lets OpenAL close its device before the process ends, as the game does.
+    void TearDown() override { releaseSounds(); }
 };
 
 const ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
