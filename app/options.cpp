@@ -67,7 +67,10 @@ std::string usageText() {
            "  --scale N     open an N times larger window (N from 1 to 8), pixels kept crisp\n"
            "  --fullscreen  fill the screen with the largest whole scale that fits\n"
            "  --help        show this help and exit\n"
-           "  --version     show the version and exit\n";
+           "  --version     show the version and exit\n"
+           "\n"
+           "Keys: arrows walk, Space acts, S sound on/off, P (pad: Start) pauses,\n"
+           "F11 or Alt+Enter fullscreen, + and - window size, Escape quits.\n";
 }
 
 // What `--version` prints, in the GNU manner: the version, then the copyright

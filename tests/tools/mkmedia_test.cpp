@@ -53,8 +53,9 @@ TEST(Mkmedia, RegeneratesTheCommittedMediaByteForByte) {
     }
 }
 
-// The desktop icons are committed outside media/ (the game never loads them)
-// and must also be what the art makes, each at the size its folder names.
+// The desktop icons are committed outside media/ (the game loads only a copy
+// of one, below) and must also be what the art makes, each at the size its
+// folder names.
 TEST(Mkmedia, RegeneratesTheCommittedIconsAtTheirSizes) {
     ScratchDir out;
     const auto run = runIn(kRepo, "'" + kMkmedia + "' --icons media/src '" + out.path().string() + "'");
@@ -71,6 +72,19 @@ TEST(Mkmedia, RegeneratesTheCommittedIconsAtTheirSizes) {
         ASSERT_TRUE(image.loadFromFile((out.path() / icon).string())) << icon;
         EXPECT_EQ(std::to_string(image.getSize().x) + "x" + std::to_string(image.getSize().y), size);
     }
+}
+
+// The window shows the package's own icon: media/icon.png is what mkmedia
+// makes, and the same file as the 64x64 desktop icon.
+TEST(Mkmedia, TheWindowIconIsTheDesktopIcon) {
+    ScratchDir out;
+    const auto run = runIn(kRepo, "'" + kMkmedia + "' media/src '" + out.path().string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string made = readFile(out.path() / "icon.png");
+    EXPECT_FALSE(made.empty());
+    EXPECT_TRUE(readFile(kRepo / "media/icon.png") == made)
+        << "media/icon.png differs from what media/src makes; run build/mkmedia media/src media and commit it";
+    EXPECT_TRUE(readFile(kRepo / "packaging/icons/64x64/quorvelle.png") == made);
 }
 
 sf::Image committedImage(const std::string& relative) {
