@@ -94,6 +94,9 @@ void loadAssets() {
 void releaseSounds() {
     if (!assetObjectsBuilt || soundsReleased) return;
     soundsReleased = true;
+    // Without a working audio device every teardown call fails, and SFML
+    // would say so at length as the player leaves; there is nothing to tell.
+    std::streambuf* const errors = sf::err().rdbuf(nullptr);
     // The sounds first: each one holds on to its buffer.
 #define QUORVELLE_DELETE_SOUND(file, stem) \
     delete stem##Sound;                    \
@@ -103,6 +106,8 @@ void releaseSounds() {
 #define QUORVELLE_DESTROY_BUFFER(file, stem) stem##Buffer.~SoundBuffer();
     QUORVELLE_SOUNDS(QUORVELLE_DESTROY_BUFFER)
 #undef QUORVELLE_DESTROY_BUFFER
+    sf::err().rdbuf(errors);
+    sf::err().clear();
 }
 
 void playSound(sf::Sound* sound) {
