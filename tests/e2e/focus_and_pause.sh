@@ -138,10 +138,10 @@ if open_game "ghost"; then
         "$WORK/away-2s.png"
 
     focus "$WIN"
-    xdotool keydown p
-    sleep 0.05
-    xdotool keyup p
+    sleep 0.3  # the game has seen the focus come back
+    press p
     capture "$WIN" "$WORK/ghost-resumed.png"
+    other_picture "P resumes" "$WORK/away-2s.png" "$WORK/ghost-resumed.png"
     crop "$WORK/ghost-resumed.png" "$HUD"
     same_picture "after the pause the hero still has three hearts" "$WORK/ghost-start-crop.png" \
         "$WORK/ghost-resumed-crop.png"
@@ -174,6 +174,7 @@ results_after_fall() {
         xdotool keyup Down
         sleep "$away"
         focus "$WIN"
+        sleep 0.3
         press p
     fi
     sleep 2.2
