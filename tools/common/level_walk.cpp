@@ -78,7 +78,9 @@ Walk walkHero(cGame& game) {
             walk.spots.push_back(Spot{x, y});
             if (cObject* o = hero.findCollision(Brain, x, y)) walk.brains.insert(o);
             if (cObject* o = hero.findCollision(Heart, x, y)) walk.hearts.insert(o);
-            const bool fall = hero.findCollision(Hole, x, y) != nullptr;
+            const cObject* pit = hero.findCollision(Hole, x, y);
+            const bool fall = pit != nullptr;
+            if (fall) walk.pits.insert(pit);
             falls.push_back(fall);
             if (fall) {
                 walk.exit = true;
@@ -98,7 +100,10 @@ Walk walkHero(cGame& game) {
             }
         }
         if (broken.empty()) break;
-        for (cObject* door : broken) removeObject(game, door);
+        for (cObject* door : broken) {
+            walk.brokenDoors.push_back(Spot{door->x, door->y});
+            removeObject(game, door);
+        }
         walk.doorsBroken += int(broken.size());
         // Walk on from every spot reached so far into what the broken doors freed.
         for (std::size_t k = 0; k < reached.size(); ++k)

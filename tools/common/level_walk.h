@@ -27,6 +27,8 @@ struct Walk {
     bool exit = false;        // a pit can be reached
     int doorsBroken = 0;
     std::set<const cObject*> brains, hearts;  // picked up on the way
+    std::set<const cObject*> pits;            // every pit he can fall into
+    std::vector<Spot> brokenDoors;            // where the doors he broke stood
 };
 
 // Walks the hero of a built level (`game.player`) from his start the way the

@@ -1,117 +1,142 @@
-// levelcheck: can every listed level be finished?
+// levelcheck: checks level images the way the game reads them.
 //
-// Run from the repository root. Reads media/data/levels.txt, builds each level
-// with the game's own builder and walks the hero over it with the game's own
-// collision query, the way the arrow keys move him: 4 pixels per step along one
-// axis, never into a wall, sign or door box. Doors within reach of any spot he
-// gets to are broken and the walk goes on. Prints each level's size, what it
-// holds and what can be reached; exits with status 1 when a level's pit, its
-// brain, a heart or a sign cannot be reached, a level has no single hero, or
-// the hero can stand where the heads-up panel hides his picture. The panel is
-// reckoned at its widest: a slot for every heart of the run so far taken at
-// full health, this level's included.
+//   levelcheck                        the game's own levels: can each be finished?
+//   levelcheck FILE.png               one level
+//   levelcheck DIR                    a pack: its levels.txt and every level listed
+//   levelcheck --preview OUT.png FILE.png
+//   levelcheck --from-text MAP.txt OUT.png
+//
+// Exit status: 0 all well (warnings allowed), 1 errors found, 2 a bad command line.
 #include "app/media_path.h"
-#include "app/platform.h"
-#include "game/game.h"
-#include "objects/object.h"
-#include "objects/player.h"
-#include "tools/common/level_walk.h"
+#include "game/level_list.h"
+#include "tools/levelcheck/author_check.h"
+#include "tools/levelcheck/shipped.h"
 
-#include <cmath>
+#include <SFML/System/Err.hpp>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr double kSignReach = 64;  // reading distance
+const char kUsage[] =
+    "usage: levelcheck [FILE.png | DIR] [--preview OUT.png]\n"
+    "       levelcheck --from-text MAP.txt OUT.png\n"
+    "\n"
+    "Checks Quorvelle level images the way the game reads them and tells every\n"
+    "problem found, with the file, the pixel (x, y), the tile and what to do.\n"
+    "\n"
+    "  FILE.png               check one level\n"
+    "  DIR                    check a pack: its levels.txt and every level it lists\n"
+    "  (nothing)              check the game's own levels\n"
+    "  --preview OUT.png      also draw the whole level FILE.png as the game draws it\n"
+    "                         into OUT.png (at most 2048 pixels on its longer side;\n"
+    "                         needs a display)\n"
+    "  --from-text MAP.txt OUT.png\n"
+    "                         turn a text map (# wall, @ hero, O pit, B brain,\n"
+    "                         G ghost, D door, H heart, S sign, . floor) into a level\n"
+    "                         image, then check it\n"
+    "  --help                 show this and exit\n"
+    "\n"
+    "Exit status: 0 when all is well (warnings allowed), 1 when there are errors,\n"
+    "2 on a bad command line.\n";
 
-struct Report {
-    int walls = 0, heroes = 0, pits = 0, doors = 0, signs = 0, hearts = 0, ghosts = 0, brains = 0;
-    levelwalk::Walk walk;
-    int signsRead = 0;
-    bool hidden = false;  // the hero can stand under the heads-up panel
-    levelwalk::Spot hiddenAt{0, 0};
-};
-
-// Builds the level, counts what it holds and walks the hero over it. The
-// panel has `heartSlots` slots plus one for each heart of this level.
-Report checkLevel(cGame& game, int level, int heartSlots) {
-    game.deleteAllObjects();
-    game.buildLevel(level);
-    Report report;
-    for (cObject* o : game.objects) {
-        switch (o->kind) {
-            case Brick: ++report.walls; break;
-            case Player: ++report.heroes; break;
-            case Hole: ++report.pits; break;
-            case Door: ++report.doors; break;
-            case Sign: ++report.signs; break;
-            case Heart: ++report.hearts; break;
-            case ZombieGhost: ++report.ghosts; break;
-            case Brain: ++report.brains; break;
-            default: break;
-        }
-    }
-    if (report.heroes != 1) return report;
-    report.walk = levelwalk::walkHero(game);
-    std::set<const cObject*> signs;
-    for (cObject* o : game.objects) {
-        if (o->kind != Sign) continue;
-        for (const levelwalk::Spot& s : report.walk.spots)
-            if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
-                signs.insert(o);
-                break;
-            }
-    }
-    report.signsRead = int(signs.size());
-    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, report.walk, heartSlots + report.hearts)) {
-        report.hidden = true;
-        report.hiddenAt = *s;
-    }
-    return report;
+int badCommandLine(const std::string& why) {
+    std::fprintf(stderr, "levelcheck: %s\n%s", why.c_str(), kUsage);
+    return 2;
 }
 
-void printMessage(const std::string&, const std::string&) {}
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether the level at `path` is drawn as the surface: unless a levels.txt
+// beside it lists it after the first level, as the game's own levels 2 on.
+bool drawnAsSurface(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::ifstream list(file.parent_path() / "levels.txt", std::ios::binary);
+    std::vector<std::string> names;
+    if (!list || !readLevelNames(list, names) || names.empty()) return true;
+    return std::find(names.begin() + 1, names.end(), file.filename().string()) == names.end() ||
+           names.front() == file.filename().string();
+}
+
+int summary(const authorcheck::Report& report) {
+    if (report.errors() == 0 && report.warnings() == 0) {
+        std::printf("levelcheck: no problems found\n");
+    } else {
+        std::printf("levelcheck: %d error(s), %d warning(s)\n", report.errors(), report.warnings());
+    }
+    return report.errors() > 0 ? 1 : 0;
+}
 
 }  // namespace
 
-int main() {
-    setMessageBoxForTesting(printMessage);  // fatalError has printed the text already
-    cGame game(nullptr);
-    game.startUp();  // the level list, and the health a run starts with
-    if (game.levelNames.empty()) {
-        std::printf("levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
-        return 1;
-    }
-    bool ok = true;
-    int heartSlots = game.maxHealth;  // before this level's hearts
-    for (int level = 1; level <= int(game.levelNames.size()); ++level) {
-        const Report r = checkLevel(game, level, heartSlots);
-        const std::string& name = game.levelNames[std::size_t(level - 1)];
-        const double width = game.levelWidth / 64, height = game.levelHeight / 45;
-        heartSlots += r.hearts;
-        std::printf("%s: %gx%g tiles, %d walls, %d pits, %d doors, %d signs, %d hearts, %d ghosts, %d brain\n",
-                    name.c_str(), width, height, r.walls, r.pits, r.doors, r.signs, r.hearts, r.ghosts, r.brains);
-        if (r.heroes != 1) {
-            std::printf("  FAIL: %d hero starts, needs exactly one\n", r.heroes);
-            ok = false;
-            continue;
+int main(int argc, char** argv) {
+    sf::err().rdbuf(nullptr);  // the image loader's own complaints; ours name the file
+    if (argc == 1) return checkShippedLevels();
+
+    std::string target, preview, mapPath, mapOut;
+    bool fromText = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
         }
-        const levelwalk::Walk& w = r.walk;
-        const int brainsReached = int(w.brains.size()), heartsReached = int(w.hearts.size());
-        const bool good = w.exit && brainsReached == r.brains && heartsReached == r.hearts && r.signsRead == r.signs;
-        std::printf("  exit %s (%d doors broken), brain %d/%d, hearts %d/%d, signs %d/%d%s\n",
-                    w.exit ? "reachable" : "NOT REACHABLE", w.doorsBroken, brainsReached, r.brains, heartsReached,
-                    r.hearts, r.signsRead, r.signs, good ? "" : "  FAIL");
-        std::printf("  heads-up panel up to %d heart slots, %g pixels wide\n", heartSlots,
-                    levelwalk::panelWidth(heartSlots));
-        if (r.hidden) {
-            std::printf("  FAIL: %s: the hero can stand at %s, where the heads-up panel covers his picture\n",
-                        name.c_str(), levelwalk::describe(r.hiddenAt).c_str());
+        if (arg == "--preview") {
+            if (i + 1 >= argc) return badCommandLine("--preview needs the name of the picture to write");
+            if (!preview.empty()) return badCommandLine("--preview given twice");
+            preview = argv[++i];
+        } else if (arg == "--from-text") {
+            if (i + 2 >= argc) return badCommandLine("--from-text needs a map file and the level image to write");
+            if (fromText) return badCommandLine("--from-text given twice");
+            fromText = true;
+            mapPath = argv[++i];
+            mapOut = argv[++i];
+        } else if (arg == "--") {
+            if (i + 2 != argc || !target.empty()) return badCommandLine("one level file or pack folder, please");
+            target = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return badCommandLine("unknown option " + authorcheck::inQuotes(arg));
+        } else {
+            if (!target.empty()) return badCommandLine("one level file or pack folder, please");
+            target = arg;
         }
-        ok = ok && good && !r.hidden;
     }
-    std::printf(ok ? "all levels can be finished\n" : "levelcheck: some levels fail\n");
-    return ok ? 0 : 1;
+    if (fromText && !target.empty()) return badCommandLine("--from-text checks the level it makes; give no other");
+    if (!preview.empty() && (target.empty() && !fromText))
+        return badCommandLine("--preview needs a level file to draw");
+    if (!preview.empty() && !fromText && isDirectory(target))
+        return badCommandLine("--preview draws one level file, not a pack");
+
+    authorcheck::Report report(stdout);
+    if (fromText) {
+        if (!authorcheck::levelFromText(mapPath, mapOut, report)) return summary(report);
+        target = mapOut;
+    }
+    if (isDirectory(target)) {
+        authorcheck::checkPack(target, report);
+        return summary(report);
+    }
+    authorcheck::checkFile(target, report);
+    if (!preview.empty()) {
+        sf::Image image;
+        authorcheck::Report quiet(nullptr);
+        if (authorcheck::loadLevelFile(target, image, quiet)) {
+            if (authorcheck::writePreview(target, image, drawnAsSurface(target), preview, report))
+                std::printf("levelcheck: drew %s into %s\n", authorcheck::inQuotes(target).c_str(),
+                            authorcheck::inQuotes(preview).c_str());
+        } else {
+            report.error(preview, "was not drawn: the level cannot be read.");
+        }
+    }
+    return summary(report);
 }

@@ -7,6 +7,7 @@
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
 #include "tools/common/level_walk.h"
+#include "tools/common/text_map.h"
 #include "world/level_format.h"
 
 #include <fstream>
@@ -14,16 +15,6 @@
 namespace mkmedia {
 
 namespace {
-
-// Map characters and the tiles they stand for. Floor is stored transparent.
-struct MapKey {
-    char c;
-    Tile tile;
-};
-constexpr MapKey kMapKeys[] = {
-    {'.', Tile::Floor}, {'#', Tile::Brick}, {'@', Tile::Player},      {'O', Tile::Hole}, {'B', Tile::Brain},
-    {'G', Tile::ZombieGhost}, {'D', Tile::Door}, {'H', Tile::Heart}, {'S', Tile::Sign},
-};
 
 constexpr int kFirstHeroRow = 3;  // counted from the top border row, 0
 
@@ -60,7 +51,7 @@ void buildMap(cGame& game, const Pic& pic, int level) {
 Pic levelPicture(const std::string& path, int level, int& heartSlots) {
     std::vector<std::string> rows;
     for (const std::string& line : readLines(path))
-        if (!line.empty() && line[0] != ';') rows.push_back(line);
+        if (!textmap::isComment(line)) rows.push_back(line);
     if (rows.empty()) fail(path + ": empty map");
     const int w = int(rows[0].size()), h = int(rows.size());
     Pic pic(w, h);
@@ -69,9 +60,7 @@ Pic levelPicture(const std::string& path, int level, int& heartSlots) {
         if (int(rows[y].size()) != w) fail(path + ": map rows differ in length (row " + std::to_string(y + 1) + ")");
         for (int x = 0; x < w; ++x) {
             const char c = rows[y][x];
-            const MapKey* key = nullptr;
-            for (const MapKey& k : kMapKeys)
-                if (k.c == c) key = &k;
+            const textmap::MapKey* key = textmap::keyOf(c);
             if (!key) fail(path + ": unknown map character '" + std::string(1, c) + "'");
             const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             if (border && key->tile != Tile::Brick) fail(path + ": the border must be wall all round");

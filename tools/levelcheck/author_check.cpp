@@ -1,0 +1,582 @@
+#include "tools/levelcheck/author_check.h"
+
+#include "app/files.h"
+#include "app/font.h"
+#include "game/game.h"
+#include "game/level_list.h"
+#include "objects/object.h"
+#include "objects/player.h"
+#include "objects/zombie_ghost.h"
+#include "tools/common/level_walk.h"
+#include "world/level_format.h"
+#include "world/level_png.h"
+#include "world/sign_texts.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace authorcheck {
+
+namespace {
+
+constexpr double kSignReach = 64;  // reading distance
+constexpr double kDoorReach = 52;  // breaking distance
+constexpr double kStep = 4;        // the hero's step
+
+// Off-key pixels and wall openings are told one by one up to this many per
+// level; a level painted with a soft brush would otherwise print thousands.
+constexpr int kMaxPixelsTold = 20;
+
+// A colour within this many steps of a key colour on each of red, green and
+// blue is taken for a slip of the brush. The key colours lie at least 64
+// steps apart, so the nearest one is never in doubt.
+constexpr int kNearKey = 31;
+
+// The sign text box: text from (80, 80) of the view, glyphs 32 pixels square,
+// the box's right edge at 608 and the signature's line at 400.
+constexpr int kSignColumns = (608 - 80) / kGlyphSize;  // 16
+constexpr int kSignLines = (400 - 80) / kGlyphSize;    // 10
+constexpr std::size_t kMaxSignTextBytes = 64u << 10;
+
+const char* tileName(Tile tile) {
+    switch (tile) {
+        case Tile::Floor: return "floor";
+        case Tile::Brick: return "wall";
+        case Tile::Player: return "hero";
+        case Tile::Hole: return "pit";
+        case Tile::Brain: return "brain";
+        case Tile::ZombieGhost: return "ghost";
+        case Tile::Door: return "door";
+        case Tile::Heart: return "heart";
+        case Tile::Sign: return "sign";
+    }
+    return "?";
+}
+
+std::string hex(const sf::Color& c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+std::string pixel(int x, int y) { return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// The tile whose pixel an object stands for.
+std::string pixelOf(const cObject& o) { return pixel(int(o.x / kTileWidth), int(o.y / kTileHeight)); }
+
+// The game reads only plain file names from a level list.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+// What a file that is not a PNG looks like, by its first bytes.
+std::string formatOf(const std::vector<unsigned char>& b) {
+    auto starts = [&](const char* magic, std::size_t n) {
+        return b.size() >= n && std::equal(magic, magic + n, b.begin(), [](char m, unsigned char c) {
+                   return static_cast<unsigned char>(m) == c;
+               });
+    };
+    if (starts("\xff\xd8\xff", 3)) return "a JPEG image";
+    if (starts("GIF8", 4)) return "a GIF image";
+    if (starts("BM", 2)) return "a BMP image";
+    if (starts("RIFF", 4)) return "a WebP or other RIFF file";
+    if (starts("\x89PNG", 4)) return "a damaged PNG";
+    if (b.empty()) return "empty";
+    return "not an image the game reads";
+}
+
+// The size a PNG header claims.
+bool pngSize(const std::vector<unsigned char>& b, unsigned long& w, unsigned long& h) {
+    if (b.size() < 24) return false;
+    auto be = [&](std::size_t i) {
+        return (unsigned long)b[i] << 24 | (unsigned long)b[i + 1] << 16 | (unsigned long)b[i + 2] << 8 | b[i + 3];
+    };
+    w = be(16);
+    h = be(20);
+    return true;
+}
+
+// The objects of a level image, made as the game's level builder makes them,
+// into a record without a window.
+}  // namespace
+
+void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText) {
+    game.currentLevel = surface ? 1 : 2;
+    const sf::Vector2u size = image.getSize();
+    for (unsigned c = 0; c < size.x; ++c)
+        for (unsigned r = 0; r < size.y; ++r) {
+            const double x = c * kTileWidth, y = r * kTileHeight;
+            switch (tileOf(image.getPixel(c, r))) {
+                case Tile::Brick: game.addObject(new cBrick(x, y, &game)); break;
+                case Tile::Player: game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(x, y, &game))); break;
+                case Tile::Hole: game.addObject(new cHole(x, y, &game)); break;
+                case Tile::Brain: game.addObject(new cBrain(x, y, &game)); break;
+                case Tile::ZombieGhost: game.addObject(new cZombieGhost(x, y, &game)); break;
+                case Tile::Door: game.addObject(new cDoor(x, y, &game)); break;
+                case Tile::Heart: game.addObject(new cHeart(x, y, &game)); break;
+                case Tile::Sign: game.addObject(new cSign(x, y, signText, false, &game)); break;
+                case Tile::Floor: break;
+            }
+        }
+    game.levelWidth = double(size.x) * kTileWidth;
+    game.levelHeight = double(size.y) * kTileHeight;
+}
+
+namespace {
+
+// The side of a door a hero position lies on, by the middles of their boxes.
+enum Side { Above, Below, Left, Right };
+const char* const kSideNames[] = {"above", "below", "the left", "the right"};
+
+Side sideOf(const cObject& door, double hx, double hy) {
+    const double dx = (hx + 32) - (door.x + 31), dy = (hy + 56) - (door.y + 32);
+    if (std::fabs(dx) > std::fabs(dy)) return dx < 0 ? Left : Right;
+    return dy < 0 ? Above : Below;
+}
+
+std::string sideList(const std::set<Side>& sides) {
+    std::string out;
+    std::size_t k = 0;
+    for (Side s : sides) {
+        if (k > 0) out += k + 1 == sides.size() ? " or " : ", ";
+        out += kSideNames[s];
+        ++k;
+    }
+    return out;
+}
+
+// The sides from which a hero could stand within breaking reach of `door`:
+// every free position on his walking grid near it, reached or not.
+std::set<Side> breakableSides(cGame& game, const cObject& door, double x0, double y0) {
+    cPlayer& hero = *game.player;
+    std::set<Side> sides;
+    const int i0 = int(std::floor((door.x - kDoorReach - x0) / kStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kStep));
+    const int j0 = int(std::floor((door.y - kDoorReach - y0) / kStep)), j1 = int(std::ceil((door.y + kDoorReach - y0) / kStep));
+    for (int i = i0; i <= i1; ++i)
+        for (int j = j0; j <= j1; ++j) {
+            const double x = x0 + i * kStep, y = y0 + j * kStep;
+            if (std::hypot(x - door.x, y - door.y) >= kDoorReach) continue;
+            if (x < 0 || y < 0 || x > game.levelWidth || y > game.levelHeight) continue;
+            if (hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y))
+                continue;
+            sides.insert(sideOf(door, x, y));
+        }
+    return sides;
+}
+
+// Counts pixels told of one kind and says how many more there were.
+class PixelTally {
+public:
+    PixelTally(Report& report, const std::string& file, bool error) : report_(report), file_(file), error_(error) {}
+    void tell(const std::string& text) {
+        if (++count_ > kMaxPixelsTold) return;
+        error_ ? report_.error(file_, text) : report_.warning(file_, text);
+    }
+    void finish(const std::string& kind) {
+        if (count_ <= kMaxPixelsTold) return;
+        const std::string text = "and " + std::to_string(count_ - kMaxPixelsTold) + " more " + kind + " like those";
+        error_ ? report_.error(file_, text) : report_.warning(file_, text);
+    }
+
+private:
+    Report& report_;
+    std::string file_;
+    bool error_;
+    int count_ = 0;
+};
+
+// The nearest key colour of an off-key pixel, if it is near enough to be a slip.
+const TileColour* nearKey(const sf::Color& p) {
+    const TileColour* best = nullptr;
+    int bestDistance = 256;
+    for (const TileColour& key : kColourKey) {
+        const int d = std::max({std::abs(p.r - key.r), std::abs(p.g - key.g), std::abs(p.b - key.b)});
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &key;
+        }
+    }
+    return bestDistance <= kNearKey ? best : nullptr;
+}
+
+// Decodes UTF-8 into code points; a broken sequence gives U+FFFD.
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1f : extra == 2 ? c & 0x0f : c & 0x07;
+        bool good = extra >= 0 && i + std::size_t(std::max(extra, 0)) < text.size();
+        for (int k = 1; good && k <= extra; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + std::size_t(k)]);
+            if ((d & 0xc0) != 0x80) good = false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if (!good) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
+std::string utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += char(cp);
+    } else if (cp < 0x800) {
+        s += char(0xc0 | (cp >> 6));
+        s += char(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        s += char(0xe0 | (cp >> 12));
+        s += char(0x80 | ((cp >> 6) & 0x3f));
+        s += char(0x80 | (cp & 0x3f));
+    } else {
+        s += char(0xf0 | (cp >> 18));
+        s += char(0x80 | ((cp >> 12) & 0x3f));
+        s += char(0x80 | ((cp >> 6) & 0x3f));
+        s += char(0x80 | (cp & 0x3f));
+    }
+    return s;
+}
+
+// Whether the bitmap font draws the character (space and line breaks aside).
+bool fontHas(char32_t cp) { return cp == ' ' || cp == '\n' || (cp < 0x80 && glyphCell(char(cp)) >= 0); }
+
+}  // namespace
+
+void Report::add(Severity severity, const std::string& file, const std::string& text) {
+    problems_.push_back(Problem{severity, file, text});
+    (severity == Severity::Error ? errors_ : warnings_) += 1;
+    if (!out_) return;
+    std::fprintf(out_, "%s: %s: %s\n", severity == Severity::Error ? "error" : "warning", inQuotes(file).c_str(),
+                 text.c_str());
+}
+
+std::string inQuotes(const std::string& name) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+bool loadLevelFile(const std::string& path, sf::Image& image, Report& report) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        report.error(path, "cannot be read: there is no such file. Check the name and the folder.");
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        report.error(path, "is not a regular file. A level is a PNG image file.");
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes) {
+        report.error(path, "is " + std::to_string(info.st_size) + " bytes; the game reads level files of at most " +
+                               std::to_string(kMaxLevelFileBytes) + " bytes. Save it as an 8-bit PNG.");
+        return false;
+    }
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxLevelFileBytes)) {
+        report.error(path, "cannot be read. Check that you may read it.");
+        return false;
+    }
+    const LevelPngVerdict verdict = checkLevelPng(bytes);
+    if (verdict == LevelPngVerdict::NotPng) {
+        report.error(path, "is not a PNG image (it is " + formatOf(bytes) +
+                               "); the game refuses it. Save the level as PNG from your paint program.");
+        return false;
+    }
+    unsigned long w = 0, h = 0;
+    if (verdict == LevelPngVerdict::TooLarge || !image.loadFromMemory(bytes.data(), bytes.size()) ||
+        image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
+        if (verdict == LevelPngVerdict::Fine && image.getSize().x == 0) {
+            report.error(path, "is a PNG the game cannot decode; the game refuses it. Save it again as an 8-bit PNG.");
+            return false;
+        }
+        pngSize(bytes, w, h);
+        report.error(path, "is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels; the game takes at most " + std::to_string(kMaxLevelSide) +
+                               " on either side. Make it smaller.");
+        return false;
+    }
+    return true;
+}
+
+std::string signTextOf(const std::string& path, const std::string& listedName, Report& report) {
+    const fs::path textPath = fs::path(path).replace_extension(".txt");
+    if (fs::path(path).extension() != ".png") return signTextFor(listedName);
+    std::error_code error;
+    if (!fs::exists(textPath, error)) return signTextFor(listedName);
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(textPath.string(), bytes, kMaxSignTextBytes)) {
+        report.error(textPath.string(), "cannot be read as the level's sign text (a regular file of at most " +
+                                            std::to_string(kMaxSignTextBytes) + " bytes).");
+        return signTextFor(listedName);
+    }
+    std::string text;
+    for (unsigned char c : bytes)
+        if (c != '\r') text += char(c);
+    if (!text.empty() && text.back() == '\n') text.pop_back();  // the file's own last line break
+    return text;
+}
+
+int checkLevel(const std::string& path, const sf::Image& image, const std::string& signText, const Placement& where,
+               Report& report) {
+    const int w = int(image.getSize().x), h = int(image.getSize().y);
+
+    // Every pixel: what it holds, and colours that nearly are a key colour.
+    PixelTally offKey(report, path, true);
+    std::vector<std::pair<int, int>> heroes;
+    int pits = 0, signs = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const sf::Color p = image.getPixel(unsigned(x), unsigned(y));
+            const Tile tile = tileOf(p);
+            if (tile == Tile::Player) heroes.push_back({x, y});
+            pits += tile == Tile::Hole;
+            signs += tile == Tile::Sign;
+            if (tile != Tile::Floor || p.a == 0) continue;
+            const TileColour* key = nearKey(p);
+            if (!key) continue;
+            const std::string name = tileName(key->tile);
+            const sf::Color keyColour(key->r, key->g, key->b);
+            if (p.a != 255) {
+                offKey.tell(pixel(x, y) + " is " + hex(p) + " at alpha " + std::to_string(p.a) + ", close to the " +
+                            name + "'s " + hex(keyColour) + "; it is read as floor. Make it fully opaque if it is a " +
+                            name + ".");
+            } else {
+                offKey.tell(pixel(x, y) + " is " + hex(p) + ", close to the " + name + "'s " + hex(keyColour) +
+                            "; it is read as floor. Paint it exactly " + hex(keyColour) + " if it is a " + name +
+                            ", or in a colour far from the key if it is floor.");
+            }
+        }
+    offKey.finish("pixels off the colour key");
+
+    // The outer wall, clockwise from the top-left corner.
+    PixelTally openings(report, path, true);
+    auto edge = [&](int x, int y) {
+        const Tile tile = tileOf(image.getPixel(unsigned(x), unsigned(y)));
+        if (tile == Tile::Brick) return;
+        openings.tell(pixel(x, y) + " is " + tileName(tile) + ", an opening in the outer wall. Paint it black, " +
+                      "#000000, so that the level is closed all round.");
+    };
+    for (int x = 0; x < w; ++x) edge(x, 0);
+    for (int y = 1; y < h; ++y) edge(w - 1, y);
+    if (h > 1)
+        for (int x = w - 2; x >= 0; --x) edge(x, h - 1);
+    if (w > 1)
+        for (int y = h - 2; y >= 1; --y) edge(0, y);
+    openings.finish("openings in the outer wall");
+
+    // Sign text: it must fit the box, in the letters the font has.
+    if (signs > 0) {
+        if (signText == "ERROR")
+            report.warning(path, "its " + std::to_string(signs) + " sign(s) will say \"ERROR\": write their words in " +
+                                     inQuotes(fs::path(path).replace_extension(".txt").string()) + ".");
+        const std::vector<char32_t> text = codePoints(signText);
+        std::set<char32_t> missing;
+        int line = 1, column = 0, widest = 0, widestLine = 1;
+        for (char32_t cp : text) {
+            if (cp == '\n') {
+                ++line;
+                column = 0;
+                continue;
+            }
+            if (!fontHas(cp)) missing.insert(cp);
+            if (++column > widest) {
+                widest = column;
+                widestLine = line;
+            }
+        }
+        const std::string textFile = "the sign text";
+        if (!missing.empty()) {
+            std::string shown;
+            for (char32_t cp : missing) shown += cp == 0xfffd ? std::string("(a byte that is not UTF-8)") : utf8(cp);
+            report.warning(path, textFile + " uses characters the game's font lacks: " + inQuotes(shown) +
+                                     "; the game cannot draw them. Use letters, digits, spaces and ? . ! - > / : , '");
+        }
+        if (widest > kSignColumns)
+            report.error(path, textFile + " has " + std::to_string(widest) + " characters in line " +
+                                   std::to_string(widestLine) + "; the sign box holds " +
+                                   std::to_string(kSignColumns) + " per line. Break the line.");
+        if (line > kSignLines)
+            report.error(path, textFile + " has " + std::to_string(line) + " lines; the sign box holds " +
+                                   std::to_string(kSignLines) + ". Shorten it.");
+    }
+
+    // The hero and the pit.
+    if (heroes.empty())
+        report.error(path, "has no hero; the game refuses it. Paint one pixel #ff0000 where he starts.");
+    if (heroes.size() > 1) {
+        for (const auto& at : heroes)
+            report.error(path, pixel(at.first, at.second) + " is a hero start too: a level has exactly one. The game " +
+                                   "would start him at " + pixel(heroes.back().first, heroes.back().second) +
+                                   ". Paint the others over.");
+    }
+    if (pits == 0) report.error(path, "has no pit, so it cannot be left. Paint a pixel #808080 where the way on is.");
+
+    cGame game(nullptr);
+    buildImage(game, image, where.surface, signText);
+    int hearts = 0;
+    for (cObject* o : game.objects) hearts += o->kind == Heart;
+    if (heroes.empty()) return hearts;
+
+    // Where can he go? Remember the doors, hearts and the rest before the walk breaks doors.
+    std::vector<const cObject*> doors, things;
+    std::vector<std::pair<double, double>> doorSpots;
+    for (cObject* o : game.objects) {
+        if (o->kind == Door) doorSpots.push_back({o->x, o->y});
+        if (o->kind == Hole || o->kind == Heart || o->kind == Brain || o->kind == Sign) things.push_back(o);
+    }
+    const double x0 = game.player->x, y0 = game.player->y;
+    const levelwalk::Walk walk = levelwalk::walkHero(game);
+
+    bool anyPit = false;
+    for (const cObject* o : things) anyPit = anyPit || (o->kind == Hole && walk.pits.count(o));
+    for (const cObject* o : things) {
+        switch (o->kind) {
+            case Hole:
+                if (walk.pits.count(o)) break;
+                if (anyPit) {
+                    report.warning(path, pixelOf(*o) + ", a pit, cannot be reached; another can. Open a way to it " +
+                                             "or paint it over.");
+                } else {
+                    report.error(path, pixelOf(*o) + ", a pit, cannot be reached, and no other pit can: the level " +
+                                           "cannot be finished. Open a way to it.");
+                }
+                break;
+            case Heart:
+                if (!walk.hearts.count(o))
+                    report.error(path, pixelOf(*o) + ", a heart, cannot be reached. Open a way to it, or move it.");
+                break;
+            case Brain:
+                if (!walk.brains.count(o))
+                    report.error(path, pixelOf(*o) + ", the brain, cannot be reached. Open a way to it, or move it.");
+                break;
+            case Sign: {
+                bool read = false;
+                for (const levelwalk::Spot& s : walk.spots)
+                    if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
+                        read = true;
+                        break;
+                    }
+                if (!read)
+                    report.error(path, pixelOf(*o) + ", a sign, cannot be reached to be read. Open a way to it, " +
+                                           "or move it.");
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // Doors the walk never broke: from which side could they be, and where does he come?
+    for (cObject* o : game.objects) {
+        if (o->kind != Door) continue;
+        const std::set<Side> canBreak = breakableSides(game, *o, x0, y0);
+        std::set<Side> comes;
+        for (const levelwalk::Spot& s : walk.spots)
+            if (std::hypot(s.x - o->x, s.y - o->y) < 2 * kDoorReach + kTileWidth) comes.insert(sideOf(*o, s.x, s.y));
+        std::string text = pixelOf(*o) + ", a door, can never be broken: ";
+        if (canBreak.empty()) {
+            text += "there is no room beside it to stand within reach. Leave floor above, below or beside it.";
+        } else if (comes.empty()) {
+            text += "the hero never comes near it. It can be broken from " + sideList(canBreak) + ".";
+        } else {
+            text += "it can be broken only from " + sideList(canBreak) + ", and the hero comes to it only from " +
+                    sideList(comes) + ". Move it, or let him reach its other side.";
+        }
+        report.warning(path, text);
+    }
+
+    // The heads-up panel in the view's top-left corner must never hide him.
+    const int slots = where.heartSlots + hearts;
+    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, walk, slots)) {
+        const int column = int(std::floor((s->x + 32) / kTileWidth)), row = int(std::floor((s->y + 56) / kTileHeight));
+        report.error(path, pixel(column, row) + ": the hero can walk here, where the heads-up panel (" +
+                               std::to_string(slots) + " heart slots, " + std::to_string(int(levelwalk::panelWidth(slots))) +
+                               " pixels wide) covers him. Wall off the top rows, or keep him out of the top-left.");
+    }
+    return hearts;
+}
+
+void checkFile(const std::string& path, Report& report) {
+    sf::Image image;
+    if (!loadLevelFile(path, image, report)) return;
+    const std::string text = signTextOf(path, fs::path(path).filename().string(), report);
+    checkLevel(path, image, text, Placement{true, levelwalk::kStartHealth}, report);
+}
+
+void checkPack(const std::string& dir, Report& report) {
+    const std::string listPath = (fs::path(dir) / "levels.txt").string();
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(listPath, bytes, kMaxLevelListBytes)) {
+        std::error_code error;
+        report.error(listPath, fs::exists(listPath, error)
+                                   ? "cannot be read as the pack's level list (a regular file)."
+                                   : "is missing: a pack lists its level images in levels.txt, one name a line.");
+        return;
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> names;
+    readLevelNames(in, names);
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {
+        std::string last(bytes.begin(), bytes.end());
+        last = last.substr(last.find_last_of("\r\n") == std::string::npos ? 0 : last.find_last_of("\r\n") + 1);
+        report.warning(listPath, "its last line, " + inQuotes(last) +
+                                     ", has no line break at the end, so the game does not read it. End it with one.");
+    }
+    if (names.empty()) {
+        report.error(listPath, "lists no levels. Write the level image names into it, one a line.");
+        return;
+    }
+    std::set<std::string> listed;
+    int heartSlots = levelwalk::kStartHealth;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const std::string entry = "level " + std::to_string(i + 1) + ", " + inQuotes(name) + ", ";
+        if (!isPlainFileName(name)) {
+            report.error(listPath, entry + "leads out of the pack's folder; the game refuses it. List only the " +
+                                       "names of files in the folder itself.");
+            continue;
+        }
+        listed.insert(name);
+        const std::string path = (fs::path(dir) / name).string();
+        sf::Image image;
+        if (!loadLevelFile(path, image, report)) continue;
+        const std::string text = signTextOf(path, name, report);
+        heartSlots += checkLevel(path, image, text, Placement{i == 0, heartSlots}, report);
+    }
+    std::error_code error;
+    std::vector<std::string> unlisted;
+    for (const auto& entry : fs::directory_iterator(dir, error))
+        if (entry.path().extension() == ".png" && !listed.count(entry.path().filename().string()))
+            unlisted.push_back(entry.path().filename().string());
+    std::sort(unlisted.begin(), unlisted.end());
+    for (const std::string& name : unlisted)
+        report.warning((fs::path(dir) / name).string(), "is in the pack's folder but not in its levels.txt, so it " +
+                                                            std::string("is never played. List it, or move it away."));
+}
+
+}  // namespace authorcheck

@@ -1,0 +1,85 @@
+// levelcheck for authors: one level file or a whole pack, every problem found
+// told with the file, the pixel, the tile and what to do about it.
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class cGame;
+
+namespace authorcheck {
+
+enum class Severity { Error, Warning };
+
+struct Problem {
+    Severity severity;
+    std::string file;  // as given on the command line, or inside the pack's folder
+    std::string text;  // where, what, and what to do
+};
+
+// Collects problems and prints each as it is found.
+class Report {
+public:
+    explicit Report(std::FILE* out) : out_(out) {}
+    void error(const std::string& file, const std::string& text) { add(Severity::Error, file, text); }
+    void warning(const std::string& file, const std::string& text) { add(Severity::Warning, file, text); }
+    int errors() const { return errors_; }
+    int warnings() const { return warnings_; }
+    const std::vector<Problem>& problems() const { return problems_; }
+
+private:
+    void add(Severity severity, const std::string& file, const std::string& text);
+    std::FILE* out_;
+    std::vector<Problem> problems_;
+    int errors_ = 0, warnings_ = 0;
+};
+
+// A name shown in double quotes, control characters written as \xNN, so that a
+// trailing space or a tab in a name is plain to see.
+std::string inQuotes(const std::string& name);
+
+// Reads a level file as the game does: a regular file within the size limit,
+// a PNG whose size is within bounds. Reports why not and returns false.
+bool loadLevelFile(const std::string& path, sf::Image& image, Report& report);
+
+// What a level needs from where it stands in a run.
+struct Placement {
+    bool surface = true;  // the first level of its list: grass and surface walls
+    int heartSlots = 3;   // the panel's heart slots before this level's hearts
+};
+
+// Checks one level image (already loaded from `path`). `signText` is what its
+// signs will say. Returns the number of hearts the level holds.
+int checkLevel(const std::string& path, const sf::Image& image, const std::string& signText, const Placement& where,
+               Report& report);
+
+// The sign text of the level at `path`: the UTF-8 text file beside it
+// (NAME.png gives NAME.txt) when there is one, else the game's own table for
+// `listedName`. Problems with the file are reported.
+std::string signTextOf(const std::string& path, const std::string& listedName, Report& report);
+
+// Makes the objects of a level image into `game` (a record without a
+// window), as the game's level builder does, every sign showing `signText`.
+void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText);
+
+// Checks the level file at `path` (alone: the first and only level of a run).
+void checkFile(const std::string& path, Report& report);
+
+// Checks a pack: its levels.txt and every level it lists, in order.
+void checkPack(const std::string& dir, Report& report);
+
+// Turns the text map at `mapPath` into a level image at `outPath`. Reports a
+// map it cannot turn and returns false.
+bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report);
+
+// Draws the level at `levelPath` as the game draws it, with the game's
+// pictures, into `outPath`: the whole level, at most kMaxPreviewSide pixels on
+// its longer side. Needs a display. Reports what stands in the way and
+// returns false.
+inline constexpr unsigned kMaxPreviewSide = 2048;
+bool writePreview(const std::string& levelPath, const sf::Image& image, bool surface, const std::string& outPath,
+                  Report& report);
+
+}  // namespace authorcheck

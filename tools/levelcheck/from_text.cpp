@@ -1,0 +1,90 @@
+// --from-text: a level written as a text map (the form media/src/levels keeps
+// the shipped levels in) becomes a level image.
+#include "app/files.h"
+#include "tools/common/text_map.h"
+#include "tools/levelcheck/author_check.h"
+#include "world/level_format.h"
+
+#include <algorithm>
+
+namespace authorcheck {
+
+namespace {
+
+constexpr std::size_t kMaxMapBytes = 4u << 20;  // far more than 1024 x 1024 characters
+constexpr int kMaxCharactersTold = 20;
+
+}  // namespace
+
+bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report) {
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(mapPath, bytes, kMaxMapBytes)) {
+        report.error(mapPath, "cannot be read as a text map (a regular file of at most " +
+                                  std::to_string(kMaxMapBytes) + " bytes).");
+        return false;
+    }
+    struct Row {
+        int line;
+        std::string text;
+    };
+    std::vector<Row> rows;
+    const std::string all(bytes.begin(), bytes.end());
+    int lineNo = 0;
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++lineNo;
+        if (!textmap::isComment(line)) rows.push_back(Row{lineNo, line});
+        start = end + 1;
+    }
+    if (rows.empty()) {
+        report.error(mapPath, "holds no map rows. Write one line per row of tiles: # wall, @ hero, O pit, B brain, "
+                              "G ghost, D door, H heart, S sign, . floor; lines starting with ; are comments.");
+        return false;
+    }
+    const std::size_t width = rows[0].text.size();
+    bool good = true;
+    int told = 0;
+    for (const Row& row : rows) {
+        const std::string at = "line " + std::to_string(row.line);
+        if (row.text.size() != width) {
+            report.error(mapPath, at + " has " + std::to_string(row.text.size()) + " characters, the first row " +
+                                      std::to_string(width) + ". Make every row as long as the first.");
+            good = false;
+        }
+        for (std::size_t x = 0; x < row.text.size(); ++x) {
+            if (textmap::keyOf(row.text[x])) continue;
+            good = false;
+            if (++told <= kMaxCharactersTold)
+                report.error(mapPath, at + ", column " + std::to_string(x + 1) + ": " +
+                                          inQuotes(std::string(1, row.text[x])) +
+                                          " stands for no tile. Use # @ O B G D H S or . (floor).");
+        }
+    }
+    if (width > kMaxLevelSide || rows.size() > kMaxLevelSide) {
+        report.error(mapPath, "is " + std::to_string(width) + " x " + std::to_string(rows.size()) +
+                                  " tiles; the game takes at most " + std::to_string(kMaxLevelSide) +
+                                  " on either side.");
+        good = false;
+    }
+    if (!good || width == 0) {
+        if (width == 0) report.error(mapPath, "its first row is empty.");
+        report.error(outPath, "was not written: mend the map first.");
+        return false;
+    }
+    sf::Image image;
+    image.create(unsigned(width), unsigned(rows.size()), sf::Color::Transparent);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < width; ++x)
+            image.setPixel(unsigned(x), unsigned(y), colourOf(textmap::keyOf(rows[y].text[x])->tile));
+    if (!image.saveToFile(outPath)) {
+        report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
+        return false;
+    }
+    std::printf("levelcheck: wrote %s from %s\n", inQuotes(outPath).c_str(), inQuotes(mapPath).c_str());
+    return true;
+}
+
+}  // namespace authorcheck

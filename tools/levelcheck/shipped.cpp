@@ -1,0 +1,160 @@
+// levelcheck with no arguments: can every shipped level be finished?
+//
+// Reads the level list of the game's media (./media when the working folder
+// has one, as in the repository root, else the media the game itself would
+// use), builds each level
+// with the game's own builder and walks the hero over it with the game's own
+// collision query, the way the arrow keys move him: 4 pixels per step along one
+// axis, never into a wall, sign or door box. Doors within reach of any spot he
+// gets to are broken and the walk goes on. Prints each level's size, what it
+// holds and what can be reached; exits with status 1 when a level's pit, its
+// brain, a heart or a sign cannot be reached, a level has no single hero, or
+// the hero can stand where the heads-up panel hides his picture. The panel is
+// reckoned at its widest: a slot for every heart of the run so far taken at
+// full health, this level's included.
+#include "tools/levelcheck/shipped.h"
+
+#include "app/files.h"
+#include "app/media_path.h"
+#include "app/platform.h"
+#include "game/game.h"
+#include "game/level_list.h"
+#include "objects/object.h"
+#include "objects/player.h"
+#include "tools/common/level_walk.h"
+#include "tools/levelcheck/author_check.h"
+#include "world/level_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double kSignReach = 64;  // reading distance
+
+struct Report {
+    int walls = 0, heroes = 0, pits = 0, doors = 0, signs = 0, hearts = 0, ghosts = 0, brains = 0;
+    levelwalk::Walk walk;
+    int signsRead = 0;
+    bool hidden = false;  // the hero can stand under the heads-up panel
+    levelwalk::Spot hiddenAt{0, 0};
+};
+
+// Builds the level, counts what it holds and walks the hero over it. The
+// panel has `heartSlots` slots plus one for each heart of this level.
+Report checkLevel(cGame& game, int level, int heartSlots) {
+    game.deleteAllObjects();
+    game.buildLevel(level);
+    Report report;
+    for (cObject* o : game.objects) {
+        switch (o->kind) {
+            case Brick: ++report.walls; break;
+            case Player: ++report.heroes; break;
+            case Hole: ++report.pits; break;
+            case Door: ++report.doors; break;
+            case Sign: ++report.signs; break;
+            case Heart: ++report.hearts; break;
+            case ZombieGhost: ++report.ghosts; break;
+            case Brain: ++report.brains; break;
+            default: break;
+        }
+    }
+    if (report.heroes != 1) return report;
+    report.walk = levelwalk::walkHero(game);
+    std::set<const cObject*> signs;
+    for (cObject* o : game.objects) {
+        if (o->kind != Sign) continue;
+        for (const levelwalk::Spot& s : report.walk.spots)
+            if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
+                signs.insert(o);
+                break;
+            }
+    }
+    report.signsRead = int(signs.size());
+    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, report.walk, heartSlots + report.hearts)) {
+        report.hidden = true;
+        report.hiddenAt = *s;
+    }
+    return report;
+}
+
+void printMessage(const std::string&, const std::string&) {}
+
+// Everything the game's start-up would stop at, said here in our own words:
+// an unreadable list, a level that cannot be loaded or has no hero.
+bool levelsLoad() {
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+        std::printf("levelcheck: cannot read the level list %s\n",
+                    authorcheck::inQuotes(mediaPath(kLevelListPath)).c_str());
+        return false;
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> names;
+    readLevelNames(in, names);
+    authorcheck::Report report(stdout);
+    bool ok = true;
+    for (const std::string& name : names) {
+        sf::Image image;
+        if (!authorcheck::loadLevelFile(mediaPath(kLevelDirectory + name), image, report)) {
+            std::printf("levelcheck: Could not load level file: %s\n", name.c_str());
+            ok = false;
+            continue;
+        }
+        bool hero = false;
+        for (unsigned c = 0; c < image.getSize().x && !hero; ++c)
+            for (unsigned r = 0; r < image.getSize().y && !hero; ++r) hero = tileOf(image.getPixel(c, r)) == Tile::Player;
+        if (!hero) {
+            std::printf("levelcheck: %s has no hero\n", authorcheck::inQuotes(name).c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int checkShippedLevels() {
+    if (!chooseMediaRoot()) return 1;
+    if (!levelsLoad()) return 1;
+    setMessageBoxForTesting(printMessage);  // fatalError has printed the text already
+    cGame game(nullptr);
+    game.startUp();  // the level list, and the health a run starts with
+    if (game.levelNames.empty()) {
+        std::printf("levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
+        return 1;
+    }
+    bool ok = true;
+    int heartSlots = game.maxHealth;  // before this level's hearts
+    for (int level = 1; level <= int(game.levelNames.size()); ++level) {
+        const Report r = checkLevel(game, level, heartSlots);
+        const std::string& name = game.levelNames[std::size_t(level - 1)];
+        const double width = game.levelWidth / 64, height = game.levelHeight / 45;
+        heartSlots += r.hearts;
+        std::printf("%s: %gx%g tiles, %d walls, %d pits, %d doors, %d signs, %d hearts, %d ghosts, %d brain\n",
+                    name.c_str(), width, height, r.walls, r.pits, r.doors, r.signs, r.hearts, r.ghosts, r.brains);
+        if (r.heroes != 1) {
+            std::printf("  FAIL: %d hero starts, needs exactly one\n", r.heroes);
+            ok = false;
+            continue;
+        }
+        const levelwalk::Walk& w = r.walk;
+        const int brainsReached = int(w.brains.size()), heartsReached = int(w.hearts.size());
+        const bool good = w.exit && brainsReached == r.brains && heartsReached == r.hearts && r.signsRead == r.signs;
+        std::printf("  exit %s (%d doors broken), brain %d/%d, hearts %d/%d, signs %d/%d%s\n",
+                    w.exit ? "reachable" : "NOT REACHABLE", w.doorsBroken, brainsReached, r.brains, heartsReached,
+                    r.hearts, r.signsRead, r.signs, good ? "" : "  FAIL");
+        std::printf("  heads-up panel up to %d heart slots, %g pixels wide\n", heartSlots,
+                    levelwalk::panelWidth(heartSlots));
+        if (r.hidden) {
+            std::printf("  FAIL: %s: the hero can stand at %s, where the heads-up panel covers his picture\n",
+                        name.c_str(), levelwalk::describe(r.hiddenAt).c_str());
+        }
+        ok = ok && good && !r.hidden;
+    }
+    std::printf(ok ? "all levels can be finished\n" : "levelcheck: some levels fail\n");
+    return ok ? 0 : 1;
+}
