@@ -135,14 +135,16 @@ void buildImage(cGame& game, const sf::Image& image, bool surface, const std::st
 
 namespace {
 
-// The side of a door a hero position lies on, by the middles of their boxes.
+// The side of a door a hero position lies on: above or below when his box
+// stands in a row above or below the door's, else left or right. Rows are
+// reckoned as the walls' boxes stand, 20 pixels below their tile's top.
 enum Side { Above, Below, Left, Right };
 const char* const kSideNames[] = {"above", "below", "the left", "the right"};
 
 Side sideOf(const cObject& door, double hx, double hy) {
-    const double dx = (hx + 32) - (door.x + 31), dy = (hy + 56) - (door.y + 32);
-    if (std::fabs(dx) > std::fabs(dy)) return dx < 0 ? Left : Right;
-    return dy < 0 ? Above : Below;
+    const int row = int(std::floor((hy + 56 - 20) / kTileHeight)), doorRow = int(std::floor(door.y / kTileHeight));
+    if (row != doorRow) return row < doorRow ? Above : Below;
+    return hx < door.x ? Left : Right;
 }
 
 std::string sideList(const std::set<Side>& sides) {

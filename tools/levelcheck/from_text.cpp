@@ -6,6 +6,7 @@
 #include "world/level_format.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace authorcheck {
 
@@ -17,6 +18,14 @@ constexpr int kMaxCharactersTold = 20;
 }  // namespace
 
 bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report) {
+    // The game reads NAME.txt beside NAME.png as the level's sign text.
+    std::error_code error;
+    const std::filesystem::path signPath = std::filesystem::path(outPath).replace_extension(".txt");
+    if (std::filesystem::equivalent(signPath, mapPath, error)) {
+        report.error(outPath, "was not written: the game would read the map " + inQuotes(mapPath) +
+                                  " beside it as the level's sign text. Name the map differently (say NAME.map).");
+        return false;
+    }
     std::vector<unsigned char> bytes;
     if (!readRegularFile(mapPath, bytes, kMaxMapBytes)) {
         report.error(mapPath, "cannot be read as a text map (a regular file of at most " +
