@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -175,6 +176,30 @@ TEST(Mkmedia, LevelImagesUseOnlyTheColourKeyAndTransparentFloor) {
                 }
             }
         EXPECT_EQ(heroes, 1) << names[i];
+    }
+}
+
+// The palette for paint programs holds the game's colour key, every colour
+// exactly and in the key's order, one named entry per line after the header
+// (the byte-for-byte test above keeps it what mkmedia makes).
+TEST(Mkmedia, ThePaletteFileIsTheColourKey) {
+    const std::string text = readFile(kRepo / "media/data/quorvelle.gpl");
+    ASSERT_EQ(text.rfind("GIMP Palette\n", 0), 0u) << text;
+    std::vector<sf::Color> colours;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end == std::string::npos ? text.size() : end + 1;
+        int r, g, b;
+        char name[32];
+        if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d %d %d %31s", &r, &g, &b, name) != 4)
+            continue;
+        colours.push_back(sf::Color(sf::Uint8(r), sf::Uint8(g), sf::Uint8(b)));
+    }
+    ASSERT_EQ(colours.size(), std::size(kColourKey));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        EXPECT_EQ(colours[i], colourOf(kColourKey[i].tile)) << "entry " << i;
     }
 }
 

@@ -3,9 +3,10 @@
 // Reads the text sources in <src-dir> (normally media/src) and writes
 //   <out-dir>/gfx   the 32 pictures,
 //   <out-dir>/sfx   the 6 sounds,
-//   <out-dir>/data  the level images and levels.txt,
+//   <out-dir>/data  the level images, levels.txt and the colour key as a palette,
 //   <out-dir>/icon.png  the window icon (the 64x64 desktop icon),
-// and, when <docs-dir> is given, the contact sheets shown in docs/MEDIA.md.
+// and, when <docs-dir> is given, the contact sheets shown in docs/MEDIA.md and
+// the colour key's swatches in docs/key/.
 //
 // mkmedia --icons <src-dir> <icons-dir> writes the desktop icons instead.
 #include "tools/mkmedia/icon.h"
@@ -79,9 +80,12 @@ int main(int argc, char** argv) {
     makeSounds((srcDir / "sounds.txt").string(), sfx.string());
     makeLevels((srcDir / "levels").string(), data.string());
     savePng(iconPicture(src, kWindowIconSize), (outDir / "icon.png").string());
+    makePalette(data.string());
     if (argc == 4) {
         makeDirectory(argv[3]);
+        makeDirectory(fs::path(argv[3]) / "key");
         makeDocs(src, outDir.string(), argv[3]);
+        makeSwatches(src, argv[3]);
     }
     return 0;
 }

@@ -80,4 +80,10 @@ void makeSounds(const std::string& srcPath, const std::string& sfxDir);
 void makeLevels(const std::string& levelSrcDir, const std::string& dataDir);
 void makeDocs(const Sources& src, const std::string& outDir, const std::string& docsDir);
 
+// The colour key for paint programs, beside the level images.
+inline constexpr const char* kPaletteFile = "quorvelle.gpl";
+void makePalette(const std::string& dataDir);
+// One small swatch per key colour, docs/key/<tile>.png (floor as checks).
+void makeSwatches(const Sources& src, const std::string& docsDir);
+
 }  // namespace mkmedia
