@@ -83,7 +83,7 @@ package: deps package-deps
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
 	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target quorvelle
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target quorvelle quorvelle-levelcheck
 	rm -f $(PACKAGE_DIR)/*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB
 	desktop-file-validate $(PACKAGE_DIR)/packaging/*.desktop

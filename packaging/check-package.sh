@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian package, starts the installed game from / through its
 # launcher and through its desktop entry, checks that it shows the title
-# screen and quits with status 0, then removes the package and checks that
+# screen and quits with status 0, runs the level checker, then removes the package and checks that
 # none of its files is left behind.
 #
 #   packaging/check-package.sh quorvelle_<version>_<arch>.deb
@@ -92,6 +92,25 @@ placeholders=$(for f in "${FILES[@]}"; do [ -f "$f" ] && zgrep -l 'example\.org'
 LISTING=$(dpkg-deb -c "$DEB")
 grep -q ' \./usr/share/man/man6/quorvelle\.6\.gz$' <<<"$LISTING" &&
     pass "man page in section 6" || fail "no usr/share/man/man6/quorvelle.6.gz in the package"
+grep -q ' \./usr/share/man/man6/quorvelle-levelcheck\.6\.gz$' <<<"$LISTING" &&
+    pass "the checker's man page in section 6" || fail "no usr/share/man/man6/quorvelle-levelcheck.6.gz in the package"
+grep -q ' \./usr/share/games/quorvelle/media/data/quorvelle\.gpl$' <<<"$LISTING" &&
+    pass "the colour key's palette beside the media" || fail "no quorvelle.gpl beside the installed level images"
+
+# The level checker, run from / as an author would: the game's own levels,
+# then one level file, with the statuses a pack's CI relies on.
+CHECK=/usr/games/quorvelle-levelcheck
+(cd / && "$CHECK" --help) | grep -q "^usage: quorvelle-levelcheck" &&
+    pass "quorvelle-levelcheck --help" || fail "quorvelle-levelcheck --help gives no usage"
+(cd / && "$CHECK" >"$WORK/check.out" 2>&1) && grep -q "all levels can be finished" "$WORK/check.out" &&
+    pass "quorvelle-levelcheck checks the installed levels" ||
+    { fail "quorvelle-levelcheck on the installed levels"; tail -5 "$WORK/check.out" >&2; }
+convert -size 5x4 xc:black -fill none -draw 'point 1,1' PNG32:"$WORK/nohero.png"
+status=0
+(cd / && "$CHECK" "$WORK/nohero.png" >"$WORK/check.out" 2>&1) || status=$?
+[ "$status" = 1 ] && grep -q 'nohero.png": has no hero' "$WORK/check.out" &&
+    pass "quorvelle-levelcheck refuses a level without a hero, naming it" ||
+    { fail "quorvelle-levelcheck on a level without a hero ended with $status"; cat "$WORK/check.out" >&2; }
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quorvelle >"$WORK/remove.log" ||
     { cat "$WORK/remove.log" >&2; exit 1; }

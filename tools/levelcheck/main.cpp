@@ -26,8 +26,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: levelcheck [FILE.png | DIR] [--preview OUT.png]\n"
-    "       levelcheck --from-text MAP.txt OUT.png\n"
+    "usage: %s [FILE.png | DIR] [--preview OUT.png]\n"
+    "       %s --from-text MAP.txt OUT.png\n"
     "\n"
     "Checks Quorvelle level images the way the game reads them and tells every\n"
     "problem found, with the file, the pixel (x, y), the tile and what to do.\n"
@@ -47,8 +47,13 @@ const char kUsage[] =
     "Exit status: 0 when all is well (warnings allowed), 1 when there are errors,\n"
     "2 on a bad command line.\n";
 
+std::string program = "levelcheck";  // as it was called, without its folder
+
+void usage(std::FILE* out) { std::fprintf(out, kUsage, program.c_str(), program.c_str()); }
+
 int badCommandLine(const std::string& why) {
-    std::fprintf(stderr, "levelcheck: %s\n%s", why.c_str(), kUsage);
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+    usage(stderr);
     return 2;
 }
 
@@ -82,13 +87,14 @@ int summary(const authorcheck::Report& report) {
 int main(int argc, char** argv) {
     sf::err().rdbuf(nullptr);  // the image loader's own complaints; ours name the file
     if (argc == 1) return checkShippedLevels();
+    if (argv[0] && *argv[0]) program = std::filesystem::path(argv[0]).filename().string();
 
     std::string target, preview, mapPath, mapOut;
     bool fromText = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            usage(stdout);
             return 0;
         }
         if (arg == "--preview") {
