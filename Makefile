@@ -24,7 +24,8 @@ XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
 PACKAGE_TOOLS = dpkg-dev lintian appstream desktop-file-utils file gzip
 PACKAGE_DIR ?= build-package
 
-.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean package package-deps
+.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean package package-deps \
+        level-previews
 
 deps:
 	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
@@ -69,6 +70,13 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS) --target quorvelle_tests quorvelle_soak
 	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_tests
 	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_soak --frames 20000
+
+# The previews of the shipped levels in docs/LEVELS.md, drawn by the checker.
+level-previews: build
+	mkdir -p docs/levels
+	while read -r name; do \
+	  $(XRUN) ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$name" "media/data/$$name" >/dev/null || exit 1; \
+	done < media/data/levels.txt
 
 bench: build
 	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
