@@ -30,11 +30,15 @@ struct Step {
     int i, j;  // steps from the hero's start, along x and y
 };
 
-// Erases an object from both lists of the record and deletes it.
-void removeObject(cGame& game, cObject* object) {
-    game.objects.erase(std::find(game.objects.begin(), game.objects.end(), object));
-    game.drawList.erase(std::find(game.drawList.begin(), game.drawList.end(), object));
-    delete object;
+// Takes objects out of the level and deletes them, the way the play step
+// does: the object index is kept, not built anew for every broken door.
+void removeObjects(cGame& game, const std::vector<cObject*>& gone) {
+    for (cObject* object : gone) game.markRemoved(object);
+    if (game.referencePaths) {
+        game.removeMarkedObjects();
+    } else {
+        game.index.removeMarked(game);
+    }
 }
 
 }  // namespace
@@ -45,7 +49,8 @@ Walk walkHero(cGame& game) {
     const int minI = int(std::floor((-64 - x0) / kStep)), maxI = int(std::ceil((game.levelWidth - x0) / kStep));
     const int minJ = int(std::floor((-64 - y0) / kStep)), maxJ = int(std::ceil((game.levelHeight - y0) / kStep));
     const int columns = maxI - minI + 1;
-    std::vector<char> seen(std::size_t(columns) * std::size_t(maxJ - minJ + 1), 0);
+    // One bit per position: a large level has hundreds of millions of them.
+    std::vector<bool> seen(std::size_t(columns) * std::size_t(maxJ - minJ + 1), false);
     auto index = [&](Step s) { return std::size_t(s.j - minJ) * std::size_t(columns) + std::size_t(s.i - minI); };
     auto px = [&](Step s) { return x0 + s.i * kStep; };
     auto py = [&](Step s) { return y0 + s.j * kStep; };
@@ -53,61 +58,94 @@ Walk walkHero(cGame& game) {
         return hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y);
     };
     std::vector<Step> frontier;
+    // Positions a door stood in the way of: once doors are broken, only these
+    // can open up (walls and signs stay).
+    std::vector<Step> behindDoors;
     auto stepOn = [&](Step s) {
         const Step next[] = {{s.i - 1, s.j}, {s.i + 1, s.j}, {s.i, s.j - 1}, {s.i, s.j + 1}};
         for (const Step& n : next) {
             if (n.i < minI || n.i > maxI || n.j < minJ || n.j > maxJ || seen[index(n)]) continue;
-            if (blocked(px(n), py(n))) continue;
-            seen[index(n)] = 1;
+            if (blocked(px(n), py(n))) {
+                if (hero.findCollision(Door, px(n), py(n))) behindDoors.push_back(n);
+                continue;
+            }
+            seen[index(n)] = true;
             frontier.push_back(n);
         }
     };
+    // The doors by tile, to find those within breaking reach of a position.
+    const int tileColumns = int(game.levelWidth / kTileWidth) + 1, tileRows = int(game.levelHeight / kTileHeight) + 1;
+    std::vector<std::vector<cObject*>> doorsByTile(std::size_t(tileColumns) * std::size_t(tileRows));
+    auto tileOfPoint = [&](double x, double y, int& c, int& r) {
+        c = int(std::floor(x / kTileWidth));
+        r = int(std::floor(y / kTileHeight));
+    };
+    for (cObject* o : game.objects) {
+        if (o->kind != Door) continue;
+        int c, r;
+        tileOfPoint(o->x, o->y, c, r);
+        if (c >= 0 && r >= 0 && c < tileColumns && r < tileRows)
+            doorsByTile[std::size_t(r) * std::size_t(tileColumns) + std::size_t(c)].push_back(o);
+    }
 
     Walk walk;
-    std::vector<Step> reached;
-    std::vector<char> falls;  // per reached step: he drops into a pit there
     frontier.push_back(Step{0, 0});
-    seen[index(Step{0, 0})] = 1;
+    seen[index(Step{0, 0})] = true;
+    std::size_t doorChecked = 0;  // spots before this one are out of reach of every door left
     while (true) {
         // Walk everywhere the hero can go without breaking anything more.
         while (!frontier.empty()) {
             const Step s = frontier.back();
             frontier.pop_back();
             const double x = px(s), y = py(s);
-            reached.push_back(s);
             walk.spots.push_back(Spot{x, y});
             if (cObject* o = hero.findCollision(Brain, x, y)) walk.brains.insert(o);
             if (cObject* o = hero.findCollision(Heart, x, y)) walk.hearts.insert(o);
             const cObject* pit = hero.findCollision(Hole, x, y);
-            const bool fall = pit != nullptr;
-            if (fall) walk.pits.insert(pit);
-            falls.push_back(fall);
-            if (fall) {
+            if (pit) {
+                walk.pits.insert(pit);
                 walk.exit = true;
                 continue;  // he falls here: no step goes on from this spot
             }
             stepOn(s);
         }
-        // Break every door in reach of a spot reached so far.
+        // Break every door in reach of a spot reached so far: a door is less
+        // than a tile's width and two rows' height from such a spot.
         std::vector<cObject*> broken;
-        for (cObject* o : game.objects) {
-            if (o->kind != Door) continue;
-            for (const Spot& s : walk.spots) {
-                if (std::hypot(s.x - o->x, s.y - o->y) < kDoorReach) {
-                    broken.push_back(o);
-                    break;
+        for (; doorChecked < walk.spots.size(); ++doorChecked) {
+            const Spot& s = walk.spots[doorChecked];
+            int c0, r0;
+            tileOfPoint(s.x, s.y, c0, r0);
+            for (int c = c0 - 1; c <= c0 + 1; ++c)
+                for (int r = r0 - 2; r <= r0 + 2; ++r) {
+                    if (c < 0 || r < 0 || c >= tileColumns || r >= tileRows) continue;
+                    std::vector<cObject*>& doors = doorsByTile[std::size_t(r) * std::size_t(tileColumns) + std::size_t(c)];
+                    for (std::size_t k = 0; k < doors.size();) {
+                        if (std::hypot(s.x - doors[k]->x, s.y - doors[k]->y) < kDoorReach) {
+                            broken.push_back(doors[k]);
+                            doors.erase(doors.begin() + std::ptrdiff_t(k));
+                        } else {
+                            ++k;
+                        }
+                    }
                 }
-            }
         }
         if (broken.empty()) break;
-        for (cObject* door : broken) {
-            walk.brokenDoors.push_back(Spot{door->x, door->y});
-            removeObject(game, door);
-        }
+        for (cObject* door : broken) walk.brokenDoors.push_back(Spot{door->x, door->y});
+        removeObjects(game, broken);
         walk.doorsBroken += int(broken.size());
-        // Walk on from every spot reached so far into what the broken doors freed.
-        for (std::size_t k = 0; k < reached.size(); ++k)
-            if (!falls[k]) stepOn(reached[k]);
+        // Walk on into what the broken doors freed.
+        std::vector<Step> waiting;
+        waiting.swap(behindDoors);
+        for (const Step& n : waiting) {
+            if (seen[index(n)]) continue;
+            if (blocked(px(n), py(n))) {
+                if (hero.findCollision(Door, px(n), py(n))) behindDoors.push_back(n);
+                continue;
+            }
+            seen[index(n)] = true;
+            frontier.push_back(n);
+        }
     }
     return walk;
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -45,6 +46,12 @@ constexpr int kNearKey = 31;
 constexpr int kSignColumns = (608 - 80) / kGlyphSize;  // 16
 constexpr int kSignLines = (400 - 80) / kGlyphSize;    // 10
 constexpr std::size_t kMaxSignTextBytes = 64u << 10;
+
+// The walk visits every place the hero can stand, 4 pixels apart: 180 places
+// a tile of floor, each kept. Past this many open tiles (a room of about 150
+// by 150) it would take seconds and hundreds of megabytes, so the walk's
+// checks are left out and said so.
+constexpr long kMaxWalkedTiles = 22000;
 
 const char* tileName(Tile tile) {
     switch (tile) {
@@ -176,6 +183,43 @@ std::set<Side> breakableSides(cGame& game, const cObject& door, double x0, doubl
         }
     return sides;
 }
+
+// The places the walk reached, filed by tile, to find those near a point.
+class SpotGrid {
+public:
+    SpotGrid(const std::vector<levelwalk::Spot>& spots, double levelWidth, double levelHeight)
+        : spots_(spots), columns_(int(levelWidth / kTileWidth) + 3), rows_(int(levelHeight / kTileHeight) + 3) {
+        std::vector<std::uint32_t> count(std::size_t(columns_) * std::size_t(rows_) + 1, 0);
+        for (const levelwalk::Spot& s : spots) ++count[cell(s.x, s.y) + 1];
+        for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+        start_ = count;
+        order_.resize(spots.size());
+        for (std::uint32_t k = 0; k < spots.size(); ++k) order_[count[cell(spots[k].x, spots[k].y)]++] = k;
+    }
+    // Calls `f` with every reached place less than `radius` from (x, y).
+    template <typename F>
+    void near(double x, double y, double radius, F f) const {
+        const int c0 = column(x - radius), c1 = column(x + radius), r0 = row(y - radius), r1 = row(y + radius);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t at = std::size_t(r) * std::size_t(columns_) + std::size_t(c);
+                for (std::uint32_t k = start_[at]; k < start_[at + 1]; ++k) {
+                    const levelwalk::Spot& s = spots_[order_[k]];
+                    if (std::hypot(s.x - x, s.y - y) < radius) f(s);
+                }
+            }
+    }
+
+private:
+    int column(double x) const { return std::clamp(int(std::floor(x / kTileWidth)) + 1, 0, columns_ - 1); }
+    int row(double y) const { return std::clamp(int(std::floor(y / kTileHeight)) + 1, 0, rows_ - 1); }
+    std::size_t cell(double x, double y) const {
+        return std::size_t(row(y)) * std::size_t(columns_) + std::size_t(column(x));
+    }
+    const std::vector<levelwalk::Spot>& spots_;
+    int columns_, rows_;
+    std::vector<std::uint32_t> start_, order_;
+};
 
 // Counts pixels told of one kind and says how many more there were.
 class PixelTally {
@@ -441,9 +485,20 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
 
     cGame game(nullptr);
     buildImage(game, image, where.surface, signText);
+    if (where.built) where.built(game);
     int hearts = 0;
     for (cObject* o : game.objects) hearts += o->kind == Heart;
     if (heroes.empty()) return hearts;
+    long open = 0;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) open += tileOf(image.getPixel(unsigned(x), unsigned(y))) != Tile::Brick;
+    if (open > kMaxWalkedTiles) {
+        report.warning(path, "has " + std::to_string(open) + " open tiles, more than the " +
+                                 std::to_string(kMaxWalkedTiles) + " the hero's walk is checked over; whether he " +
+                                 "can reach the pit, hearts, signs, brain and doors, and the heads-up panel, are " +
+                                 "not checked. Try its parts as smaller levels.");
+        return hearts;
+    }
 
     // Where can he go? Remember the doors, hearts and the rest before the walk breaks doors.
     std::vector<const cObject*> doors, things;
@@ -454,6 +509,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     }
     const double x0 = game.player->x, y0 = game.player->y;
     const levelwalk::Walk walk = levelwalk::walkHero(game);
+    const SpotGrid reached(walk.spots, game.levelWidth, game.levelHeight);
 
     bool anyPit = false;
     for (const cObject* o : things) anyPit = anyPit || (o->kind == Hole && walk.pits.count(o));
@@ -479,11 +535,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
                 break;
             case Sign: {
                 bool read = false;
-                for (const levelwalk::Spot& s : walk.spots)
-                    if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
-                        read = true;
-                        break;
-                    }
+                reached.near(o->x, o->y, kSignReach, [&](const levelwalk::Spot&) { read = true; });
                 if (!read)
                     report.error(path, pixelOf(*o) + ", a sign, cannot be reached to be read. Open a way to it, " +
                                            "or move it.");
@@ -498,8 +550,8 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
         if (o->kind != Door) continue;
         const std::set<Side> canBreak = breakableSides(game, *o, x0, y0);
         std::set<Side> comes;
-        for (const levelwalk::Spot& s : walk.spots)
-            if (std::hypot(s.x - o->x, s.y - o->y) < 2 * kDoorReach + kTileWidth) comes.insert(sideOf(*o, s.x, s.y));
+        reached.near(o->x, o->y, 2 * kDoorReach + kTileWidth,
+                     [&](const levelwalk::Spot& s) { comes.insert(sideOf(*o, s.x, s.y)); });
         std::string text = pixelOf(*o) + ", a door, can never be broken: ";
         if (canBreak.empty()) {
             text += "there is no room beside it to stand within reach. Leave floor above, below or beside it.";
@@ -523,11 +575,12 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     return hearts;
 }
 
-void checkFile(const std::string& path, Report& report) {
+bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&)>& built, bool surface) {
     sf::Image image;
-    if (!loadLevelFile(path, image, report)) return;
+    if (!loadLevelFile(path, image, report)) return false;
     const std::string text = signTextOf(path, fs::path(path).filename().string(), report);
-    checkLevel(path, image, text, Placement{true, levelwalk::kStartHealth}, report);
+    checkLevel(path, image, text, Placement{surface, levelwalk::kStartHealth, built}, report);
+    return true;
 }
 
 void checkPack(const std::string& dir, Report& report) {
@@ -568,7 +621,7 @@ void checkPack(const std::string& dir, Report& report) {
         sf::Image image;
         if (!loadLevelFile(path, image, report)) continue;
         const std::string text = signTextOf(path, name, report);
-        heartSlots += checkLevel(path, image, text, Placement{i == 0, heartSlots}, report);
+        heartSlots += checkLevel(path, image, text, Placement{i == 0, heartSlots, {}}, report);
     }
     std::error_code error;
     std::vector<std::string> unlisted;

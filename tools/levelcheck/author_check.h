@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ bool loadLevelFile(const std::string& path, sf::Image& image, Report& report);
 struct Placement {
     bool surface = true;  // the first level of its list: grass and surface walls
     int heartSlots = 3;   // the panel's heart slots before this level's hearts
+    // Called with the level's objects once they are built, before the walk
+    // breaks any door (the preview draws them there).
+    std::function<void(cGame&)> built;
 };
 
 // Checks one level image (already loaded from `path`). `signText` is what its
@@ -65,7 +69,10 @@ std::string signTextOf(const std::string& path, const std::string& listedName, R
 void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText);
 
 // Checks the level file at `path` (alone: the first and only level of a run).
-void checkFile(const std::string& path, Report& report);
+// `built` as in Placement; `surface` only changes the pictures the objects
+// take. Returns false when the file cannot be read.
+bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&)>& built = {},
+               bool surface = true);
 
 // Checks a pack: its levels.txt and every level it lists, in order.
 void checkPack(const std::string& dir, Report& report);
@@ -74,12 +81,15 @@ void checkPack(const std::string& dir, Report& report);
 // map it cannot turn and returns false.
 bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report);
 
-// Draws the level at `levelPath` as the game draws it, with the game's
+// Loads the game's pictures for a preview; the level's objects must be built
+// after this, as they take their pictures when they are made. Needs a
+// display. Reports what stands in the way and returns false.
+bool loadPreviewPictures(const std::string& outPath, Report& report);
+
+// Draws the built level in `game` as the game draws it, with the game's
 // pictures, into `outPath`: the whole level, at most kMaxPreviewSide pixels on
-// its longer side. Needs a display. Reports what stands in the way and
-// returns false.
+// its longer side. Reports what stands in the way and returns false.
 inline constexpr unsigned kMaxPreviewSide = 2048;
-bool writePreview(const std::string& levelPath, const sf::Image& image, bool surface, const std::string& outPath,
-                  Report& report);
+bool writePreview(cGame& game, bool surface, const std::string& outPath, Report& report);
 
 }  // namespace authorcheck

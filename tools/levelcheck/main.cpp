@@ -132,17 +132,22 @@ int main(int argc, char** argv) {
         authorcheck::checkPack(target, report);
         return summary(report);
     }
-    authorcheck::checkFile(target, report);
-    if (!preview.empty()) {
-        sf::Image image;
-        authorcheck::Report quiet(nullptr);
-        if (authorcheck::loadLevelFile(target, image, quiet)) {
-            if (authorcheck::writePreview(target, image, drawnAsSurface(target), preview, report))
-                std::printf("levelcheck: drew %s into %s\n", authorcheck::inQuotes(target).c_str(),
-                            authorcheck::inQuotes(preview).c_str());
-        } else {
-            report.error(preview, "was not drawn: the level cannot be read.");
-        }
+    if (preview.empty()) {
+        authorcheck::checkFile(target, report);
+        return summary(report);
+    }
+    // The preview is drawn from the objects the check builds, before its walk breaks any door.
+    const bool pictures = authorcheck::loadPreviewPictures(preview, report);
+    bool drawn = false;
+    const bool surface = drawnAsSurface(target);
+    const bool read = authorcheck::checkFile(target, report, [&](cGame& game) {
+        if (pictures) drawn = authorcheck::writePreview(game, surface, preview, report);
+    }, surface);
+    if (drawn) {
+        std::printf("%s: drew %s into %s\n", program.c_str(), authorcheck::inQuotes(target).c_str(),
+                    authorcheck::inQuotes(preview).c_str());
+    } else if (!read && pictures) {
+        report.error(preview, "was not drawn: the level cannot be read.");
     }
     return summary(report);
 }

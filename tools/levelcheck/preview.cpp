@@ -13,8 +13,29 @@
 
 namespace authorcheck {
 
-bool writePreview(const std::string& levelPath, const sf::Image& image, bool surface, const std::string& outPath,
-                  Report& report) {
+namespace {
+
+// Loads one of the game's pictures into the sprite its objects draw with. The
+// textures live as long as the process, as the game's own do.
+bool loadPicture(const char* file, sf::Sprite*& sprite) {
+    auto* texture = new sf::Texture;
+    if (!texture->loadFromFile(mediaPath(std::string("gfx/") + file))) return false;
+    sprite = new sf::Sprite(*texture);
+    return true;
+}
+
+// Only the pictures: a checker has no use for the sounds, nor for an audio device.
+bool loadPictures() {
+    bool ok = true;
+#define QUORVELLE_LOAD_PICTURE(file, stem) ok = loadPicture(file, stem##Sprite) && ok;
+    QUORVELLE_IMAGES(QUORVELLE_LOAD_PICTURE)
+#undef QUORVELLE_LOAD_PICTURE
+    return ok;
+}
+
+}  // namespace
+
+bool loadPreviewPictures(const std::string& outPath, Report& report) {
     if (!displayAvailable()) {
         report.error(outPath, "was not drawn: drawing a preview needs a display (run it on your desktop, or under "
                               "xvfb-run).");
@@ -25,15 +46,15 @@ bool writePreview(const std::string& levelPath, const sf::Image& image, bool sur
                               "from the game's folder.");
         return false;
     }
-    loadAssets();
-    if (brickImage.getSize().x == 0 || grassImage.getSize().x == 0) {
+    if (!loadPictures()) {
         report.error(outPath, "was not drawn: the game's pictures could not be read from " +
                                   inQuotes(mediaPath("gfx")) + ".");
         return false;
     }
+    return true;
+}
 
-    cGame game(nullptr);
-    buildImage(game, image, surface, "");
+bool writePreview(cGame& game, bool surface, const std::string& outPath, Report& report) {
     game.groundSprite = surface ? grassSprite : underGrassSprite;
     // The whole level, shrunk by a whole factor until it fits.
     const double longer = std::max(game.levelWidth, game.levelHeight);
@@ -53,16 +74,29 @@ bool writePreview(const std::string& levelPath, const sf::Image& image, bool sur
     picture.clear(sf::Color::Black);
     game.sortDrawList();
     game.batch.begin(picture, 0, 0, worldWidth, worldHeight);
-    game.drawFloor();
-    for (cObject* o : game.drawList) o->draw();
+    // Sent in runs, so that a large level never gathers all its corners at once.
+    constexpr std::size_t kRun = 4096;
+    // The floor a band at a time: the game draws it for the cells its view
+    // covers, and the bands' edges fall between cells.
+    constexpr float kBand = 64 * 16;
+    for (float top = 0; top < worldHeight; top += kBand) {
+        game.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
+        game.drawFloor();
+        game.batch.flush();
+    }
+    game.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
+    for (std::size_t i = 0; i < game.drawList.size(); ++i) {
+        game.drawList[i]->draw();
+        if (i % kRun == kRun - 1) game.batch.flush();
+    }
     game.batch.end();
     picture.display();
     game.window = nullptr;
+    game.view = sf::View(sf::FloatRect(0, 0, 640, 480));  // as the level builder leaves it
     if (!picture.getTexture().copyToImage().saveToFile(outPath)) {
         report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
         return false;
     }
-    (void)levelPath;
     return true;
 }
 
