@@ -126,7 +126,15 @@ TEST(LevelcheckAuthor, NamesEveryProblemWithItsPixel) {
          {"pixel (1, 1): the hero can walk here, where the heads-up panel (3 heart slots, 216 pixels wide) covers "
           "him"}},
     };
-    for (const Case& c : cases) {
+    // A field too open to walk step by step is said so, not walked for minutes.
+    Map field(160, "#" + std::string(158, '.') + "#");
+    field[0] = field[1] = field[2] = field[159] = std::string(160, '#');
+    field[5][5] = '@';
+    field[150][150] = 'O';
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"a field too large to walk", field, {}, 0,
+                   {"has 24648 open tiles, more than the 22000 the hero's walk is checked over"}});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         tool_tests::writeFile(dir.path() / "level.png", levelPng(c.rows, c.extra));
