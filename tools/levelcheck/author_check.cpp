@@ -425,7 +425,10 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     auto edge = [&](int x, int y) {
         const Tile tile = tileOf(image.getPixel(unsigned(x), unsigned(y)));
         if (tile == Tile::Brick) return;
-        openings.tell(pixel(x, y) + " is " + tileName(tile) + ", an opening in the outer wall. Paint it black, " +
+        const std::string what = tile == Tile::Floor ? "floor"
+                                 : tile == Tile::Player || tile == Tile::Brain ? std::string("the ") + tileName(tile)
+                                                                                 : std::string("a ") + tileName(tile);
+        openings.tell(pixel(x, y) + " is " + what + ", an opening in the outer wall. Paint it black, " +
                       "#000000, so that the level is closed all round.");
     };
     for (int x = 0; x < w; ++x) edge(x, 0);
@@ -567,7 +570,8 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     // The heads-up panel in the view's top-left corner must never hide him.
     const int slots = where.heartSlots + hearts;
     if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, walk, slots)) {
-        const int column = int(std::floor((s->x + 32) / kTileWidth)), row = int(std::floor((s->y + 56) / kTileHeight));
+        const int column = std::clamp(int(std::floor((s->x + 32) / kTileWidth)), 0, w - 1);
+        const int row = std::clamp(int(std::floor((s->y + 56) / kTileHeight)), 0, h - 1);
         report.error(path, pixel(column, row) + ": the hero can walk here, where the heads-up panel (" +
                                std::to_string(slots) + " heart slots, " + std::to_string(int(levelwalk::panelWidth(slots))) +
                                " pixels wide) covers him. Wall off the top rows, or keep him out of the top-left.");
