@@ -92,7 +92,6 @@ bool levelFromText(const std::string& mapPath, const std::string& outPath, Repor
         report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
         return false;
     }
-    std::printf("levelcheck: wrote %s from %s\n", inQuotes(outPath).c_str(), inQuotes(mapPath).c_str());
     return true;
 }
 

@@ -75,9 +75,9 @@ bool drawnAsSurface(const std::string& path) {
 
 int summary(const authorcheck::Report& report) {
     if (report.errors() == 0 && report.warnings() == 0) {
-        std::printf("levelcheck: no problems found\n");
+        std::printf("%s: no problems found\n", program.c_str());
     } else {
-        std::printf("levelcheck: %d error(s), %d warning(s)\n", report.errors(), report.warnings());
+        std::printf("%s: %d error(s), %d warning(s)\n", program.c_str(), report.errors(), report.warnings());
     }
     return report.errors() > 0 ? 1 : 0;
 }
@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
     authorcheck::Report report(stdout);
     if (fromText) {
         if (!authorcheck::levelFromText(mapPath, mapOut, report)) return summary(report);
+        std::printf("%s: wrote %s from %s\n", program.c_str(), authorcheck::inQuotes(mapOut).c_str(),
+                    authorcheck::inQuotes(mapPath).c_str());
         target = mapOut;
     }
     if (isDirectory(target)) {
