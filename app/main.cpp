@@ -3,6 +3,7 @@
 #include "app/display.h"
 #include "app/media_path.h"
 #include "app/options.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
 
@@ -14,9 +15,12 @@ int main(int argc, char** argv) {
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
 
     soundMuted = false;
+    loadUserSettings();
+    soundMuted = !userSettings().sound;
     loadAssets();
-    openMainWindow(parsed.options);
+    openMainWindow(windowOptions(parsed, userSettings()));
     cGame* game = new cGame(&gameCanvas());
+    game->runMemory.enabled = true;  // the shipped levels, for a player: runs are saved and offered
     mainWindow.setFramerateLimit(kFrameRate);
     game->startUp();
 
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
         if (game->restartRequested) game = replaceGame(game);
     }
 
+    game->saveRunOnQuit();  // only when quitting during play
     mainWindow.close();
     releaseSounds();  // closes the audio device, which would complain at exit otherwise
     return 0;

@@ -40,11 +40,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             version = true;
         } else if (arg == "--fullscreen") {
             parsed.options.fullscreen = true;
+            parsed.windowGiven = true;
         } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
             const bool joined = arg != "--scale";
             if (!joined && i + 1 >= argc) return bad("--scale needs a value from 1 to 8");
             const char* value = joined ? argv[i] + std::strlen("--scale=") : argv[++i];
             parsed.options.scale = scaleValue(value);
+            parsed.windowGiven = true;
             if (parsed.options.scale == 0) {
                 return bad(std::string("bad value for --scale: '") + (value ? value : "") +
                            "' (a whole number from 1 to 8)");

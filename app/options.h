@@ -22,6 +22,7 @@ enum class OptionsOutcome {
 struct ParsedOptions {
     OptionsOutcome outcome = OptionsOutcome::Play;
     GameOptions options;
+    bool windowGiven = false;  // --scale or --fullscreen was given: they decide the window, not the settings
     std::string error;  // what was wrong, when `outcome` is Bad
 };
 

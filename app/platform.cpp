@@ -77,13 +77,18 @@ GamepadState realGamepad(unsigned joystick) {
     return pad;
 }
 
+}  // namespace
+
 bool gamepadHeld(sf::Keyboard::Key key) {
+    if (!focused) return false;
     for (unsigned j = 0; j < sf::Joystick::Count; ++j) {
         const GamepadState pad = gamepadHook ? gamepadHook(j) : realGamepad(j);
         if (pad.connected && padHolds(pad, key)) return true;
     }
     return false;
 }
+
+namespace {
 
 std::int32_t realNow() {
     if (clockHook) return clockHook();
@@ -109,11 +114,12 @@ void startGameClock() {
 
 bool gameClockStopped() { return clockStopped; }
 
-bool keyHeld(sf::Keyboard::Key key) {
+bool keyboardHeld(sf::Keyboard::Key key) {
     if (!focused) return false;
-    const bool keyboard = keyboardHook ? keyboardHook(key) : sf::Keyboard::isKeyPressed(key);
-    return keyboard || gamepadHeld(key);
+    return keyboardHook ? keyboardHook(key) : sf::Keyboard::isKeyPressed(key);
 }
+
+bool keyHeld(sf::Keyboard::Key key) { return keyboardHeld(key) || gamepadHeld(key); }
 
 bool inputFocused() { return focused; }
 void setInputFocused(bool on) { focused = on; }

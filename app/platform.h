@@ -25,6 +25,9 @@ bool gameClockStopped();
 // reads a pad exactly as it reads the keys. While the game's window lacks the
 // input focus every key and pad control reads as up.
 bool keyHeld(sf::Keyboard::Key key);
+// The two halves of keyHeld: the keyboard alone, and the gamepads alone.
+bool keyboardHeld(sf::Keyboard::Key key);
+bool gamepadHeld(sf::Keyboard::Key key);
 
 // Whether the game's window has the input focus. On X11 the real-time key
 // state is the whole keyboard's, so keys typed into another program would

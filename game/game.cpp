@@ -38,12 +38,15 @@ void cGame::startUp() {
     pauseWasDown = true;  // nor the pause key
     pauseDown = false;
     paused = false;
+    continueWasDown = true;
+    continueDown = false;
     heartsTotal = 0;
     signsTotal = 0;
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;
     heartsObtained = deaths = doorsBroken = signsRead = 0;
     readLevelList();
     scanLevels();
+    readSavedRun();
     restartRequested = false;
     health = kStartHealth;
     maxHealth = kStartHealth;
@@ -70,8 +73,10 @@ void cGame::drawText(const std::string& text, double x, double y, double scale) 
 
 cGame* replaceGame(cGame* game) {
     sf::RenderTarget* window = game->window;
+    const bool keepsRuns = game->runMemory.enabled;
     delete game;
     cGame* fresh = new cGame(window);
+    fresh->runMemory.enabled = keepsRuns;
     fresh->startUp();
     return fresh;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level_mark.h"
+#include "game/saved_run.h"
 #include "world/object_index.h"
 #include "world/sprite_batch.h"
 
@@ -28,12 +30,6 @@ enum GameState : std::int32_t {
     Story1 = 5,
     Story2 = 6,
     Controls = 7,
-};
-
-// A spot of a level where a heart was taken or a sign read, in whole world pixels.
-struct LevelMark {
-    std::int32_t x;
-    std::int32_t y;
 };
 
 // Where the list of levels lives, inside the media folder (see mediaPath).
@@ -62,6 +58,8 @@ public:
     bool spaceDown = false;
     bool sWasDown = true;
     bool sDown = false;
+    bool continueWasDown = true;  // the continue key (C), read like Space and S
+    bool continueDown = false;
     GameState state = Title;
     std::uint32_t heartsObtained = 0;
     std::uint32_t deaths = 0;
@@ -90,6 +88,10 @@ public:
     bool pauseDown = false;
     bool paused = false;
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
+    // The run to continue and the run to save on quit. Its `enabled` is the
+    // one switch: off (the default) for every record but the player's game on
+    // the shipped level list.
+    RunMemory runMemory;
 
     explicit cGame(sf::RenderTarget* window);
     ~cGame();
@@ -104,6 +106,14 @@ public:
     // One frame: the screen that `state` names (screens.cpp, results.cpp).
     void frameStep();
     void resultsStep();
+
+    // The saved run (saved_run.cpp): read at start-up, taken at each level
+    // entry, written on a quit during play, removed by the results screen.
+    void readSavedRun();
+    void continueRun();
+    void rememberLevelEntry();
+    void saveRunOnQuit();
+    void removeSavedRun();
 
     // Levels (world/).
     void scanLevels();
@@ -143,6 +153,8 @@ public:
 private:
     bool spacePressed() const { return spaceDown && !spaceWasDown; }
     bool pausePressed() const { return pauseDown && !pauseWasDown; }
+    bool continuePressed() const { return continueDown && !continueWasDown; }
+    void drawContinueOffer();
     void setScreenView();
     void drawPicture(sf::Sprite* sprite);
     void drawTextPanel();

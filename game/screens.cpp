@@ -1,8 +1,10 @@
 // The screen state machine: one frame of whichever page `state` names.
 #include "app/assets.h"
+#include "app/bindings.h"
 #include "app/controls.h"
 #include "app/drawing.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "game/game.h"
 #include "game/texts.h"
 
@@ -14,6 +16,10 @@ const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind pag
 
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;
+
+// The title screen's offer of a saved run, centred above "Press space".
+constexpr double kContinueLineY = 352;
+constexpr double kHalfGlyph = 16;
 
 }  // namespace
 
@@ -30,19 +36,33 @@ void cGame::drawTextPanel() {
     if (window) drawRectangle(*window, 16, 16, 624, 432, kPanelColour);
 }
 
+void cGame::drawContinueOffer() {
+    const KeyList& keys = currentBindings().of(Action::Continue);
+    if (!runMemory.offered || keys.empty()) return;
+    const std::string line =
+        std::string(keyName(keys.front())) + ": continue at level " + std::to_string(runMemory.offer.level);
+    drawText(line, (640 - kHalfGlyph * static_cast<double>(line.size())) / 2, kContinueLineY, kHalfScale);
+}
+
 void cGame::frameStep() {
-    spaceDown = keyHeld(sf::Keyboard::Space);
-    sDown = keyHeld(sf::Keyboard::S);
+    spaceDown = actionHeld(Action::Act);
+    sDown = actionHeld(Action::Sound);
     pauseDown = keyHeld(kPauseKey);
+    continueDown = actionHeld(Action::Continue);
 
     switch (state) {
         case Title:
             setScreenView();
-            if (spacePressed()) state = Story1;
+            if (spacePressed()) {
+                state = Story1;
+            } else if (continuePressed() && runMemory.offered) {
+                continueRun();
+            }
             drawPicture(titleSprite);
             setFontSmoothing(true);
             drawText("Created in 48 hours for Plimbo 20", 24, 0, kHalfScale);
             setFontSmoothing(false);
+            drawContinueOffer();
             drawText("Press space", 144, 384, kFullScale);
             drawText("to play game", 112, 432, kFullScale);
             break;
@@ -103,12 +123,17 @@ void cGame::frameStep() {
             break;
 
         case Won:
+            removeSavedRun();  // the run is finished: nothing left to continue
             resultsStep();
             break;
     }
 
-    if (!sWasDown && sDown) soundMuted = !soundMuted;
+    if (!sWasDown && sDown) {
+        soundMuted = !soundMuted;
+        rememberSound(!soundMuted);
+    }
     spaceWasDown = spaceDown;
     sWasDown = sDown;
     pauseWasDown = pauseDown;
+    continueWasDown = continueDown;
 }

@@ -1,6 +1,7 @@
 #include "objects/player.h"
 
 #include "app/assets.h"
+#include "app/bindings.h"
 #include "app/platform.h"
 #include "game/game.h"
 
@@ -118,22 +119,24 @@ bool cPlayer::blockedAt(double px, double py) {
     return findCollision(Brick, px, py) || findCollision(Sign, px, py) || findCollision(Door, px, py);
 }
 
+// keyLeft and the others name directions by their arrows; the keys the
+// player bound to each direction move the hero.
 void cPlayer::move() {
-    if (keyHeld(keyLeft)) {
+    if (directionHeld(keyLeft)) {
         facingLeft = true;
         if (!blockedAt(x - kStep, y)) x -= kStep;
         animSpeed = kWalkAnimSpeed;
     }
-    if (keyHeld(keyRight)) {
+    if (directionHeld(keyRight)) {
         facingLeft = false;
         if (!blockedAt(x + kStep, y)) x += kStep;
         animSpeed = kWalkAnimSpeed;
     }
-    if (keyHeld(keyUp)) {
+    if (directionHeld(keyUp)) {
         if (!blockedAt(x, y - kStep)) y -= kStep;
         animSpeed = kWalkAnimSpeed;
     }
-    if (keyHeld(keyDown)) {
+    if (directionHeld(keyDown)) {
         if (!blockedAt(x, y + kStep)) y += kStep;
         animSpeed = kWalkAnimSpeed;
     }

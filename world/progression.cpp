@@ -13,6 +13,7 @@ void cGame::nextLevel() {
     state = Playing;
     deleteAllObjects();
     buildLevel(currentLevel);
+    rememberLevelEntry();
 }
 
 void cGame::restartLevel() {
@@ -21,6 +22,7 @@ void cGame::restartLevel() {
     levelChanged = true;
     deleteAllObjects();
     buildLevel(currentLevel);
+    rememberLevelEntry();
 }
 
 void cGame::addLevelMark(double x, double y) {

@@ -13,6 +13,10 @@ FAILURES=0
 GAME_PID=
 GAME_DIR=
 
+# The player's files never go to the real home, also for runs a script starts
+# without start_game (start_game gives every run folders of its own).
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+
 # Sound goes nowhere unless a script asks for something else.
 export ALSOFT_CONF=${ALSOFT_CONF:-$REPO/tests/alsoft-null.conf}
 
@@ -92,7 +96,9 @@ make_level() {
 
 # start_game DIR [OPTION ...]: runs the game with DIR as working folder and the
 # given command-line options. Its output goes to $GAME_OUT and $GAME_ERR, new
-# files for every run.
+# files for every run. The player's files (settings, saved run) go to fresh
+# folders for every run, so each run starts as a first one, unless a script
+# names its own in GAME_CONFIG and GAME_DATA; the real home is never touched.
 RUNS=0
 start_game() {
     GAME_DIR=$1
@@ -100,6 +106,8 @@ start_game() {
     RUNS=$((RUNS + 1))
     GAME_OUT=$WORK/run$RUNS.stdout
     GAME_ERR=$WORK/run$RUNS.stderr
+    export XDG_CONFIG_HOME=${GAME_CONFIG:-$WORK/run$RUNS.config}
+    export XDG_DATA_HOME=${GAME_DATA:-$WORK/run$RUNS.data}
     # Windows already on the display are not ours (the display may be shared).
     WINDOWS_BEFORE=" $(xdotool search --name '.' 2>/dev/null | tr '\n' ' ') "
     (cd "$GAME_DIR" && exec "$QUORVELLE" "$@" >"$GAME_OUT" 2>"$GAME_ERR") &

@@ -1,0 +1,268 @@
+#include "app/settings.h"
+
+#include <cstdio>
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+// Reports for one file: "quorvelle: PATH: line N: WHAT".
+struct Reporter {
+    const std::string& path;
+    std::vector<std::string>& warnings;
+    void at(int line, const std::string& what) const {
+        warnings.push_back("quorvelle: " + path + ": line " + std::to_string(line) + ": " + what);
+    }
+};
+
+bool switchValue(const std::string& text, bool& value) {
+    const std::string v = lowerCase(text);
+    if (v == "on" || v == "yes" || v == "true" || v == "1") {
+        value = true;
+        return true;
+    }
+    if (v == "off" || v == "no" || v == "false" || v == "0") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+bool scaleValue(const std::string& text, int& value) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
+    const int n = text[0] - '0';
+    if (n < kMinScale || n > kMaxScale) return false;
+    value = n;
+    return true;
+}
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+void readGameEntry(const IniLine& line, Settings& settings, const Reporter& report) {
+    const Settings defaults;
+    if (line.name == "sound" || line.name == "fullscreen") {
+        bool& field = line.name == "sound" ? settings.sound : settings.fullscreen;
+        const bool fallback = line.name == "sound" ? defaults.sound : defaults.fullscreen;
+        if (!switchValue(line.value, field)) {
+            report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (on or off); using " +
+                                       onOff(fallback));
+        }
+    } else if (line.name == "scale") {
+        if (!scaleValue(line.value, settings.scale)) {
+            report.at(line.number, "bad value '" + line.value + "' for scale (a whole number from 1 to 8); using " +
+                                       std::to_string(defaults.scale));
+        }
+    } else {
+        report.at(line.number, "unknown setting '" + line.name + "' (kept, not used)");
+    }
+}
+
+// Which action holds each key, and on which line, as the file is read.
+struct KeyOwner {
+    bool owned = false;
+    Action action = Action::Up;
+    int line = 0;
+};
+
+void readKeyEntry(const IniLine& line, KeyBindings& bound, bool (&set)[kActionCount], KeyOwner (&owners)[Key::KeyCount],
+                  const Reporter& report) {
+    Action action;
+    if (!actionFromName(line.name, action)) {
+        report.at(line.number, "unknown action '" + line.name + "' (kept, not used)");
+        return;
+    }
+    const int a = static_cast<int>(action);
+    KeyList keys;
+    std::size_t start = 0;
+    while (start <= line.value.size()) {
+        std::size_t comma = line.value.find(',', start);
+        if (comma == std::string::npos) comma = line.value.size();
+        const std::string name = trimmed(line.value.substr(start, comma - start));
+        start = comma + 1;
+        if (name.empty()) continue;
+        Key key;
+        if (!keyFromName(name, key)) {
+            const bool escape = lowerCase(name) == "escape" || lowerCase(name) == "esc";
+            report.at(line.number, escape ? "Escape always quits and cannot be bound; left out of " + line.name
+                                          : "unknown key name '" + name + "' for " + line.name + "; left out");
+            continue;
+        }
+        KeyOwner& owner = owners[key];
+        if (owner.owned && owner.action != action) {
+            report.at(line.number, std::string("key ") + keyName(key) + " is already bound to " +
+                                       actionName(owner.action) + " on line " + std::to_string(owner.line) +
+                                       "; it stays there");
+            continue;
+        }
+        if (owner.owned) continue;  // the same key twice for one action
+        owner = KeyOwner{true, action, line.number};
+        keys.push_back(key);
+    }
+    if (keys.empty()) {
+        report.at(line.number, std::string("no usable key for ") + line.name + "; using its default keys");
+        return;
+    }
+    bound.of(action) = keys;
+    set[a] = true;
+}
+
+// Actions the file leaves out keep their default keys, less those the file gave to another action.
+void fillDefaults(KeyBindings& bound, const bool (&set)[kActionCount], const KeyOwner (&owners)[Key::KeyCount],
+                  const std::string& path, std::vector<std::string>& warnings) {
+    for (int a = 0; a < kActionCount; ++a) {
+        if (set[a]) continue;
+        const Action action = static_cast<Action>(a);
+        KeyList keys;
+        for (Key key : defaultBindings().of(action)) {
+            const KeyOwner& owner = owners[key];
+            if (!owner.owned) {
+                keys.push_back(key);
+                continue;
+            }
+            warnings.push_back("quorvelle: " + path + ": line " + std::to_string(owner.line) + ": key " +
+                               keyName(key) + " is bound to " + actionName(owner.action) + ", so " +
+                               actionName(action) + " no longer has it");
+        }
+        bound.of(action) = keys;
+    }
+}
+
+struct Store {
+    bool loaded = false;
+    SettingsFile file;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+void remember(const char* name, const std::string& value) {
+    Store& s = store();
+    if (!s.loaded || s.file.path.empty()) return;
+    if (!s.file.writable) {
+        std::fprintf(stderr, "quorvelle: %s: not saved, as the file could not be read\n", s.file.path.c_str());
+        return;
+    }
+    s.file.ini.set(kGameSection, name, value);
+    std::string why;
+    if (!writeUserFileAtomically(s.file.path, s.file.ini.text(), why)) {
+        std::fprintf(stderr, "quorvelle: %s: settings not saved: %s\n", s.file.path.c_str(), why.c_str());
+    }
+}
+
+}  // namespace
+
+Settings readSettings(const IniFile& file, const std::string& path, std::vector<std::string>& warnings) {
+    Settings settings;
+    const Reporter report{path, warnings};
+    bool keySet[kActionCount] = {};
+    KeyOwner owners[Key::KeyCount];
+    std::vector<std::string> seen;  // "section/name" of every entry read, to spot repeats
+    for (const IniLine& line : file.lines) {
+        switch (line.kind) {
+            case IniLine::Blank:
+            case IniLine::Comment:
+                break;
+            case IniLine::Bad:
+                report.at(line.number, "not a setting (name = value, or [section]); kept, not used");
+                break;
+            case IniLine::Section:
+                if (line.name != kGameSection && line.name != kKeysSection) {
+                    report.at(line.number, "unknown section [" + line.name + "] (kept, not used)");
+                }
+                break;
+            case IniLine::Entry: {
+                if (line.section != kGameSection && line.section != kKeysSection) {
+                    if (line.section.empty()) report.at(line.number, "'" + line.name + "' stands outside any section (kept, not used)");
+                    break;
+                }
+                const std::string id = line.section + "/" + line.name;
+                bool repeated = false;
+                for (const std::string& s : seen) repeated = repeated || s == id;
+                if (repeated) {
+                    const IniLine* first = file.find(line.section, line.name);
+                    report.at(line.number, line.name + " is set again; the first one, on line " +
+                                               std::to_string(first->number) + ", counts");
+                    break;
+                }
+                seen.push_back(id);
+                if (line.section == kGameSection) {
+                    readGameEntry(line, settings, report);
+                } else {
+                    readKeyEntry(line, settings.keys, keySet, owners, report);
+                }
+                break;
+            }
+        }
+    }
+    fillDefaults(settings.keys, keySet, owners, path, warnings);
+    return settings;
+}
+
+GameOptions windowOptions(const ParsedOptions& parsed, const Settings& settings) {
+    if (parsed.windowGiven) return parsed.options;
+    GameOptions options;
+    options.scale = settings.scale;
+    options.fullscreen = settings.fullscreen;
+    return options;
+}
+
+SettingsFile loadSettingsFile(const std::string& path) {
+    SettingsFile file;
+    file.path = path;
+    if (path.empty()) return file;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    file.state = readUserFile(path, bytes, kMaxSettingsBytes, why);
+    if (file.state == FileRead::Unreadable) {
+        file.warnings.push_back("quorvelle: " + path + ": " + why +
+                                "; playing with the default settings, and the file is left alone");
+        return file;
+    }
+    file.ini = parseIni(std::string(bytes.begin(), bytes.end()));
+    if (file.ini.binary) {
+        file.warnings.push_back("quorvelle: " + path +
+                                ": not a text file; playing with the default settings, and the file is left alone");
+        file.ini = IniFile();
+        return file;
+    }
+    file.writable = true;
+    file.settings = readSettings(file.ini, path, file.warnings);
+    return file;
+}
+
+void loadUserSettingsFrom(const std::string& path) {
+    Store& s = store();
+    s.file = loadSettingsFile(path);
+    s.loaded = true;
+    for (const std::string& warning : s.file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    setBindings(s.file.settings.keys);
+}
+
+void loadUserSettings() {
+    const std::string folder = configFolder();
+    loadUserSettingsFrom(folder.empty() ? "" : folder + "/" + kSettingsFileName);
+}
+
+void forgetUserSettingsForTesting() {
+    store() = Store();
+    setBindings(defaultBindings());
+}
+
+const Settings& userSettings() { return store().file.settings; }
+
+void rememberSound(bool on) {
+    store().file.settings.sound = on;
+    remember("sound", onOff(on));
+}
+
+void rememberScale(int scale) {
+    store().file.settings.scale = scale;
+    remember("scale", std::to_string(scale));
+}
+
+void rememberFullscreen(bool on) {
+    store().file.settings.fullscreen = on;
+    remember("fullscreen", onOff(on));
+}

@@ -1,0 +1,72 @@
+// The player's settings, $XDG_CONFIG_HOME/quorvelle/settings.ini:
+//
+//   [game]
+//   sound = on          # on or off
+//   scale = 1           # window scale, 1 to 8
+//   fullscreen = off    # on or off
+//   [keys]
+//   left = Left, A      # one line per action, its keys separated by commas
+//
+// Read once at start-up; written back (that one line changed, everything else
+// kept byte for byte) whenever the player changes a setting in the game.
+#pragma once
+
+#include "app/bindings.h"
+#include "app/ini_file.h"
+#include "app/options.h"
+#include "app/user_files.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kSettingsFileName = "settings.ini";
+inline constexpr const char* kGameSection = "game";
+inline constexpr const char* kKeysSection = "keys";
+// A settings file is a few hundred bytes; anything past this is not one.
+inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
+
+struct Settings {
+    bool sound = true;
+    int scale = 1;
+    bool fullscreen = false;
+    KeyBindings keys = defaultBindings();
+};
+
+// What a settings file says, each bad entry replaced by its default and
+// reported in `warnings` (one line each, naming the file and the line).
+Settings readSettings(const IniFile& file, const std::string& path, std::vector<std::string>& warnings);
+
+// The window to open: the command line's when it names --scale or
+// --fullscreen (for this run only), otherwise the settings'.
+GameOptions windowOptions(const ParsedOptions& parsed, const Settings& settings);
+
+// The settings file of this run.
+struct SettingsFile {
+    std::string path;                // empty when there is no home to keep it in
+    FileRead state = FileRead::Missing;
+    IniFile ini;
+    bool writable = false;           // never true for a file that could not be read
+    Settings settings;
+    std::vector<std::string> warnings;
+};
+
+SettingsFile loadSettingsFile(const std::string& path);
+
+// The process's settings: loadUserSettings reads the file (warnings to
+// standard error) and applies its key bindings. Until it is called (as in
+// tests of other things) the defaults hold and nothing is ever written.
+void loadUserSettings();
+const Settings& userSettings();
+
+// The player changed a setting in the game: remember it in the file. Does
+// nothing before loadUserSettings; a failed write is one line on standard
+// error and the game goes on.
+void rememberSound(bool on);
+void rememberScale(int scale);
+void rememberFullscreen(bool on);
+
+// Test hooks: the process's settings as if loaded from `path`, and back to
+// nothing loaded.
+void loadUserSettingsFrom(const std::string& path);
+void forgetUserSettingsForTesting();

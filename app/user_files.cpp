@@ -1,0 +1,202 @@
+#include "app/user_files.h"
+
+#include "app/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void (*beforeRenameHook)() = nullptr;
+
+constexpr int kMaxAsideNames = 1000;
+
+std::string errorText(int error) { return std::strerror(error); }
+
+// An XDG variable counts only when it holds an absolute path.
+std::string baseFolder(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') return value;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return "";
+    return std::string(home) + "/" + fallbackUnderHome;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// mkdir -p, the new folders private to the player.
+bool makeFolders(const std::string& folder, std::string& why) {
+    struct stat info;
+    if (::stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return true;
+        why = folder + " is not a folder";
+        return false;
+    }
+    if (errno != ENOENT) {
+        why = folder + ": " + errorText(errno);
+        return false;
+    }
+    const std::string parent = folderOf(folder);
+    if (parent != folder && !makeFolders(parent, why)) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = "cannot make " + folder + ": " + errorText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// A fresh name beside `path` for the temporary file, unique in this process.
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return folder + "/." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// A link to a regular file is written through: the file it names is replaced,
+// and the link (the player's dotfiles, say) stays.
+std::string writeTarget(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+}  // namespace
+
+std::string configFolder() {
+    const std::string base = baseFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "/quorvelle";
+}
+
+std::string dataFolder() {
+    const std::string base = baseFolder("XDG_DATA_HOME", ".local/share");
+    return base.empty() ? base : base + "/quorvelle";
+}
+
+FileRead readUserFile(const std::string& path, std::vector<unsigned char>& bytes, std::size_t limit,
+                      std::string& why) {
+    bytes.clear();
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+        why = errorText(errno);
+        return FileRead::Unreadable;
+    }
+    if (readRegularFile(path, bytes, limit)) return FileRead::Read;
+    // Say why, from what stands there now.
+    if (::stat(path.c_str(), &info) != 0) {
+        why = errorText(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        why = "is a folder, not a file";
+    } else if (S_ISFIFO(info.st_mode)) {
+        why = "is a fifo, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "is not a regular file";
+    } else if (static_cast<unsigned long long>(info.st_size) > limit) {
+        why = "is too large (" + std::to_string(info.st_size) + " bytes; at most " + std::to_string(limit) + ")";
+    } else {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        why = fd < 0 ? errorText(errno) : "could not be read";
+        if (fd >= 0) ::close(fd);
+    }
+    return FileRead::Unreadable;
+}
+
+bool writeUserFileAtomically(const std::string& path, const std::string& bytes, std::string& why) {
+    const std::string target = writeTarget(path);
+    struct stat info;
+    if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        why = "is not a regular file";
+        return false;
+    }
+    const std::string folder = folderOf(target);
+    if (!makeFolders(folder, why)) return false;
+
+    const std::string temporary = temporaryName(target);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        why = "cannot write in " + folder + ": " + errorText(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, bytes);
+    if (ok) ok = ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && beforeRenameHook) beforeRenameHook();
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        why = errorText(error);
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::string setFileAside(const std::string& path, std::string& why) {
+    struct stat own;
+    if (::lstat(path.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) {
+        why = "is not a regular file";
+        return "";
+    }
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = path + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
+        // A hard link never replaces an existing name; where the file system
+        // has none, look first and rename.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EMLINK) {
+            why = errorText(errno);
+            return "";
+        }
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        why = errorText(errno);
+        return "";
+    }
+    why = "too many files set aside already";
+    return "";
+}
+
+void setBeforeRenameHookForTesting(void (*hook)()) { beforeRenameHook = hook; }
