@@ -17,9 +17,9 @@ const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind pag
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;
 
-// The title screen's offer of a saved run, centred above "Press space".
+// The title screen's offer of a saved run: above "Press space", clear of the hero's feet.
+constexpr double kContinueLineX = 176;
 constexpr double kContinueLineY = 352;
-constexpr double kHalfGlyph = 16;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void cGame::drawContinueOffer() {
     if (!runMemory.offered || keys.empty()) return;
     const std::string line =
         std::string(keyName(keys.front())) + ": continue at level " + std::to_string(runMemory.offer.level);
-    drawText(line, (640 - kHalfGlyph * static_cast<double>(line.size())) / 2, kContinueLineY, kHalfScale);
+    drawText(line, kContinueLineX, kContinueLineY, kHalfScale);
 }
 
 void cGame::frameStep() {
