@@ -43,7 +43,7 @@ bool makeFolders(const std::string& folder, std::string& why) {
         why = folder + " is not a folder";
         return false;
     }
-    if (errno != ENOENT) {
+    if (errno != ENOENT && errno != ENOTDIR) {  // ENOTDIR: the parent below says which
         why = folder + ": " + errorText(errno);
         return false;
     }

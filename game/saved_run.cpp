@@ -1,6 +1,5 @@
 #include "game/saved_run.h"
 
-#include "app/bindings.h"
 #include "app/assets.h"
 #include "app/ini_file.h"
 #include "app/platform.h"

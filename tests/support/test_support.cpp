@@ -2,6 +2,7 @@
 
 #include "app/assets.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "world/level_format.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <unistd.h>
 
 namespace testing_support {
@@ -85,6 +87,49 @@ sf::Image levelImage(const std::vector<std::string>& rows) {
         }
     }
     return image;
+}
+
+ScratchHome::ScratchHome() {
+    char pattern[] = "/tmp/quorvelle-home-XXXXXX";
+    root_ = mkdtemp(pattern);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    hadConfig_ = config != nullptr;
+    hadData_ = data != nullptr;
+    savedConfig_ = config ? config : "";
+    savedData_ = data ? data : "";
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    forgetUserSettingsForTesting();
+}
+
+ScratchHome::~ScratchHome() {
+    forgetUserSettingsForTesting();
+    if (hadConfig_) setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (hadData_) setenv("XDG_DATA_HOME", savedData_.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    std::error_code ignored;
+    // Folders a test made unreadable must be opened again to be removed.
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow,
+                                     ignored);
+    }
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeText(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
 }
 
 LevelDir::LevelDir() {

@@ -61,6 +61,31 @@ private:
     std::string previous_;
 };
 
+// A scratch home for the player's files: XDG_CONFIG_HOME and XDG_DATA_HOME
+// point at empty folders inside it while it lives (what they were comes back
+// after), and the settings the process holds are forgotten on both ends.
+class ScratchHome {
+public:
+    ScratchHome();
+    ~ScratchHome();
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    const std::string& root() const { return root_; }
+    std::string settingsPath() const { return root_ + "/config/quorvelle/settings.ini"; }
+    std::string runPath() const { return root_ + "/data/quorvelle/run.ini"; }
+
+private:
+    std::string root_;
+    std::string savedConfig_, savedData_;
+    bool hadConfig_, hadData_;
+};
+
+// The whole file at `path`, or "<missing>" when it cannot be read.
+std::string fileText(const std::string& path);
+// Writes `bytes` to `path`, making its folder first.
+void writeText(const std::string& path, const std::string& bytes);
+
 // A record that has read its level list (levels already written into a
 // LevelDir) and scanned, drawing into the test window.
 cGame* startedGame();

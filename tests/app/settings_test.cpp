@@ -1,0 +1,269 @@
+#include "app/bindings.h"
+#include "app/ini_file.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Key = sf::Keyboard::Key;
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// What stands at a path, to show it was not touched: its kind and, for a file, its bytes.
+std::string snapshot(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) return "<nothing>";
+    if (S_ISDIR(info.st_mode)) return "<folder>";
+    if (S_ISFIFO(info.st_mode)) return "<fifo>";
+    if (S_ISLNK(info.st_mode)) return "<link>";
+    if (info.st_size > (1 << 20)) return "<big file " + std::to_string(info.st_size) + ">";
+    return fileText(path);
+}
+
+TEST(IniFile, ARewriteChangesOneLineAndKeepsEveryOtherByte) {
+    const std::string original =
+        "# my settings\r\n[game]\r\nsound   =   on  \r\nfuture = 42\r\n; note\r\n[keys]\r\nleft = A\r\n[later]\r\nx = y";
+    IniFile file = parseIni(original);
+    EXPECT_EQ(file.text(), original);  // read and written back unchanged
+
+    file.set("game", "sound", "off");
+    EXPECT_EQ(file.text(), "# my settings\r\n[game]\r\nsound = off\r\nfuture = 42\r\n; note\r\n[keys]\r\nleft = A\r\n"
+                           "[later]\r\nx = y");
+    file.set("keys", "right", "D");   // a new entry goes after the section's last one
+    file.set("game", "scale", "2");
+    file.set("display", "gamma", "1");  // a new section at the end, after a line end
+    EXPECT_EQ(file.text(),
+              "# my settings\r\n[game]\r\nsound = off\r\nfuture = 42\r\nscale = 2\r\n; note\r\n[keys]\r\nleft = A\r\n"
+              "right = D\r\n[later]\r\nx = y\r\n\r\n[display]\r\ngamma = 1\r\n");
+    EXPECT_EQ(parseIni(file.text()).find("keys", "right")->value, "D");
+
+    IniFile empty = parseIni("");
+    empty.set("game", "sound", "off");
+    EXPECT_EQ(empty.text(), "[game]\nsound = off\n");
+}
+
+TEST(Settings, AFullFileIsReadWithoutAWord) {
+    std::vector<std::string> warnings;
+    const Settings s = readSettings(parseIni("[game]\nsound = off\nscale = 3\nfullscreen = on\n"
+                                             "[keys]\nLeft = left, a\nup = W\naction = Enter, space\n"),
+                                    "settings.ini", warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_FALSE(s.sound);
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.keys.of(Action::Left), (KeyList{Key::Left, Key::A}));
+    EXPECT_EQ(s.keys.of(Action::Up), (KeyList{Key::W}));
+    EXPECT_EQ(s.keys.of(Action::Act), (KeyList{Key::Enter, Key::Space}));
+    EXPECT_EQ(s.keys.of(Action::Down), (KeyList{Key::Down}));  // left out: today's key
+    EXPECT_EQ(s.keys.of(Action::Sound), (KeyList{Key::S}));
+}
+
+TEST(Settings, KeyNamesReadBackAsTheyAreWritten) {
+    for (Key key : namedKeys()) {
+        Key back = Key::Unknown;
+        ASSERT_TRUE(keyFromName(keyName(key), back)) << keyName(key);
+        EXPECT_EQ(back, key) << keyName(key);
+        ASSERT_TRUE(keyFromName(lowerCase(keyName(key)), back));
+        EXPECT_EQ(back, key);
+    }
+    Key ignored;
+    EXPECT_FALSE(keyFromName("Escape", ignored));  // always quits
+    EXPECT_FALSE(keyFromName("", ignored));
+    EXPECT_STREQ(keyName(Key::Escape), "");
+    EXPECT_EQ(keyListText({Key::Left, Key::A, Key::Num1}), "Left, A, 1");
+}
+
+// Every kind of bad settings file: what the game plays with, what it says
+// (one line per bad entry, naming the file and the line), and whether the S
+// key may write the file afterwards.
+struct BadSettings {
+    const char* label;
+    std::function<void(const ScratchHome&, const std::string& path)> make;
+    std::vector<std::string> warnings;  // in order; each is found in its own line after "quorvelle: <path>: "
+    bool sound;
+    int scale;
+    KeyList left, right, action;
+    bool writable;
+};
+
+std::function<void(const ScratchHome&, const std::string&)> text(const std::string& bytes) {
+    return [bytes](const ScratchHome&, const std::string& path) { writeText(path, bytes); };
+}
+
+const KeyList kLeft{Key::Left}, kRight{Key::Right}, kSpace{Key::Space};
+
+TEST(Settings, BadFilesFallBackToDefaultsAndSayWhere) {
+    const BadSettings cases[] = {
+        {"no file", [](const ScratchHome&, const std::string&) {}, {}, true, 1, kLeft, kRight, kSpace, true},
+        {"garbage lines", text("this is not\n[game\nsound = off\n"),
+         {"line 1: not a setting", "line 2: not a setting", "line 3: 'sound' stands outside any section"},
+         true, 1, kLeft, kRight, kSpace, true},
+        {"binary garbage", text(std::string("\x7f" "ELF\0\0\x01garbage\n[game]\nsound = off\n", 28)),
+         {"not a text file; playing with the default settings, and the file is left alone"},
+         true, 1, kLeft, kRight, kSpace, false},
+        {"bad values", text("[game]\nsound = maybe\nscale = 9\nfullscreen = sometimes\nscale = 2\n"),
+         {"line 2: bad value 'maybe' for sound (on or off); using on",
+          "line 3: bad value '9' for scale (a whole number from 1 to 8); using 1",
+          "line 4: bad value 'sometimes' for fullscreen (on or off); using off",
+          "line 5: scale is set again; the first one, on line 3, counts"},
+         true, 1, kLeft, kRight, kSpace, true},
+        {"unknown key names", text("[keys]\nleft = Banana\nright = Banana, D\naction = Escape\n"),
+         {"line 2: unknown key name 'Banana' for left; left out", "line 2: no usable key for left",
+          "line 3: unknown key name 'Banana' for right", "line 4: Escape always quits and cannot be bound",
+          "line 4: no usable key for action"},
+         true, 1, kLeft, {Key::D}, kSpace, true},
+        {"a key bound twice", text("[keys]\nleft = A\nright = A, D\nsound = D\n"),
+         {"line 3: key A is already bound to left on line 2; it stays there",
+          "line 4: key D is already bound to right on line 3; it stays there", "line 4: no usable key for sound"},
+         true, 1, {Key::A}, {Key::D}, kSpace, true},
+        {"a default key taken", text("[keys]\naction = Left\n"),
+         {"line 2: key Left is bound to action, so left no longer has it"}, true, 1, {}, kRight, {Key::Left}, true},
+        {"unknown names", text("[game]\nvolume = 7\n[keys]\njump = Up\n[extras]\nfoo = 1\n"),
+         {"line 2: unknown setting 'volume' (kept, not used)", "line 4: unknown action 'jump' (kept, not used)",
+          "line 5: unknown section [extras] (kept, not used)"},
+         true, 1, kLeft, kRight, kSpace, true},
+        {"a folder in its place", [](const ScratchHome&, const std::string& path) { fs::create_directories(path); },
+         {"is a folder, not a file; playing with the default settings"}, true, 1, kLeft, kRight, kSpace, false},
+        {"a fifo", [](const ScratchHome&, const std::string& path) {
+             fs::create_directories(fs::path(path).parent_path());
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         {"is a fifo, not a file"}, true, 1, kLeft, kRight, kSpace, false},
+        {"100 MB", [](const ScratchHome&, const std::string& path) {
+             writeText(path, "[game]\nsound = off\n");
+             fs::resize_file(path, 100u << 20);  // sparse: costs no disk
+         },
+         {"is too large (104857600 bytes; at most 1048576)"}, true, 1, kLeft, kRight, kSpace, false},
+        {"unreadable", [](const ScratchHome&, const std::string& path) {
+             writeText(path, "[game]\nsound = off\n");
+             if (::geteuid() == 0) {
+                 // root reads any file: a loop of links cannot be opened by anyone
+                 fs::remove(path);
+                 fs::create_symlink(path, path);
+             } else {
+                 fs::permissions(path, fs::perms::none);
+             }
+         },
+         {::geteuid() == 0 ? "Too many levels of symbolic links" : "Permission denied"},
+         true, 1, kLeft, kRight, kSpace, false},
+        {"the config folder is a file", [](const ScratchHome& home, const std::string&) {
+             writeText(home.root() + "/config", "not a folder");
+         },
+         {}, true, 1, kLeft, kRight, kSpace, true},
+    };
+    for (const BadSettings& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchHome home;
+        const std::string path = home.settingsPath();
+        c.make(home, path);
+        const std::string before = snapshot(path);
+
+        testing::internal::CaptureStderr();
+        loadUserSettings();
+        const std::vector<std::string> said = lines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(said.size(), c.warnings.size()) << testing::PrintToString(said);
+        for (std::size_t i = 0; i < said.size(); ++i) {
+            EXPECT_EQ(said[i].rfind("quorvelle: " + path + ": ", 0), 0u) << said[i];
+            EXPECT_NE(said[i].find(c.warnings[i]), std::string::npos) << said[i] << "\nwanted: " << c.warnings[i];
+        }
+        const Settings& s = userSettings();
+        EXPECT_EQ(s.sound, c.sound);
+        EXPECT_EQ(s.scale, c.scale);
+        EXPECT_FALSE(s.fullscreen);
+        EXPECT_EQ(s.keys.of(Action::Left), c.left);
+        EXPECT_EQ(s.keys.of(Action::Right), c.right);
+        EXPECT_EQ(s.keys.of(Action::Act), c.action);
+        EXPECT_EQ(currentBindings().of(Action::Left), c.left);  // the bindings the game plays with
+
+        // The player presses S.
+        testing::internal::CaptureStderr();
+        rememberSound(false);
+        const std::string afterS = testing::internal::GetCapturedStderr();
+        if (!c.writable) {
+            EXPECT_EQ(snapshot(path), before) << "a file that could not be read was written";
+            EXPECT_NE(afterS.find("not saved, as the file could not be read"), std::string::npos) << afterS;
+            continue;
+        }
+        if (std::string(c.label) == "the config folder is a file") {
+            EXPECT_NE(afterS.find("settings not saved: " + home.root() + "/config is not a folder"), std::string::npos)
+                << afterS;
+            EXPECT_EQ(fileText(home.root() + "/config"), "not a folder");
+            continue;
+        }
+        EXPECT_EQ(afterS, "");
+        const std::string after = fileText(path);
+        EXPECT_EQ(parseIni(after).find("game", "sound")->value, "off");
+        for (const std::string& line : lines(before == "<nothing>" ? "" : before)) {
+            if (line == "sound = maybe") continue;  // the one line the player changed
+            EXPECT_NE(after.find(line), std::string::npos) << "lost: " << line;
+        }
+    }
+}
+
+TEST(Settings, NoHomeMeansDefaultsAndNothingWritten) {
+    ScratchHome home;
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(configFolder(), "");
+    EXPECT_EQ(dataFolder(), "");
+    setenv("XDG_CONFIG_HOME", "relative/path", 1);  // only absolute paths count
+    EXPECT_EQ(configFolder(), "");
+    setenv("HOME", "/nowhere", 1);
+    EXPECT_EQ(configFolder(), "/nowhere/.config/quorvelle");
+    unsetenv("HOME");
+
+    testing::internal::CaptureStderr();
+    loadUserSettings();
+    rememberSound(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(userSettings().scale == 1 && !userSettings().fullscreen);
+    if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(Settings, SoundSwitchedOffIsThereAtTheNextStart) {
+    ScratchHome home;
+    loadUserSettings();
+    EXPECT_TRUE(userSettings().sound);
+    rememberSound(false);
+    EXPECT_EQ(fileText(home.settingsPath()), "[game]\nsound = off\n");
+    forgetUserSettingsForTesting();
+    loadUserSettings();
+    EXPECT_FALSE(userSettings().sound);
+}
+
+TEST(Settings, TheCommandLineDecidesTheWindowForItsRunOnly) {
+    Settings file;
+    file.scale = 3;
+    file.fullscreen = true;
+    const char* none[] = {"quorvelle"};
+    const char* scale2[] = {"quorvelle", "--scale", "2"};
+    const char* full[] = {"quorvelle", "--fullscreen"};
+    GameOptions o = windowOptions(parseOptions(1, none), file);
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.fullscreen);
+    o = windowOptions(parseOptions(3, scale2), file);
+    EXPECT_EQ(o.scale, 2);
+    EXPECT_FALSE(o.fullscreen);
+    o = windowOptions(parseOptions(2, full), Settings());
+    EXPECT_TRUE(o.fullscreen);
+}
+
+}  // namespace

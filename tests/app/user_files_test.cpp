@@ -1,0 +1,99 @@
+// Writing the player's files: all or nothing, also when the process dies in
+// the middle, and never through a file that is not ours to replace.
+#include "app/user_files.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+void dieNow() { ::raise(SIGKILL); }
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(UserFiles, AProcessKilledBetweenWriteAndRenameLeavesThePreviousSave) {
+    ScratchHome home;
+    const std::string path = home.runPath();
+    std::string why;
+    ASSERT_TRUE(writeUserFileAtomically(path, "the previous save\n", why)) << why;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The new bytes are written and flushed; the process dies before the rename.
+        setBeforeRenameHookForTesting(dieNow);
+        std::string ignored;
+        writeUserFileAtomically(path, std::string(100000, 'x'), ignored);
+        ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not stopped in between";
+
+    EXPECT_EQ(fileText(path), "the previous save\n");
+    // What the dead process left is a hidden temporary beside it, full length, and never read.
+    const std::vector<std::string> names = entriesOf(fs::path(path).parent_path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind(".run.ini.tmp-", 0), 0u);
+    EXPECT_EQ(fs::file_size(fs::path(path).parent_path() / names[0]), 100000u);
+
+    // The next write goes through as usual.
+    ASSERT_TRUE(writeUserFileAtomically(path, "the next save\n", why)) << why;
+    EXPECT_EQ(fileText(path), "the next save\n");
+}
+
+TEST(UserFiles, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    ScratchHome home;
+    const std::string folder = home.root() + "/data/quorvelle";
+    const std::string path = folder + "/run.ini";
+    std::string why;
+    ASSERT_TRUE(writeUserFileAtomically(path, "old", why));
+
+    // A folder standing where the file should be is never replaced.
+    fs::create_directories(folder + "/run2.ini");
+    EXPECT_FALSE(writeUserFileAtomically(folder + "/run2.ini", "new", why));
+    EXPECT_EQ(why, "is not a regular file");
+    EXPECT_TRUE(fs::is_directory(folder + "/run2.ini"));
+
+    // A folder that cannot be made (a file in the way) is reported.
+    writeText(home.root() + "/blocked", "a file");
+    EXPECT_FALSE(writeUserFileAtomically(home.root() + "/blocked/quorvelle/run.ini", "new", why));
+    EXPECT_EQ(why, home.root() + "/blocked is not a folder");
+
+    if (::geteuid() != 0) {  // root writes into read-only folders all the same
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(writeUserFileAtomically(path, "new", why));
+        EXPECT_NE(why.find("Permission denied"), std::string::npos) << why;
+        fs::permissions(folder, fs::perms::owner_all);
+    }
+    EXPECT_EQ(fileText(path), "old");
+    EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"run.ini", "run2.ini"}));
+}
+
+TEST(UserFiles, ALinkToTheFileStaysALink) {
+    ScratchHome home;
+    const std::string real = home.root() + "/dotfiles/settings.ini";
+    writeText(real, "old");
+    const std::string path = home.settingsPath();
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_symlink(real, path);
+    std::string why;
+    ASSERT_TRUE(writeUserFileAtomically(path, "new", why)) << why;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fileText(real), "new");
+}
+
+}  // namespace
