@@ -130,6 +130,7 @@ void fillDefaults(KeyBindings& bound, const bool (&set)[kActionCount], const Key
 struct Store {
     bool loaded = false;
     SettingsFile file;
+    bool toldNotSaved = false;  // why changes are not kept is said once
 };
 
 Store& store() {
@@ -139,9 +140,14 @@ Store& store() {
 
 void remember(const char* name, const std::string& value) {
     Store& s = store();
-    if (!s.loaded || s.file.path.empty()) return;
-    if (!s.file.writable) {
-        std::fprintf(stderr, "quorvelle: %s: not saved, as the file could not be read\n", s.file.path.c_str());
+    if (!s.loaded) return;
+    if (s.file.path.empty() || !s.file.writable) {
+        if (!s.toldNotSaved && s.file.path.empty()) {
+            std::fprintf(stderr, "quorvelle: settings not saved: neither XDG_CONFIG_HOME nor HOME names a folder\n");
+        } else if (!s.toldNotSaved) {
+            std::fprintf(stderr, "quorvelle: %s: not saved, as the file could not be read\n", s.file.path.c_str());
+        }
+        s.toldNotSaved = true;
         return;
     }
     s.file.ini.set(kGameSection, name, value);

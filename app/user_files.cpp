@@ -131,7 +131,8 @@ FileRead readUserFile(const std::string& path, std::vector<unsigned char>& bytes
 bool writeUserFileAtomically(const std::string& path, const std::string& bytes, std::string& why) {
     const std::string target = writeTarget(path);
     struct stat info;
-    if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    const bool replacing = ::lstat(target.c_str(), &info) == 0;
+    if (replacing && !S_ISREG(info.st_mode)) {
         why = "is not a regular file";
         return false;
     }
@@ -144,7 +145,9 @@ bool writeUserFileAtomically(const std::string& path, const std::string& bytes, 
         why = "cannot write in " + folder + ": " + errorText(errno);
         return false;
     }
-    bool ok = writeAll(fd, bytes);
+    // The new file keeps the old one's permissions (a player's 0600 stays 0600).
+    bool ok = !replacing || ::fchmod(fd, info.st_mode & 07777) == 0;
+    if (ok) ok = writeAll(fd, bytes);
     if (ok) ok = ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {

@@ -344,7 +344,11 @@ void cGame::rememberLevelEntry() {
 
 void cGame::saveRunOnQuit() {
     const RunMemory& memory = runMemory;
-    if (!memory.enabled || !memory.entered || (state != Playing && state != Dead) || memory.path.empty()) return;
+    if (!memory.enabled || !memory.entered || (state != Playing && state != Dead)) return;
+    if (memory.path.empty()) {
+        std::fprintf(stderr, "quorvelle: the run is not saved: neither XDG_DATA_HOME nor HOME names a folder\n");
+        return;
+    }
     if (!memory.fileWritable) {
         std::fprintf(stderr, "quorvelle: %s: the run is not saved, as the file there could not be read\n",
                      memory.path.c_str());

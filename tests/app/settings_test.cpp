@@ -198,6 +198,10 @@ TEST(Settings, BadFilesFallBackToDefaultsAndSayWhere) {
         if (!c.writable) {
             EXPECT_EQ(snapshot(path), before) << "a file that could not be read was written";
             EXPECT_NE(afterS.find("not saved, as the file could not be read"), std::string::npos) << afterS;
+            testing::internal::CaptureStderr();
+            rememberSound(true);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
+            EXPECT_EQ(snapshot(path), before);
             continue;
         }
         if (std::string(c.label) == "the config folder is a file") {
@@ -233,7 +237,9 @@ TEST(Settings, NoHomeMeansDefaultsAndNothingWritten) {
     testing::internal::CaptureStderr();
     loadUserSettings();
     rememberSound(false);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    rememberSound(true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quorvelle: settings not saved: neither XDG_CONFIG_HOME nor HOME names a folder\n");
     EXPECT_TRUE(userSettings().scale == 1 && !userSettings().fullscreen);
     if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
 }

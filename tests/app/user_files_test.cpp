@@ -83,6 +83,16 @@ TEST(UserFiles, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(entriesOf(folder), (std::vector<std::string>{"run.ini", "run2.ini"}));
 }
 
+TEST(UserFiles, ARewriteKeepsTheFilesPermissions) {
+    ScratchHome home;
+    const std::string path = home.settingsPath();
+    writeText(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    std::string why;
+    ASSERT_TRUE(writeUserFileAtomically(path, "new", why)) << why;
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(UserFiles, ALinkToTheFileStaysALink) {
     ScratchHome home;
     const std::string real = home.root() + "/dotfiles/settings.ini";
