@@ -13,7 +13,7 @@ CHECK_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 300
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS = level_list level_image
+FUZZ_TARGETS = level_list level_image player_files
 # Frames of the random soak run.
 SOAK_FRAMES ?= 100000
 

@@ -35,6 +35,12 @@ IniLine classify(const std::string& text, const std::string& section) {
 
 std::string entryText(const std::string& name, const std::string& value) { return name + " = " + value; }
 
+// A line that something is about to follow must end in a line feed (a last
+// line may have no end, or a lone carriage return).
+void endLine(IniLine& line, const std::string& newline) {
+    if (line.ending.find('\n') == std::string::npos) line.ending = line.ending.empty() ? newline : "\r\n";
+}
+
 }  // namespace
 
 std::string lowerCase(std::string text) {
@@ -109,7 +115,7 @@ void IniFile::set(const std::string& section, const std::string& name, const std
         if (line.kind == IniLine::Entry || line.kind == IniLine::Section) at = i + 1;
     }
     if (at <= lines.size()) {
-        if (at > 0 && lines[at - 1].ending.empty()) lines[at - 1].ending = newline;
+        if (at > 0) endLine(lines[at - 1], newline);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
         return;
     }
@@ -119,7 +125,7 @@ void IniFile::set(const std::string& section, const std::string& name, const std
         return;
     }
     // ... or in a new section at the end.
-    if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = newline;
+    if (!lines.empty()) endLine(lines.back(), newline);
     if (!lines.empty()) {
         IniLine blank;
         blank.ending = newline;

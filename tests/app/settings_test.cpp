@@ -53,6 +53,11 @@ TEST(IniFile, ARewriteChangesOneLineAndKeepsEveryOtherByte) {
               "right = D\r\n[later]\r\nx = y\r\n\r\n[display]\r\ngamma = 1\r\n");
     EXPECT_EQ(parseIni(file.text()).find("keys", "right")->value, "D");
 
+    // A last line ending in a lone carriage return is ended before anything follows it.
+    IniFile lone = parseIni("[game]\nx = 1\r");
+    lone.set("game", "sound", "off");
+    EXPECT_EQ(lone.text(), "[game]\nx = 1\r\nsound = off\n");
+
     IniFile empty = parseIni("");
     empty.set("game", "sound", "off");
     EXPECT_EQ(empty.text(), "[game]\nsound = off\n");
