@@ -1,5 +1,6 @@
 #include "app/bindings.h"
 
+#include "app/controls.h"
 #include "app/ini_file.h"
 #include "app/platform.h"
 
@@ -22,10 +23,22 @@ const NamedAction kActions[kActionCount] = {
     {Action::Act, "action", {Key::Space}, Key::Space},
     {Action::Sound, "sound", {Key::S}, Key::S},
     {Action::Continue, "continue", {Key::C}, Key::Unknown},
-    {Action::Pause, "pause", {Key::P}, Key::Unknown},
-    {Action::Fullscreen, "fullscreen", {Key::F11}, Key::Unknown},
-    {Action::ScaleUp, "scale_up", {Key::Add, Key::Equal}, Key::Unknown},
-    {Action::ScaleDown, "scale_down", {Key::Subtract, Key::Hyphen}, Key::Unknown},
+    {Action::Pause, "pause", {}, kPauseKey},  // the commands' keys come from their table
+    {Action::Fullscreen, "fullscreen", {}, Key::Unknown},
+    {Action::ScaleUp, "scale_up", {}, Key::Unknown},
+    {Action::ScaleDown, "scale_down", {}, Key::Unknown},
+};
+
+// The action of each command beside play.
+struct CommandAction {
+    Command command;
+    Action action;
+};
+constexpr CommandAction kCommandActions[] = {
+    {Command::Pause, Action::Pause},
+    {Command::Fullscreen, Action::Fullscreen},
+    {Command::ScaleUp, Action::ScaleUp},
+    {Command::ScaleDown, Action::ScaleDown},
 };
 
 struct NamedKey {
@@ -63,6 +76,12 @@ const NamedKey kKeyNames[] = {
 KeyBindings makeDefaults() {
     KeyBindings bindings;
     for (const NamedAction& a : kActions) bindings.of(a.action) = a.keys;
+    for (const CommandKey& k : kCommandKeys) {
+        if (k.withAlt) continue;  // the Alt chords are not bindings
+        for (const CommandAction& c : kCommandActions) {
+            if (c.command == k.command) bindings.of(c.action).push_back(k.key);
+        }
+    }
     return bindings;
 }
 
@@ -144,4 +163,22 @@ bool directionHeld(Key arrow) {
         case Key::Down: return actionHeld(Action::Down);
         default: return keyHeld(arrow);
     }
+}
+
+bool commandForKey(Key key, bool alt, Command& command) {
+    for (const CommandKey& k : kCommandKeys) {
+        if (k.withAlt && alt && k.key == key) {
+            command = k.command;
+            return true;
+        }
+    }
+    for (const CommandAction& c : kCommandActions) {
+        for (Key bound : bindingsInUse().of(c.action)) {
+            if (bound == key) {
+                command = c.command;
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -46,8 +46,8 @@ std::vector<sf::Keyboard::Key> namedKeys();
 // "Left, A": the names of `keys` separated by a comma and a space.
 std::string keyListText(const KeyList& keys);
 
-// Today's keys: the arrows, Space, S, C, and P, F11, + and - for the pause,
-// fullscreen and scale actions.
+// Today's keys: the arrows, Space, S, C, and the pause, fullscreen and scale
+// keys of app/controls.h (P, F11, = and keypad +, - and keypad -).
 const KeyBindings& defaultBindings();
 
 // The bindings the game plays with (the defaults until a settings file says otherwise).
@@ -56,7 +56,7 @@ void setBindings(const KeyBindings& bindings);
 
 // A key of the action is held on the keyboard, or the gamepad control that
 // stands for it (D-pad and left stick for the directions, the south button
-// for the action, the north button for the sound) is held.
+// for the action, the north button for the sound, Start for the pause) is held.
 bool actionHeld(Action action);
 
 // The hero's four directions are named by their arrow keys: `arrow` (Left,

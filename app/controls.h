@@ -1,7 +1,7 @@
 // The keys of the game's commands beside play: pause, fullscreen and the
-// window's scale. They live in this one table so that the help texts and any
-// later rebinding read them from one place. (The keys of play itself, the
-// arrows, Space and S, are read where they are used.)
+// window's scale. This table gives their default keys; the player may bind
+// others in the settings file (app/bindings.h), all but the Alt chords,
+// which always stand.
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
@@ -40,13 +40,6 @@ constexpr sf::Keyboard::Key firstKeyOf(Command command) {
 // The key that pauses play; the gamepad's Start button stands for it.
 inline constexpr sf::Keyboard::Key kPauseKey = firstKeyOf(Command::Pause);
 
-// The command a key press gives (with Alt held or not), or false for none.
-inline bool commandForKey(sf::Keyboard::Key key, bool alt, Command& command) {
-    for (const CommandKey& k : kCommandKeys) {
-        if (k.key == key && (alt || !k.withAlt)) {
-            command = k.command;
-            return true;
-        }
-    }
-    return false;
-}
+// The command a key press gives (with Alt held or not), or false for none:
+// an Alt chord of the table, else a key bound to the command.
+bool commandForKey(sf::Keyboard::Key key, bool alt, Command& command);

@@ -4,6 +4,7 @@
 #include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
+#include "app/settings.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -150,6 +151,7 @@ bool setFullscreen(bool on) {
     options.fullscreen = on;
     showLayout(options);
     mainWindow.setFramerateLimit(kFrameRate);  // a window made anew forgets it
+    if (layout.fullscreen == on) rememberFullscreen(on);  // the player's choice, for the next start
     return true;
 }
 
@@ -168,6 +170,7 @@ bool changeScale(int steps) {
         return true;
     }
     windowedScale = scale;
+    rememberScale(scale);
     // The same window, resized: it keeps the focus and its place in the
     // task switcher. Its size limits follow (SFML keeps a fixed-size window
     // fixed), and the view is made to fit the new size pixel for pixel.

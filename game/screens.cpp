@@ -47,7 +47,7 @@ void cGame::drawContinueOffer() {
 void cGame::frameStep() {
     spaceDown = actionHeld(Action::Act);
     sDown = actionHeld(Action::Sound);
-    pauseDown = keyHeld(kPauseKey);
+    pauseDown = actionHeld(Action::Pause);
     continueDown = actionHeld(Action::Continue);
 
     switch (state) {

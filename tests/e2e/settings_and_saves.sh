@@ -133,4 +133,30 @@ grep -q "$SETTINGS: is a folder, not a file" "$GAME_ERR" &&
     fail "no warning for the folder: $(cat "$GAME_ERR")"
 [ -d "$SETTINGS" ] && [ -z "$(ls -A "$SETTINGS")" ] && pass "the folder is left alone" || fail "the folder was touched"
 
+# ---- runs 4 and 5: fullscreen switched on with F11 is how the next start opens
+rmdir "$SETTINGS"
+window_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+SCREEN=$(xdotool getdisplaygeometry | tr ' ' x)
+open_game
+xdotool key F11
+sleep 0.8
+grep -qx 'fullscreen = on' "$SETTINGS" && pass "F11 writes fullscreen = on" || fail "after F11: $(cat "$SETTINGS")"
+WIN=$(xdotool search --onlyvisible --name '^Quorvelle$' | head -1)
+focus "$WIN"
+xdotool key Escape
+expect_exit 0 "quit in fullscreen"
+open_game
+[ "$(window_size "$WIN")" = "$SCREEN" ] && pass "the next start opens fullscreen ($SCREEN)" ||
+    fail "the next start is $(window_size "$WIN"), not fullscreen $SCREEN"
+xdotool key Escape
+expect_exit 0 "quit"
+start_game "$GAME" --scale 1
+WIN=$(wait_window Quorvelle) || fail "no window with --scale 1"
+[ "$(window_size "$WIN")" = 640x480 ] && pass "--scale 1 wins over the file for its run" ||
+    fail "--scale 1 opened $(window_size "$WIN")"
+focus "$WIN"
+xdotool key Escape
+expect_exit 0 "quit"
+grep -qx 'fullscreen = on' "$SETTINGS" && pass "the command line wrote nothing" || fail "settings after --scale 1: $(cat "$SETTINGS")"
+
 finish

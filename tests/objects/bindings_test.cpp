@@ -2,6 +2,7 @@
 // directions that were not rebound, the pad keeps its controls, and the
 // brainless shuffle deals out directions whatever keys they have.
 #include "app/bindings.h"
+#include "app/controls.h"
 #include "tests/objects/object_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,44 @@ TEST(Bindings, TheShuffleDealsDirectionsWhateverKeysTheyHave) {
         EXPECT_EQ(stepWith(field, {leftKey}), sf::Vector2i(252, 135)) << "round " << round;
         EXPECT_EQ(stepWith(field, {hero.keyLeft}), sf::Vector2i(256, 135));  // the arrow itself is unbound
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Bindings, TheWindowCommandsAndThePauseFollowTheirBindings) {
+    Command command = Command::Pause;
+    EXPECT_TRUE(commandForKey(Key::F11, false, command));  // today's keys
+    EXPECT_EQ(command, Command::Fullscreen);
+    EXPECT_TRUE(commandForKey(Key::Add, false, command));
+    EXPECT_EQ(command, Command::ScaleUp);
+    EXPECT_FALSE(commandForKey(Key::Enter, false, command));
+
+    KeyBindings mine = defaultBindings();
+    mine.of(Action::Fullscreen) = {Key::G};
+    mine.of(Action::ScaleDown) = {Key::Num9};
+    mine.of(Action::Pause) = {Key::Space};
+    mine.of(Action::Act) = {Key::Enter};
+    Bound bound(mine);
+    EXPECT_FALSE(commandForKey(Key::F11, false, command));
+    EXPECT_TRUE(commandForKey(Key::G, false, command));
+    EXPECT_EQ(command, Command::Fullscreen);
+    EXPECT_TRUE(commandForKey(Key::Enter, true, command));  // Alt+Enter always stands
+    EXPECT_EQ(command, Command::Fullscreen);
+    EXPECT_FALSE(commandForKey(Key::Enter, false, command));
+    EXPECT_TRUE(commandForKey(Key::Num9, false, command));
+    EXPECT_EQ(command, Command::ScaleDown);
+
+    testing_support::FakePlatform platform;
+    testing_support::heldKeys = {kPauseKey};
+    EXPECT_FALSE(actionHeld(Action::Pause));
+    testing_support::heldKeys = {Key::Space};
+    EXPECT_TRUE(actionHeld(Action::Pause));
+    testing_support::heldKeys = {};
+    fakePads[0].connected = true;
+    fakePads[0].buttons[kPadPauseButton] = true;  // Start pauses, whatever the keyboard's keys
+    EXPECT_TRUE(actionHeld(Action::Pause));
 }
 
 }  // namespace
