@@ -6,11 +6,51 @@
 #include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
+#include "world/level_source.h"
+
+#include <cstdio>
+
+namespace {
+
+// The levels the author options ask for. Returns -1 to play, or the exit
+// status: 2 for a bad command line (a pack name that cannot be one, a
+// --start past the pack's last level), 1 when packs cannot be found at all.
+int chooseLevelSource(const GameOptions& options, LevelSource& source) {
+    std::string error;
+    const LevelSourceOutcome outcome =
+        levelSourceFor(options.levelFile, options.levels, options.startLevel, source, error);
+    if (outcome == LevelSourceOutcome::NoDataHome) {
+        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+        return 1;
+    }
+    if (outcome == LevelSourceOutcome::BadName) {
+        ParsedOptions bad;
+        bad.outcome = OptionsOutcome::Bad;
+        bad.error = error;
+        return handleNonPlayOptions(bad);
+    }
+    std::vector<std::string> names;
+    if (source.kind == LevelSource::Pack && source.start > 0 && readPackList(source, names, error) &&
+        static_cast<std::size_t>(source.start) > names.size()) {
+        // An unreadable list is reported by the game itself, like any broken pack.
+        ParsedOptions bad;
+        bad.outcome = OptionsOutcome::Bad;
+        bad.error = "--start " + std::to_string(source.start) + ": the pack in '" + source.folder + "' has " +
+                    std::to_string(names.size()) + (names.size() == 1 ? " level" : " levels");
+        return handleNonPlayOptions(bad);
+    }
+    return -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const ParsedOptions parsed = parseOptions(argc, argv);
     const int status = handleNonPlayOptions(parsed);
     if (status >= 0) return status;
+    LevelSource source;
+    const int sourceStatus = chooseLevelSource(parsed.options, source);
+    if (sourceStatus >= 0) return sourceStatus;
     if (!chooseMediaRoot()) return kExitNoMedia;
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
 
@@ -19,8 +59,10 @@ int main(int argc, char** argv) {
     soundMuted = !userSettings().sound;
     loadAssets();
     openMainWindow(windowOptions(parsed, userSettings()));
-    cGame* game = new cGame(&gameCanvas());
-    game->runMemory.enabled = true;  // the shipped levels, for a player: runs are saved and offered
+    cGame* game = new cGame(&gameCanvas(), source);
+    // The shipped levels, for a player: runs are saved and offered. An
+    // author's levels (--level, --levels) keep nothing.
+    game->runMemory.enabled = !game->authorMode();
     mainWindow.setFramerateLimit(kFrameRate);
     game->startUp();
 

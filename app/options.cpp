@@ -20,6 +20,30 @@ int scaleValue(const char* text) {
     return (value >= kMinScale && value <= kMaxScale) ? value : 0;
 }
 
+// A level number from 1 to kMaxStartLevel written in plain digits, or 0.
+int startValue(const char* text) {
+    if (text == nullptr || *text == '\0' || *text == '0' || std::strlen(text) > 5) return 0;
+    int value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return 0;
+        value = value * 10 + (*c - '0');
+    }
+    return value <= kMaxStartLevel ? value : 0;
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", or null
+// when "--name" is the last argument.
+const char* optionValue(const std::string& name, int argc, const char* const* argv, int& i) {
+    const std::string arg = argv[i];
+    if (arg != name) return argv[i] + name.size() + 1;
+    if (i + 1 >= argc) return nullptr;
+    return argv[++i] != nullptr ? argv[i] : "";
+}
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
 ParsedOptions bad(const std::string& error) {
     ParsedOptions parsed;
     parsed.outcome = OptionsOutcome::Bad;
@@ -51,9 +75,30 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
                 return bad(std::string("bad value for --scale: '") + (value ? value : "") +
                            "' (a whole number from 1 to 8)");
             }
+        } else if (isOption(arg, "--level")) {
+            const char* value = optionValue("--level", argc, argv, i);
+            if (value == nullptr || *value == '\0') return bad("--level needs a level image, e.g. --level mylevel.png");
+            parsed.options.levelFile = value;
+        } else if (isOption(arg, "--levels")) {
+            const char* value = optionValue("--levels", argc, argv, i);
+            if (value == nullptr || *value == '\0') return bad("--levels needs a pack's folder or name");
+            parsed.options.levels = value;
+        } else if (isOption(arg, "--start")) {
+            const char* value = optionValue("--start", argc, argv, i);
+            if (value == nullptr) return bad("--start needs a level number");
+            parsed.options.startLevel = startValue(value);
+            if (parsed.options.startLevel == 0) {
+                return bad(std::string("bad value for --start: '") + value + "' (a level number from 1)");
+            }
         } else {
             return bad("unknown option '" + arg + "'");
         }
+    }
+    if (!parsed.options.levelFile.empty() && !parsed.options.levels.empty()) {
+        return bad("--level and --levels cannot be used together");
+    }
+    if (parsed.options.startLevel != 0 && parsed.options.levels.empty()) {
+        return bad("--start needs --levels");
     }
     if (help) {
         parsed.outcome = OptionsOutcome::Help;
@@ -65,11 +110,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
 
 std::string usageText() {
     return "Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n"
+           "       quorvelle [--scale N] [--fullscreen] --level FILE.png\n"
+           "       quorvelle [--scale N] [--fullscreen] --levels DIR|NAME [--start N]\n"
            "\n"
-           "  --scale N     open an N times larger window (N from 1 to 8), pixels kept crisp\n"
-           "  --fullscreen  fill the screen with the largest whole scale that fits\n"
-           "  --help        show this help and exit\n"
-           "  --version     show the version and exit\n"
+           "  --scale N        open an N times larger window (N from 1 to 8), pixels kept crisp\n"
+           "  --fullscreen     fill the screen with the largest whole scale that fits\n"
+           "  --level FILE     play this one level image at once; F5 or saving it reloads it\n"
+           "  --levels DIR     play the pack in DIR (its levels.txt and level images)\n"
+           "  --levels NAME    play the pack in $XDG_DATA_HOME/quorvelle/packs/NAME\n"
+           "                   (by default ~/.local/share/quorvelle/packs/NAME)\n"
+           "  --start N        with --levels, begin straight in the pack's level N\n"
+           "  --help           show this help and exit\n"
+           "  --version        show the version and exit\n"
            "\n"
            "Keys: arrows walk, Space acts, S sound on/off, P (pad: Start) pauses,\n"
            "F11 or Alt+Enter fullscreen, + and - window size, Escape quits.\n";

@@ -1,4 +1,5 @@
-// The game's command line: `quorvelle [--scale N] [--fullscreen] [--help] [--version]`.
+// The game's command line: `quorvelle [--scale N] [--fullscreen] [--level FILE]
+// [--levels DIR|NAME [--start N]] [--help] [--version]`.
 // With no options the game runs exactly as it always has.
 #pragma once
 
@@ -10,7 +11,14 @@ inline constexpr int kMaxScale = 8;
 struct GameOptions {
     int scale = 1;            // whole-pixel size of the window, 1 to 8
     bool fullscreen = false;  // desktop mode, largest whole scale that fits, letterboxed
+    // For level authors; empty and 0 when not given.
+    std::string levelFile;    // --level: play this one level image at once
+    std::string levels;       // --levels: a pack, as a folder or a pack's name
+    int startLevel = 0;       // --start: with --levels, begin the run at this level (1-based)
 };
+
+// The largest level number --start accepts (a pack has far fewer levels).
+inline constexpr int kMaxStartLevel = 99999;
 
 enum class OptionsOutcome {
     Play,     // run the game with `options`

@@ -17,7 +17,8 @@ const sf::FloatRect kInitialViewRect(0, 0, 1000, 1000);
 
 }  // namespace
 
-cGame::cGame(sf::RenderTarget* window) : window(window), view(kInitialViewRect) {}
+cGame::cGame(sf::RenderTarget* window, const LevelSource& source)
+    : window(window), view(kInitialViewRect), levelSource(source) {}
 
 cGame::~cGame() {
     deleteAllObjects();
@@ -51,16 +52,39 @@ void cGame::startUp() {
     health = kStartHealth;
     maxHealth = kStartHealth;
     if (window) window->setView(view);
+    if (authorMode()) enterStartLevel();
+}
+
+// An author trying a level goes straight into it, as a new run entering it:
+// one level alone is the first (and last) of its run; a pack's level N is
+// entered as in the pack, so its floor, walls and panel are the pack's.
+// Without --start a pack begins at the title, as the game does.
+void cGame::enterStartLevel() {
+    std::int32_t start = 0;
+    if (levelSource.kind == LevelSource::Single) start = 1;
+    if (levelSource.kind == LevelSource::Pack) start = levelSource.start;
+    if (start < 1 || start > static_cast<std::int32_t>(levelNames.size())) return;
+    setFontSmoothing(false);
+    startClock = clockNow();
+    currentLevel = start - 1;
+    nextLevel();
 }
 
 void cGame::readLevelList() {
-    std::vector<unsigned char> bytes;
     std::vector<std::string> names;
-    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
-        fatalError("Could not load level list: levels.txt");
+    if (levelSource.kind == LevelSource::Single) {
+        names.push_back(levelSource.single);
+    } else if (levelSource.kind == LevelSource::Pack) {
+        std::string error;
+        if (!readPackList(levelSource, names, error)) fatalError(error);
+    } else {
+        std::vector<unsigned char> bytes;
+        if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+            fatalError("Could not load level list: levels.txt");
+        }
+        std::istringstream file(std::string(bytes.begin(), bytes.end()));
+        readLevelNames(file, names);  // reading from memory cannot fail
     }
-    std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(file, names);  // reading from memory cannot fail
     for (std::string& name : names) {
         levelNames.push_back(std::move(name));
         levelMarks.push_back(new std::vector<LevelMark>);
@@ -74,8 +98,9 @@ void cGame::drawText(const std::string& text, double x, double y, double scale) 
 cGame* replaceGame(cGame* game) {
     sf::RenderTarget* window = game->window;
     const bool keepsRuns = game->runMemory.enabled;
+    const LevelSource source = game->levelSource;
     delete game;
-    cGame* fresh = new cGame(window);
+    cGame* fresh = new cGame(window, source);
     fresh->runMemory.enabled = keepsRuns;
     fresh->startUp();
     return fresh;

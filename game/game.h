@@ -14,6 +14,8 @@
 
 #include "game/level_mark.h"
 #include "game/saved_run.h"
+#include "world/level_reload.h"
+#include "world/level_source.h"
 #include "world/object_index.h"
 #include "world/sprite_batch.h"
 
@@ -92,8 +94,13 @@ public:
     // one switch: off (the default) for every record but the player's game on
     // the shipped level list.
     RunMemory runMemory;
+    // Where the levels come from: the game's own media, or a level author's
+    // pack or single level (--levels, --level).
+    LevelSource levelSource;
+    // Reload on save, for authors only.
+    cLevelWatch levelWatch;
 
-    explicit cGame(sf::RenderTarget* window);
+    explicit cGame(sf::RenderTarget* window, const LevelSource& source = LevelSource());
     ~cGame();
     cGame(const cGame&) = delete;
     cGame& operator=(const cGame&) = delete;
@@ -114,10 +121,17 @@ public:
     void rememberLevelEntry();
     void saveRunOnQuit();
     void removeSavedRun();
+    // Playing an author's levels (--level, --levels): no pages before play
+    // when asked, reload on save, and nothing of the run kept afterwards
+    // (no saved run, no settings written from it).
+    bool authorMode() const { return levelSource.kind != LevelSource::Shipped; }
 
     // Levels (world/).
     void scanLevels();
     void buildLevel(std::int32_t level);
+    // Makes the objects of the level `name` from its image, with `signText`
+    // on its signs; sets the level's size and floor.
+    void placeLevel(const sf::Image& image, const std::string& name, const std::string& signText);
     void nextLevel();
     void restartLevel();
     void addLevelMark(double x, double y);
@@ -150,7 +164,19 @@ public:
     void drawHud();
     void drawSignBox();
 
+    // Reload on save (world/level_reload.cpp), in author mode while playing:
+    // looks at the level's files (and F5) and rebuilds the level when they
+    // were saved. reloadLevel returns whether the level was rebuilt.
+    void watchLevelFiles();
+    bool reloadLevel();
+    void drawReloadNotice();
+
 private:
+    void resetPlayView();
+    bool readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error);
+    void loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text);
+    void showReloadNotice(const std::string& error);
+    void enterStartLevel();
     bool spacePressed() const { return spaceDown && !spaceWasDown; }
     bool pausePressed() const { return pauseDown && !pauseWasDown; }
     bool continuePressed() const { return continueDown && !continueWasDown; }

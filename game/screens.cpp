@@ -98,8 +98,10 @@ void cGame::frameStep() {
             break;
 
         case Playing:
+            if (!paused) watchLevelFiles();  // an author's save rebuilds the level before this frame
             playingStep();
             if (levelChanged) return;  // the level was replaced: no tail this frame
+            if (!paused) drawReloadNotice();
             break;
 
         case Dead:
@@ -114,6 +116,12 @@ void cGame::frameStep() {
             if (endClock == -1) {
                 setFontSmoothing(true);
                 endClock = clockNow();
+            }
+            if (levelSource.kind == LevelSource::Single) {
+                // A level tried on its own ends on the results, with no verse between.
+                state = Won;
+                resultsStep();
+                break;
             }
             setScreenView();
             if (spacePressed()) state = Won;

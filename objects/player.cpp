@@ -24,6 +24,17 @@ constexpr double kSignReach = 64;
 constexpr double kDoorReach = 52;
 constexpr double kBubbleOffsetX = 12;
 constexpr double kBubbleOffsetY = -32;
+constexpr double kTileWidth = 64;              // a level tile, as the hero stands on one
+constexpr double kTileHeight = 45;
+
+// The level's edge is a wall: a step that would take the hero's tile (the
+// 64 x 45 cell at his position) out of the level's rectangle is blocked,
+// whatever the image holds at its border. Only a step outwards is judged.
+bool stepLeavesLevel(const cObject& hero, double px, double py) {
+    const double width = hero.game->levelWidth, height = hero.game->levelHeight;
+    return (px < hero.x && px < 0) || (px > hero.x && px + kTileWidth > width) || (py < hero.y && py < 0) ||
+           (py > hero.y && py + kTileHeight > height);
+}
 
 }  // namespace
 
@@ -116,7 +127,8 @@ void cPlayer::scrambleKeys() {
 }
 
 bool cPlayer::blockedAt(double px, double py) {
-    return findCollision(Brick, px, py) || findCollision(Sign, px, py) || findCollision(Door, px, py);
+    return stepLeavesLevel(*this, px, py) || findCollision(Brick, px, py) || findCollision(Sign, px, py) ||
+           findCollision(Door, px, py);
 }
 
 // keyLeft and the others name directions by their arrows; the keys the

@@ -21,16 +21,29 @@ bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y)
 
 }  // namespace
 
-void cGame::buildLevel(std::int32_t level) {
+void cGame::resetPlayView() {
     view.reset(kPlayViewRect);
     if (window) window->setView(view);
+}
+
+void cGame::buildLevel(std::int32_t level) {
+    resetPlayView();
     currentLevel = level;
 
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
-    const std::vector<LevelMark>& marks = *levelMarks[static_cast<std::size_t>(level - 1)];
     sf::Image image;
-    loadLevelImage(name, image);
+    std::string signText;
+    if (authorMode()) {
+        loadAuthorLevel(level, image, signText);
+    } else {
+        loadLevelImage(name, image);
+        signText = signTextFor(name);
+    }
+    placeLevel(image, name, signText);
+}
 
+void cGame::placeLevel(const sf::Image& image, const std::string& name, const std::string& signText) {
+    const std::vector<LevelMark>& marks = *levelMarks[static_cast<std::size_t>(currentLevel - 1)];
     const sf::Vector2u size = image.getSize();
     for (unsigned c = 0; c < size.x; ++c) {
         for (unsigned r = 0; r < size.y; ++r) {
@@ -48,7 +61,7 @@ void cGame::buildLevel(std::int32_t level) {
                 case Tile::Heart:
                     if (!marked(marks, ix, iy)) addObject(new cHeart(x, y, this));
                     break;
-                case Tile::Sign: addObject(new cSign(x, y, signTextFor(name), marked(marks, ix, iy), this)); break;
+                case Tile::Sign: addObject(new cSign(x, y, signText, marked(marks, ix, iy), this)); break;
                 case Tile::Floor: break;
             }
         }
@@ -59,5 +72,5 @@ void cGame::buildLevel(std::int32_t level) {
     groundSprite = currentLevel == 1 ? grassSprite : underGrassSprite;
 
     // The start-up scan refuses heroless levels; a file swapped since then is refused here.
-    if (!player) levelFileError("Level file has no player: ", name);
+    if (!player) levelFileError("Level file has no player: ", shownLevelName(levelSource, name));
 }

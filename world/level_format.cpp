@@ -33,9 +33,21 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
-// A name as messages show it: control characters (a NUL, a tab, an escape
-// sequence) are written as \xNN so that the message stays one readable line.
-std::string shownName(const std::string& name) {
+bool isOversizedFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes;
+}
+
+bool refuse(std::string& error, const std::string& what, const std::string& name) {
+    error = what + printableName(name);
+    return false;
+}
+
+}  // namespace
+
+// Control characters (a NUL, a tab, an escape sequence) are written as \xNN.
+std::string printableName(const std::string& name) {
     static const char hex[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : name) {
@@ -50,31 +62,28 @@ std::string shownName(const std::string& name) {
     return out;
 }
 
-bool isOversizedFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes;
+void levelFileError(const std::string& what, const std::string& name) { fatalError(what + printableName(name)); }
+
+bool readLevelFile(const std::string& path, const std::string& shownName, sf::Image& image, std::string& error) {
+    const char* const cannotLoad = "Could not load level file: ";
+    const char* const tooLarge = "Level file is too large: ";
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxLevelFileBytes)) {
+        // A file beyond the size limit is named as such; anything unreadable is not loaded.
+        return refuse(error, isOversizedFile(path) ? tooLarge : cannotLoad, shownName);
+    }
+    const LevelPngVerdict verdict = checkLevelPng(bytes);
+    if (verdict == LevelPngVerdict::NotPng) return refuse(error, cannotLoad, shownName);
+    if (verdict == LevelPngVerdict::TooLarge) return refuse(error, tooLarge, shownName);
+    if (!image.loadFromMemory(bytes.data(), bytes.size())) return refuse(error, cannotLoad, shownName);
+    if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
+        return refuse(error, tooLarge, shownName);
+    }
+    return true;
 }
-
-}  // namespace
-
-void levelFileError(const std::string& what, const std::string& name) { fatalError(what + shownName(name)); }
 
 void loadLevelImage(const std::string& name, sf::Image& image) {
     if (!isPlainFileName(name)) levelFileError("Could not load level file: ", name);
-
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(mediaPath(kLevelDirectory + name), bytes, kMaxLevelFileBytes)) {
-        // A file beyond the size limit is named as such; anything unreadable is not loaded.
-        if (isOversizedFile(mediaPath(kLevelDirectory + name))) levelFileError("Level file is too large: ", name);
-        levelFileError("Could not load level file: ", name);
-    }
-
-    const LevelPngVerdict verdict = checkLevelPng(bytes);
-    if (verdict == LevelPngVerdict::NotPng) levelFileError("Could not load level file: ", name);
-    if (verdict == LevelPngVerdict::TooLarge) levelFileError("Level file is too large: ", name);
-    if (!image.loadFromMemory(bytes.data(), bytes.size())) levelFileError("Could not load level file: ", name);
-    if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
-        levelFileError("Level file is too large: ", name);
-    }
+    std::string error;
+    if (!readLevelFile(mediaPath(kLevelDirectory + name), name, image, error)) fatalError(error);
 }

@@ -51,6 +51,16 @@ sf::Color colourOf(Tile tile);
 // characters in it written as \xNN.
 [[noreturn]] void levelFileError(const std::string& what, const std::string& name);
 
+// A name as messages show it: control characters written as \xNN, so that a
+// message stays one readable line.
+std::string printableName(const std::string& name);
+
+// Reads the level image at `path`: a readable regular file of at most
+// kMaxLevelFileBytes holding a PNG of at most kMaxLevelSide on a side. False
+// with `error` ("Could not load level file: " or "Level file is too large: "
+// followed by `shownName`, printable) otherwise.
+bool readLevelFile(const std::string& path, const std::string& shownName, sf::Image& image, std::string& error);
+
 // Loads the level image listed as `name` from the level directory. A name that
 // could reach outside it, anything but a readable regular file there, a file
 // that is not a PNG image or cannot be decoded, or an image larger than

@@ -3,11 +3,12 @@
 #include "app/platform.h"
 #include "game/game.h"
 #include "world/level_format.h"
+#include "world/level_source.h"
 
 void cGame::scanLevels() {
     for (const std::string& name : levelNames) {
         sf::Image image;
-        loadLevelImage(name, image);
+        loadLevelImage(levelSource, name, image);
         bool hasPlayer = false;
         const sf::Vector2u size = image.getSize();
         for (unsigned c = 0; c < size.x; ++c) {
@@ -19,6 +20,9 @@ void cGame::scanLevels() {
             }
         }
         // Play needs a hero: refuse such a level now rather than mid-game.
-        if (!hasPlayer) levelFileError("Level file has no player: ", name);
+        if (!hasPlayer) levelFileError("Level file has no player: ", shownLevelName(levelSource, name));
+        // An author's sign text file is checked now too, not when the level is entered.
+        std::string text, error;
+        if (!readLevelSignText(levelSource, name, text, error)) fatalError(error);
     }
 }

@@ -1,5 +1,12 @@
 #include "world/sign_texts.h"
 
+#include "app/files.h"
+#include "app/font.h"
+
+#include <cctype>
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 struct SignText {
@@ -22,4 +29,134 @@ std::string signTextFor(const std::string& levelName) {
         if (levelName == entry.levelName) return entry.text;
     }
     return "ERROR";
+}
+
+std::string signTextFileName(const std::string& levelFileName) {
+    const std::size_t n = levelFileName.size();
+    if (n >= 4) {
+        std::string extension = levelFileName.substr(n - 4);
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".png") return levelFileName.substr(0, n - 4) + ".txt";
+    }
+    return levelFileName + ".txt";
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with `lead`, or 0 for a byte
+// that cannot start one.
+int sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) return 2;
+    if (lead >= 0xe0 && lead <= 0xef) return 3;
+    if (lead >= 0xf0 && lead <= 0xf4) return 4;
+    return 0;
+}
+
+// Decodes one code point at `at`; returns its length in bytes, or 0 when the
+// bytes there are not valid UTF-8 (overlong forms, surrogates and values past
+// U+10FFFF included).
+std::size_t decodeOne(const std::string& bytes, std::size_t at, std::uint32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const int length = sequenceLength(lead);
+    if (length == 0 || at + static_cast<std::size_t>(length) > bytes.size()) return 0;
+    if (length == 1) {
+        codePoint = lead;
+        return 1;
+    }
+    std::uint32_t value = lead & (0xff >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+        if ((next & 0xc0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3f);
+    }
+    static const std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return 0;
+    codePoint = value;
+    return static_cast<std::size_t>(length);
+}
+
+bool fontHas(std::uint32_t codePoint) {
+    return codePoint == ' ' || (codePoint < 0x80 && glyphCell(static_cast<char>(codePoint)) >= 0);
+}
+
+}  // namespace
+
+SignTextDecoded decodeSignText(const std::string& bytes) {
+    SignTextDecoded out;
+    std::size_t at = bytes.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
+    int line = 1, column = 0;
+    while (at < bytes.size()) {
+        std::uint32_t codePoint = 0;
+        const std::size_t length = decodeOne(bytes, at, codePoint);
+        if (codePoint == '\r' && length == 1) {
+            // CR LF and a lone CR both end a line.
+            if (at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+            codePoint = '\n';
+        }
+        if (length != 0 && codePoint == '\n') {
+            out.text += '\n';
+            ++line;
+            column = 0;
+            ++at;
+            continue;
+        }
+        ++column;
+        if (length == 0) {
+            out.missing.push_back({line, column, static_cast<unsigned char>(bytes[at]), true});
+            out.text += '?';
+            ++at;
+        } else if (!fontHas(codePoint)) {
+            out.missing.push_back({line, column, codePoint, false});
+            out.text += '?';
+            at += length;
+        } else {
+            out.text += static_cast<char>(codePoint);
+            at += length;
+        }
+    }
+    if (!out.text.empty() && out.text.back() == '\n') out.text.pop_back();
+    return out;
+}
+
+SignTextFile readSignTextFile(const std::string& path) {
+    SignTextFile file;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        file.status = (errno == ENOENT || errno == ENOTDIR) ? SignTextFileStatus::Absent
+                                                             : SignTextFileStatus::Unreadable;
+        return file;
+    }
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxSignTextBytes)) {
+        const bool tooLarge = S_ISREG(info.st_mode) &&
+                              static_cast<unsigned long long>(info.st_size) > kMaxSignTextBytes;
+        file.status = tooLarge ? SignTextFileStatus::TooLarge : SignTextFileStatus::Unreadable;
+        return file;
+    }
+    file.status = SignTextFileStatus::Loaded;
+    file.decoded = decodeSignText(std::string(bytes.begin(), bytes.end()));
+    return file;
+}
+
+SignTextFit measureSignText(const std::string& text) {
+    SignTextFit fit;
+    int columns = 0;
+    fit.lines = 1;
+    for (std::size_t i = 0;; ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            if (columns > fit.widestColumns) {
+                fit.widestColumns = columns;
+                fit.widestLine = fit.lines;
+            }
+            if (i == text.size()) break;
+            ++fit.lines;
+            columns = 0;
+        } else {
+            ++columns;
+        }
+    }
+    if (fit.widestLine == 0) fit.widestLine = 1;
+    fit.fits = fit.lines <= kSignTextLines && fit.widestColumns <= kSignTextColumns;
+    return fit;
 }

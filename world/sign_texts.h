@@ -1,7 +1,72 @@
+// The words on a level's signs: the game's own table, or for a level an
+// author made, a UTF-8 text file beside its image. The checker uses the same
+// reading and the same measure of the sign box as the game.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The words on every sign of the level listed under `levelName` (exact,
 // case-sensitive match); "ERROR" for a level that has no text of its own.
 std::string signTextFor(const std::string& levelName);
+
+// The largest sign text file read: a full sign is 160 characters.
+inline constexpr std::size_t kMaxSignTextBytes = 4096;
+
+// The sign text file of a level image: "NAME.png" (any case of the
+// extension) gives "NAME.txt"; any other name gets ".txt" added.
+std::string signTextFileName(const std::string& levelFileName);
+
+// A character of a sign text file that the font cannot show: it is drawn as
+// '?'. `line` and `column` count from 1, in characters of the decoded text.
+struct SignTextMissingGlyph {
+    int line;
+    int column;
+    std::uint32_t codePoint;  // the character, or the byte when `invalid`
+    bool invalid;             // a byte that is not part of valid UTF-8
+};
+
+struct SignTextDecoded {
+    std::string text;  // what the sign shows: only characters the font has, '\n' and spaces
+    std::vector<SignTextMissingGlyph> missing;
+};
+
+// Decodes the bytes of a sign text file: UTF-8, a leading byte order mark
+// dropped, CR LF and lone CR read as line breaks, one final line break (the
+// one an editor ends a file with) dropped. Every character the font lacks,
+// and every byte that is not valid UTF-8, becomes one '?'.
+SignTextDecoded decodeSignText(const std::string& bytes);
+
+enum class SignTextFileStatus {
+    Absent,      // no such file: the level uses the built-in table
+    Loaded,      // read and decoded
+    TooLarge,    // more than kMaxSignTextBytes
+    Unreadable,  // there, but not a readable regular file
+};
+
+struct SignTextFile {
+    SignTextFileStatus status = SignTextFileStatus::Absent;
+    SignTextDecoded decoded;
+};
+
+// Reads and decodes the sign text file at `path`. Never blocks on a fifo or
+// a device and never reads more than the limit.
+SignTextFile readSignTextFile(const std::string& path);
+
+// The sign box shows at most this many characters on a line and this many
+// lines: the text starts 48 pixels inside the box, glyphs are 32 pixels, and
+// the last line must end above the signature.
+inline constexpr int kSignTextColumns = 16;
+inline constexpr int kSignTextLines = 10;
+
+struct SignTextFit {
+    bool fits = true;
+    int lines = 0;          // lines of the text, empty ones included
+    int widestLine = 0;     // 1-based line with the most characters (the first of equals)
+    int widestColumns = 0;  // its characters
+};
+
+// How `text` (as decodeSignText returns it, or a built-in one) fills the sign box.
+SignTextFit measureSignText(const std::string& text);

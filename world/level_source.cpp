@@ -1,0 +1,189 @@
+#include "world/level_source.h"
+
+#include "app/files.h"
+#include "app/media_path.h"
+#include "app/platform.h"
+#include "game/game.h"
+#include "game/level_list.h"
+#include "world/level_format.h"
+#include "world/sign_texts.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The path with every link resolved, or empty when it does not exist.
+std::string realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::string();
+    std::string out = resolved;
+    std::free(resolved);
+    return out;
+}
+
+bool hasDotDotComponent(const std::string& name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = name.find('/', start);
+        const std::size_t stop = end == std::string::npos ? name.size() : end;
+        if (name.compare(start, stop - start, "..") == 0 && stop - start == 2) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+bool isValidPackName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string packsFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return joined(dataHome, "quorvelle/packs");
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return joined(home, ".local/share/quorvelle/packs");
+    return std::string();
+}
+
+LevelSourceOutcome levelSourceFor(const std::string& levelFile, const std::string& levels, std::int32_t start,
+                                  LevelSource& source, std::string& error) {
+    source = LevelSource();
+    if (!levelFile.empty()) {
+        const fs::path path(levelFile);
+        source.kind = LevelSource::Single;
+        source.folder = path.has_parent_path() ? path.parent_path().string() : ".";
+        source.single = path.filename().string();
+        if (source.single.empty()) source.single = ".";  // "dir/": no image there, refused when loaded
+        return LevelSourceOutcome::Found;
+    }
+    if (levels.empty()) return LevelSourceOutcome::Found;
+    source.kind = LevelSource::Pack;
+    source.start = start;
+    if (levels.find('/') != std::string::npos || isFolder(levels)) {
+        source.folder = levels;
+        return LevelSourceOutcome::Found;
+    }
+    if (!isValidPackName(levels)) {
+        error = "'" + printableName(levels) + "' is neither a folder nor a pack's name";
+        return LevelSourceOutcome::BadName;
+    }
+    const std::string packs = packsFolder();
+    if (packs.empty()) {
+        error = "cannot find the packs folder: neither XDG_DATA_HOME nor HOME is set";
+        return LevelSourceOutcome::NoDataHome;
+    }
+    source.folder = joined(packs, levels);
+    return LevelSourceOutcome::Found;
+}
+
+std::string sourceFilePath(const LevelSource& source, const std::string& name) {
+    if (source.kind == LevelSource::Shipped) return mediaPath(kLevelDirectory + name);
+    return joined(source.folder, name);
+}
+
+std::string shownLevelName(const LevelSource& source, const std::string& name) {
+    if (source.kind == LevelSource::Shipped) return name;
+    if (source.kind == LevelSource::Single && source.folder == "." ) return name;
+    return joined(source.folder, name);
+}
+
+bool confinedPackFile(const std::string& folder, const std::string& name, std::string& path) {
+    path = joined(folder, name);
+    if (name.empty() || name[0] == '/' || hasDotDotComponent(name) || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    const std::string file = realPath(path);
+    if (file.empty()) return true;  // nothing there: reading it fails with the usual message
+    const std::string root = realPath(folder);
+    if (root.empty()) return false;
+    const std::string inside = root == "/" ? root : root + "/";
+    if (file.compare(0, inside.size(), inside) != 0) return false;
+    path = file;
+    return true;
+}
+
+bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error) {
+    const std::string path = joined(source.folder, kPackListName);
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxLevelListBytes)) {
+        error = "Could not load level list: " + printableName(path);
+        return false;
+    }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    readLevelNames(file, names);  // reading from memory cannot fail
+    return true;
+}
+
+bool readLevelImage(const LevelSource& source, const std::string& name, sf::Image& image, std::string& error) {
+    if (source.kind == LevelSource::Shipped) {
+        // The game's own media keep their own rules and failures (plain file
+        // names only, fatal); no author plays them, so nothing reloads them.
+        loadLevelImage(name, image);
+        return true;
+    }
+    const std::string shown = shownLevelName(source, name);
+    std::string path = sourceFilePath(source, name);
+    if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, name, path)) {
+        error = "Level file is outside the pack's folder: " + printableName(shown);
+        return false;
+    }
+    return readLevelFile(path, shown, image, error);
+}
+
+void loadLevelImage(const LevelSource& source, const std::string& name, sf::Image& image) {
+    std::string error;
+    if (!readLevelImage(source, name, image, error)) fatalError(error);
+}
+
+bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error) {
+    text = signTextFor(name);
+    if (source.kind == LevelSource::Shipped) return true;
+    const std::string textName = signTextFileName(name);
+    const std::string shown = shownLevelName(source, textName);
+    std::string path = sourceFilePath(source, textName);
+    if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, textName, path)) {
+        error = "Sign text file is outside the pack's folder: " + printableName(shown);
+        return false;
+    }
+    const SignTextFile file = readSignTextFile(path);
+    switch (file.status) {
+        case SignTextFileStatus::Absent: return true;
+        case SignTextFileStatus::Loaded: text = file.decoded.text; return true;
+        case SignTextFileStatus::TooLarge: error = "Sign text file is too large: " + printableName(shown); return false;
+        case SignTextFileStatus::Unreadable: break;
+    }
+    error = "Could not load sign text file: " + printableName(shown);
+    return false;
+}
+
+bool levelHasHero(const sf::Image& image) {
+    const sf::Vector2u size = image.getSize();
+    for (unsigned c = 0; c < size.x; ++c) {
+        for (unsigned r = 0; r < size.y; ++r) {
+            if (tileOf(image.getPixel(c, r)) == Tile::Player) return true;
+        }
+    }
+    return false;
+}
