@@ -146,7 +146,8 @@ bool readLevelImage(const LevelSource& source, const std::string& name, sf::Imag
     const std::string shown = shownLevelName(source, name);
     std::string path = sourceFilePath(source, name);
     if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, name, path)) {
-        error = "Level file is outside the pack's folder: " + printableName(shown);
+        error = "Level file is outside the pack's folder: " + printableName(name) + ", listed in " +
+                printableName(joined(source.folder, kPackListName));
         return false;
     }
     return readLevelFile(path, shown, image, error);
