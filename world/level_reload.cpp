@@ -107,7 +107,8 @@ void cGame::loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& t
 }
 
 void cGame::showReloadNotice(const std::string& error) {
-    levelWatch.notice = noticeLine(error);
+    levelWatch.notice = error;
+    levelWatch.noticeShown = noticeLine(error);
     std::fprintf(stderr, "quorvelle: not reloaded, the old level plays on: %s\n", error.c_str());
 }
 
@@ -162,5 +163,5 @@ void cGame::drawReloadNotice() {
     const sf::Vector2f size = view.getSize();
     const double left = centre.x - size.x / 2, bottom = centre.y + size.y / 2;
     drawRectangle(*window, left, bottom - kNoticeHeight, left + size.x, bottom, kNoticeStripColour);
-    drawText(levelWatch.notice, left + 8, bottom - kNoticeHeight + 4, kNoticeScale);
+    drawText(levelWatch.noticeShown, left + 8, bottom - kNoticeHeight + 4, kNoticeScale);
 }

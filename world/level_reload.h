@@ -38,7 +38,8 @@ struct cLevelWatch {
     std::int32_t keptLevel = 0;  // the level `keptImage` belongs to; 0 for none
     sf::Image keptImage;         // what the level was last built from: the
     std::string keptText;        // fallback when its file breaks mid-game
-    std::string notice;          // shown at the bottom of play while not empty
+    std::string notice;          // why the last save was not used; empty when it was
+    std::string noticeShown;     // the notice as the one line at the bottom of play shows it
     bool f5WasDown = true;
 
     // Starts watching the files of `level` and takes their stamps now, before

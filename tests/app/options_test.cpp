@@ -61,6 +61,54 @@ TEST(Options, CommandLinesAndWhatTheyMean) {
     }
 }
 
+TEST(Options, AuthorOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        OptionsOutcome outcome;
+        std::string levelFile, levels;
+        int start;
+    };
+    const Case cases[] = {
+        {{"--level", "mine.png"}, OptionsOutcome::Play, "mine.png", "", 0},
+        {{"--level=art/a b.png", "--scale", "2"}, OptionsOutcome::Play, "art/a b.png", "", 0},
+        {{"--levels", "pack"}, OptionsOutcome::Play, "", "pack", 0},
+        {{"--levels=castles", "--start", "2"}, OptionsOutcome::Play, "", "castles", 2},
+        {{"--start=12", "--levels", "./p"}, OptionsOutcome::Play, "", "./p", 12},
+        {{"--levels", "p", "--start", "99999"}, OptionsOutcome::Play, "", "p", 99999},
+        // bad command lines
+        {{"--level"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--level", ""}, OptionsOutcome::Bad, "", "", 0},
+        {{"--level="}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", ""}, OptionsOutcome::Bad, "", "", 0},
+        {{"--level", "a.png", "--levels", "p"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--start", "2"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--level", "a.png", "--start", "1"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "0"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "-1"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "02"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "2x"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "100000"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levels", "p", "--start", "99999999999999999999"}, OptionsOutcome::Bad, "", "", 0},
+        {{"--levelz", "p"}, OptionsOutcome::Bad, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        SCOPED_TRACE(line);
+        const ParsedOptions parsed = parse(c.args);
+        EXPECT_EQ(parsed.outcome, c.outcome);
+        if (c.outcome == OptionsOutcome::Bad) {
+            EXPECT_FALSE(parsed.error.empty());
+        } else {
+            EXPECT_EQ(parsed.options.levelFile, c.levelFile);
+            EXPECT_EQ(parsed.options.levels, c.levels);
+            EXPECT_EQ(parsed.options.startLevel, c.start);
+        }
+    }
+}
+
 TEST(Options, UsageAndVersionTexts) {
     EXPECT_EQ(usageText().rfind("Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n", 0), 0u);
     EXPECT_EQ(versionText().rfind("quorvelle ", 0), 0u);
