@@ -7,6 +7,9 @@
 //   Enter/<side>/<path>  entering a level: build + first frame
 //   Shipped/<n>/<path>   a whole frame of each shipped level
 //   Allocations/<side>   heap allocations per frame in steady play (counter)
+//   Reload/<side>        an author's save taken: the level image read again,
+//                        the level rebuilt and its first frame shown (--level);
+//                        a save waits at most kReloadPollMillis more to be seen
 // path 0 = fast, 1 = plain. Run from the repository root: `make bench`.
 // The plain paths' first sort of a large fresh level is quadratic (minutes
 // at 1024), so their frame and logic figures at large sizes start from a list
@@ -19,6 +22,8 @@
 #include "objects/object.h"
 #include "objects/player.h"
 #include "world/level_format.h"
+#include "world/level_reload.h"
+#include "world/level_source.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -187,6 +192,22 @@ void BM_Allocations(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
 }
 
+void BM_Reload(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    LevelSource source;
+    std::string error;
+    levelSourceFor("media/data/" + generatedName(side), "", 0, source, error);
+    std::unique_ptr<cGame> game(new cGame(&mainWindow, source));
+    game->startUp();  // plays the level at once
+    frame(*game);
+    for (auto _ : state) {
+        if (!game->reloadLevel()) state.SkipWithError("the level did not reload");
+        frame(*game);
+    }
+    state.counters["objects"] = static_cast<double>(game->objects.size());
+    state.counters["poll_ms"] = kReloadPollMillis;
+}
+
 void registerAll() {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("EmptyWindow", BM_EmptyWindow)->Unit(kMillisecond)->UseRealTime();
@@ -214,6 +235,9 @@ void registerAll() {
                 ->Unit(kMillisecond)
                 ->UseRealTime();
         }
+    }
+    for (int side : {32, 256, 1024}) {
+        benchmark::RegisterBenchmark("Reload", BM_Reload)->Arg(side)->Unit(kMillisecond)->UseRealTime();
     }
     for (int side : {32, 1024}) {
         benchmark::RegisterBenchmark("Allocations", BM_Allocations)->Arg(side)->Unit(kMillisecond)->UseRealTime();
