@@ -224,7 +224,9 @@ TEST(Packs, TheGamesOwnLevelsReadNoTextFiles) {
     EXPECT_EQ(game->state, Title);
     game->nextLevel();
     for (cObject* o : game->objects) {
-        if (o->kind == Sign) EXPECT_EQ(static_cast<cSign*>(o)->text, "Thanks for\nplaying my game!");
+        if (o->kind == Sign) {
+            EXPECT_EQ(static_cast<cSign*>(o)->text, "Thanks for\nplaying my game!");
+        }
     }
 }
 

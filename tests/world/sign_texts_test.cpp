@@ -22,7 +22,7 @@ TEST(SignTexts, DecodingShowsOneQuestionMarkPerCharacterTheFontLacks) {
     const Case cases[] = {
         {"plain words and the font's punctuation", "Hello, world!\nIt's 5:30 - go/stay?", "Hello, world!\nIt's 5:30 - go/stay?", 0},
         {"two-byte letters", "caf\xc3\xa9 \xc3\x9c" "ber", "caf? ?ber", 2},
-        {"three- and four-byte characters", "\xe2\x82\xac\xf0\x9f\x98\x80!", "??!", 2},
+        {"three- and four-byte characters", "\xe2\x82\xac\xf0\x9f\x98\x80!", "?" "?!", 2},
         {"characters of ASCII the font lacks", "(a)\t\"b\"", "?a???b?", 5},
         {"a byte order mark is dropped", "\xef\xbb\xbfHi", "Hi", 0},
         {"CR LF and lone CR are line breaks", "a\r\nb\rc\n", "a\nb\nc", 0},
