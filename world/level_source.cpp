@@ -8,7 +8,6 @@
 #include "world/level_format.h"
 #include "world/sign_texts.h"
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -105,7 +104,7 @@ std::string sourceFilePath(const LevelSource& source, const std::string& name) {
 
 std::string shownLevelName(const LevelSource& source, const std::string& name) {
     if (source.kind == LevelSource::Shipped) return name;
-    if (source.kind == LevelSource::Single && source.folder == "." ) return name;
+    if (source.kind == LevelSource::Single && source.folder == ".") return name;
     return joined(source.folder, name);
 }
 

@@ -104,10 +104,12 @@ press Escape
 expect_exit 0 "--level: Escape"
 
 # ---- --levels: a two-level pack, title to results ------------------------------------
-# Each level: a sign at (1,0), the hero below it, the pit below him.
+# Each level: a sign at (1,0), the hero below it, the pit below him. On the
+# first the brain lies on his way down, so that his keys are not shuffled on
+# the second.
 PACK=$WORK/pack
 mkdir -p "$PACK"
-make_level "$PACK/one.png" 5 4 '1,0,rgb(128,64,0)' '1,1,rgb(255,0,0)' '1,2,rgb(128,128,128)'
+make_level "$PACK/one.png" 5 4 '1,0,rgb(128,64,0)' '1,1,rgb(255,0,0)' '1,2,rgb(255,0,255)' '1,3,rgb(128,128,128)'
 make_level "$PACK/two.png" 5 4 '1,0,rgb(128,64,0)' '1,1,rgb(255,0,0)' '1,2,rgb(128,128,128)'
 printf 'one.png\ntwo.png\n' >"$PACK/levels.txt"
 printf 'A A\n' >"$PACK/one.txt"       # a glyph, a gap, a glyph
@@ -147,7 +149,7 @@ press space
 shot pack-one
 expect_pixel "$SHOT" 600 300 "$FLOOR" 2 "--levels: level 1 on the surface floor"
 read_sign "level 1 sign from one.txt" y n y
-hold Down 0.3
+hold Down 0.5
 sleep 2
 shot pack-two
 expect_pixel "$SHOT" 600 300 "$UNDER" 2 "--levels: level 2 underground"
