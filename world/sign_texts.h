@@ -12,8 +12,9 @@
 // case-sensitive match); "ERROR" for a level that has no text of its own.
 std::string signTextFor(const std::string& levelName);
 
-// The largest sign text file read: a full sign is 160 characters.
-inline constexpr std::size_t kMaxSignTextBytes = 4096;
+// The largest sign text file read. A full sign is 160 characters; the limit
+// only keeps a stray huge file out, and the level checker reads with the same.
+inline constexpr std::size_t kMaxSignTextBytes = 64u << 10;
 
 // The sign text file of a level image: "NAME.png" (any case of the
 // extension) gives "NAME.txt"; any other name gets ".txt" added.

@@ -10,6 +10,7 @@
 #include "objects/player.h"
 #include "tests/support/test_support.h"
 #include "world/level_source.h"
+#include "world/sign_texts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ const PackCase kPacks[] = {
      "Could not load level file: pack/a\\x1b[2J.png"},
     {"sign text too large", [] {
          goodThen("good.png");
-         writePackFile("good.txt", std::string(5000, 'a'));
+         writePackFile("good.txt", std::string(kMaxSignTextBytes + 1, 'a'));
      },
      "Sign text file is too large: pack/good.txt"},
     {"sign text is a folder", [] {
