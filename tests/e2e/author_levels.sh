@@ -171,9 +171,7 @@ for how in path name; do
     else
         mkdir -p "$WORK/data/quorvelle/packs"
         cp -r "$PACK" "$WORK/data/quorvelle/packs/mypack"
-        export XDG_DATA_HOME=$WORK/data
-        start_game "$GAME" --levels mypack --start 2
-        unset XDG_DATA_HOME
+        GAME_DATA=$WORK/data start_game "$GAME" --levels mypack --start 2
     fi
     if ! WIN=$(wait_window Quorvelle); then
         fail "--start 2 ($how): no game window"
