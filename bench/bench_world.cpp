@@ -24,6 +24,7 @@
 #include "world/level_format.h"
 #include "world/level_reload.h"
 #include "world/level_source.h"
+#include "world/rules.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -125,7 +126,7 @@ void BM_EmptyWindow(benchmark::State& state) {
 // empty window, so this is the floor under BM_Frame, not BM_EmptyWindow.
 void BM_OneScreenOfFloor(benchmark::State& state) {
     sf::VertexArray tiles(sf::Quads);
-    const float tile = 64.f;
+    const float tile = kFloorCell;
     for (int c = 0; c < 10; ++c) {
         for (int r = 0; r < 8; ++r) {
             const float x = c * tile, y = r * tile;

@@ -7,12 +7,12 @@
 #include "app/platform.h"
 #include "game/level_list.h"
 #include "objects/object.h"
+#include "world/rules.h"
 
 #include <sstream>
 
 namespace {
 
-constexpr std::int32_t kStartHealth = 3;
 const sf::FloatRect kInitialViewRect(0, 0, 1000, 1000);
 
 }  // namespace

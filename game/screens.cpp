@@ -7,11 +7,11 @@
 #include "app/settings.h"
 #include "game/game.h"
 #include "game/texts.h"
-
+#include "world/rules.h"
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, 640, 480);
+const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
 const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind page texts
 
 constexpr double kFullScale = 1.0;

@@ -8,6 +8,7 @@
 #include <string>
 
 class cGame;
+struct KindRule;
 
 enum ObjectKind : std::int32_t {
     Player = 2,
@@ -40,9 +41,9 @@ public:
     virtual ~cObject();
 
 protected:
-    // Sets the position, the box (origin at the position) and the kind; depth is the caller's.
-    cObject(double x, double y, cGame* game, ObjectKind kind, double boxLeft, double boxTop, double boxRight,
-            double boxBottom, double depth);
+    // Sets the position, the kind, and the box (origin at the position) and
+    // depth that the kind's rule gives.
+    cObject(double x, double y, cGame* game, ObjectKind kind, const KindRule& rule);
 
     // Draws a shared sprite at a world position truncated to whole pixels,
     // optionally mirrored, and leaves the sprite unmirrored.

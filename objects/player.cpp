@@ -4,6 +4,7 @@
 #include "app/bindings.h"
 #include "app/platform.h"
 #include "game/game.h"
+#include "world/rules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,15 +18,10 @@ constexpr std::int32_t kVanishMillis = 750;    // a falling hero vanishes
 constexpr std::int32_t kFallMillis = 1500;     // a fall ends, next level
 constexpr std::int32_t kScrambleMillis = 3000; // beat of the key shuffle
 constexpr int kScrambleSwaps = 25;
-constexpr double kStep = 4;                    // pixels per frame per axis
 constexpr double kWalkAnimSpeed = 0.087;
 constexpr double kWalkFrames = 4;
-constexpr double kSignReach = 64;
-constexpr double kDoorReach = 52;
 constexpr double kBubbleOffsetX = 12;
 constexpr double kBubbleOffsetY = -32;
-constexpr double kTileWidth = 64;              // a level tile, as the hero stands on one
-constexpr double kTileHeight = 45;
 
 // The level's edge is a wall: a step that would take the hero's tile (the
 // 64 x 45 cell at his position) out of the level's rectangle is blocked,
@@ -52,14 +48,15 @@ double distanceBetween(const cObject& a, const cObject& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, 12, 48, 52, 64, 0) {
+cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, kPlayerRule) {
+    depth = kPlayerBuiltDepth;
     const std::int32_t now = clockNow();
     invulnerableUntil = now + kNever;
     nextBlink = now + kNever;
     vanishAt = now + kNever;
     fallEndAt = now + kNever;
     // Below the surface the hero starts with shuffled keys until he has his brain.
-    if (game->currentLevel > 1 && !game->hasBrain) nextScramble = now;
+    if (game->currentLevel > kSurfaceLevel && !game->hasBrain) nextScramble = now;
 }
 
 cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
@@ -98,7 +95,7 @@ void cPlayer::update() {
     animPhase += animSpeed;
     boxX = x;
     boxY = y;
-    depth = y + 32;
+    depth = kPlayerRule.depthAt(y);
 }
 
 bool cPlayer::updateFall(std::int32_t now) {
@@ -136,20 +133,20 @@ bool cPlayer::blockedAt(double px, double py) {
 void cPlayer::move() {
     if (directionHeld(keyLeft)) {
         facingLeft = true;
-        if (!blockedAt(x - kStep, y)) x -= kStep;
+        if (!blockedAt(x - kHeroStep, y)) x -= kHeroStep;
         animSpeed = kWalkAnimSpeed;
     }
     if (directionHeld(keyRight)) {
         facingLeft = false;
-        if (!blockedAt(x + kStep, y)) x += kStep;
+        if (!blockedAt(x + kHeroStep, y)) x += kHeroStep;
         animSpeed = kWalkAnimSpeed;
     }
     if (directionHeld(keyUp)) {
-        if (!blockedAt(x, y - kStep)) y -= kStep;
+        if (!blockedAt(x, y - kHeroStep)) y -= kHeroStep;
         animSpeed = kWalkAnimSpeed;
     }
     if (directionHeld(keyDown)) {
-        if (!blockedAt(x, y + kStep)) y += kStep;
+        if (!blockedAt(x, y + kHeroStep)) y += kHeroStep;
         animSpeed = kWalkAnimSpeed;
     }
 }
@@ -248,7 +245,7 @@ void cPlayer::handleDoors(std::int32_t now) {
     playSound(destroySound);
     game->doorsBroken += 1;
     // Breaking in on the surface without the brain scrambles the keys at once.
-    if (game->currentLevel == 1 && !game->hasBrain) nextScramble = now;
+    if (game->currentLevel == kSurfaceLevel && !game->hasBrain) nextScramble = now;
 }
 
 void cPlayer::draw() {

@@ -3,35 +3,32 @@
 #include "app/assets.h"
 #include "game/game.h"
 #include "objects/player.h"
+#include "world/rules.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double kGhostDepth = 100000;   // drawn over everything
-constexpr double kFloatHeight = 12;      // the ghost hovers above its shadow
-constexpr double kChaseRange = 200;
-constexpr double kChaseStep = 2;
 constexpr double kMarkOffsetX = 12;
 constexpr double kMarkOffsetY = -48;
 
 }  // namespace
 
 cZombieGhost::cZombieGhost(double x, double y, cGame* game)
-    : cObject(x, y, game, ZombieGhost, 20, 48, 44, 64, kGhostDepth) {}
+    : cObject(x, y, game, ZombieGhost, kGhostRule) {}
 
 void cZombieGhost::update() {
     const cPlayer* hero = game->player;
     if (hero) {
-        if (hero->x + 32 < x + 32) facingLeft = true;
-        else if (hero->x + 32 > x + 32) facingLeft = false;
+        if (hero->x + kCellCentre < x + kCellCentre) facingLeft = true;
+        else if (hero->x + kCellCentre > x + kCellCentre) facingLeft = false;
     }
     boxX = x;
     boxY = y;
 }
 
 void cZombieGhost::draw() {
-    drawSprite(zombieGhostSprite, wholePixels(x), wholePixels(y) - kFloatHeight, facingLeft);
+    drawSprite(zombieGhostSprite, wholePixels(x), wholePixels(y) - kGhostHover, facingLeft);
     drawSprite(shadowSprite, wholePixels(x), wholePixels(y), facingLeft);
     if (!game->hasBrain) {
         wasChasing = chasing;

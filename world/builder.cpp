@@ -6,11 +6,12 @@
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
 #include "world/level_format.h"
+#include "world/rules.h"
 #include "world/sign_texts.h"
 
 namespace {
 
-const sf::FloatRect kPlayViewRect(0, 0, 640, 480);
+const sf::FloatRect kPlayViewRect(0, 0, kViewWidth, kViewHeight);
 
 bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y) {
     for (const LevelMark& mark : marks) {
@@ -69,7 +70,7 @@ void cGame::placeLevel(const sf::Image& image, const std::string& name, const st
 
     levelWidth = static_cast<double>(size.x) * kTileWidth;
     levelHeight = static_cast<double>(size.y) * kTileHeight;
-    groundSprite = currentLevel == 1 ? grassSprite : underGrassSprite;
+    groundSprite = currentLevel == kSurfaceLevel ? grassSprite : underGrassSprite;
 
     // The start-up scan refuses heroless levels; a file swapped since then is refused here.
     if (!player) levelFileError("Level file has no player: ", shownLevelName(levelSource, name));

@@ -27,10 +27,6 @@ inline constexpr TileColour kColourKey[] = {
     {128, 64, 0, 255, Tile::Sign},
 };
 
-// World size of one level tile: columns are 64 pixels apart, rows 45.
-inline constexpr int kTileWidth = 64;
-inline constexpr int kTileHeight = 45;
-
 // The largest level image the game accepts, in pixels on either side.
 inline constexpr unsigned kMaxLevelSide = 1024;
 

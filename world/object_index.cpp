@@ -4,6 +4,7 @@
 #include "objects/object.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
+#include "world/rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +13,14 @@
 
 namespace {
 
-// One grid cell is one level tile.
-constexpr double kCellWidth = 64;
-constexpr double kCellHeight = 45;
-// Cells per side at most; objects spread wider share wider cells.
+// Cells per side at most; objects spread wider share wider cells than a tile.
 constexpr double kMaxCellsPerSide = 1100;
 constexpr std::uint64_t kNoSplit = std::numeric_limits<std::uint64_t>::max();
-// A ghost farther than this from the hero neither chases nor stops chasing
-// this frame: its chase range, plus what he and it can move in a frame, plus
-// a cell of slack.
-constexpr double kGhostReach = 200 + 8 + 64;
-// How far the hero's x can move in one update.
-constexpr double kHeroStep = 4;
+// A ghost farther than this from the hero neither starts nor stops chasing
+// him this frame: its chase range, plus what he can move in a frame (a
+// diagonal step, under one and a half steps) and what it can, plus a tile of
+// slack.
+constexpr double kGhostReach = kChaseRange + 1.5 * kHeroStep + kChaseStep + kTileWidth;
 
 bool validKind(std::int32_t kind) { return kind >= 0 && kind < 16; }
 
@@ -87,8 +84,8 @@ void cObjectIndex::layGrid(const std::vector<cObject*>& objects) {
     }
     originX = lowX;
     originY = lowY;
-    cellWidth = std::max(kCellWidth, (highX - lowX) / kMaxCellsPerSide);
-    cellHeight = std::max(kCellHeight, (highY - lowY) / kMaxCellsPerSide);
+    cellWidth = std::max<double>(kTileWidth, (highX - lowX) / kMaxCellsPerSide);
+    cellHeight = std::max<double>(kTileHeight, (highY - lowY) / kMaxCellsPerSide);
     columns = static_cast<int>(std::floor((highX - lowX) / cellWidth)) + 1;
     rows = static_cast<int>(std::floor((highY - lowY) / cellHeight)) + 1;
 }

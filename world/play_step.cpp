@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "world/rules.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <algorithm>
@@ -12,15 +13,7 @@
 
 namespace {
 
-constexpr double kHalfViewWidth = 320;
-constexpr double kHalfViewHeight = 240;
-constexpr double kHeroCentre = 32;  // the middle of the hero's 64-pixel cell
-constexpr float kFloorCell = 64;
-
 const sf::Color kHudPanelColour(255, 255, 255, 128);
-constexpr double kHudPanelBase = 72;
-constexpr double kHudHeartSpacing = 48;
-constexpr double kHudPanelHeight = 64;
 constexpr double kSoundIconOffset = 12;
 constexpr double kHeartSlotX = 56;
 constexpr double kHeartSlotY = 16;
@@ -127,8 +120,8 @@ void cGame::playStepFast() {
 
 void cGame::moveCamera() {
     if (!player) return;
-    const double cx = cameraCentre(kHalfViewWidth, player->x + kHeroCentre, levelWidth);
-    const double cy = cameraCentre(kHalfViewHeight, player->y + kHeroCentre, levelHeight);
+    const double cx = cameraCentre(kHalfViewWidth, player->x + kCellCentre, levelWidth);
+    const double cy = cameraCentre(kHalfViewHeight, player->y + kCellCentre, levelHeight);
     view.setCenter(static_cast<float>(cx), static_cast<float>(cy));
     if (window) window->setView(view);
 }
@@ -181,7 +174,8 @@ void cGame::drawSignBox() {
     const sf::Vector2f centre = view.getCenter();
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
-    drawRectangle(*window, left + 32, top + 32, left + 608, top + 448, kSignBoxColour);
-    drawText(player->currentSign->text, left + 80, top + 80, 1.0);
-    drawText("-Kivo-", left + 400, top + 400, 1.0);
+    drawRectangle(*window, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
+                  kSignBoxColour);
+    drawText(player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
+    drawText("-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
 }

@@ -3,6 +3,9 @@
 // reading and the same measure of the sign box as the game.
 #pragma once
 
+#include "app/font.h"
+#include "world/rules.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,10 +60,10 @@ struct SignTextFile {
 SignTextFile readSignTextFile(const std::string& path);
 
 // The sign box shows at most this many characters on a line and this many
-// lines: the text starts 48 pixels inside the box, glyphs are 32 pixels, and
-// the last line must end above the signature.
-inline constexpr int kSignTextColumns = 16;
-inline constexpr int kSignTextLines = 10;
+// lines: the text starts inside the box, glyphs are 32 pixels, and the last
+// line must end above the signature.
+inline constexpr int kSignTextColumns = int((kSignBoxRight - kSignTextX) / kGlyphSize);
+inline constexpr int kSignTextLines = int((kSignatureY - kSignTextY) / kGlyphSize);
 
 struct SignTextFit {
     bool fits = true;

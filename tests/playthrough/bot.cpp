@@ -3,6 +3,7 @@
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
 #include "tests/support/test_support.h"
+#include "world/rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,6 @@ namespace playthrough {
 
 namespace {
 
-// The hero's reach, as a player learns it: close enough to read a sign, closer to break a door.
-constexpr double kSignReach = 64;
-constexpr double kDoorReach = 52;
 constexpr double kPickupScan = 80;  // around a pick-up's box, every spot where the hero's box can touch it
 
 constexpr int kReadingFrames = 20;      // he stops to read each sign this long
@@ -221,7 +219,7 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
     for (const cObject* o : game.objects) {
         if (o->kind != ZombieGhost || o->removed) continue;
         lattice_.forCellsNear(
-            o->x, o->y, kGhostBerth + 64,
+            o->x, o->y, kGhostBerth + kObjectCell,
             [&](double x, double y) { return gapToGhost(*game.player, x, y, *o) < kGhostKeepOff; },
             [&](int cell) { clearOfGhosts[std::size_t(cell)] = 1; });
     }
@@ -396,7 +394,7 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
     for (const cObject* o : game.objects) {
         if (o->kind != ZombieGhost || o->removed) continue;
         lattice_.forCellsNear(
-            o->x, o->y, kGhostBerth + 64, [](double, double) { return true; },
+            o->x, o->y, kGhostBerth + kObjectCell, [](double, double) { return true; },
             [&](int cell) {
                 const double x = lattice_.px(lattice_.cellI(cell)), y = lattice_.py(lattice_.cellJ(cell));
                 const double gap = gapToGhost(hero, x, y, *o);

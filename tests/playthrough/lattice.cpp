@@ -11,9 +11,9 @@ namespace playthrough {
 
 namespace {
 
-// How far outside the level the lattice reaches: a hero cell is 64 pixels,
-// and his box sits in its lower part.
-constexpr double kBorder = 64;
+// How far outside the level the lattice reaches: a hero cell, since his box
+// sits in its lower part.
+constexpr double kBorder = kObjectCell;
 
 bool blocksWalking(const cObject& object) {
     return !object.removed && (object.kind == Brick || object.kind == Sign || object.kind == Door);
@@ -24,10 +24,10 @@ bool blocksWalking(const cObject& object) {
 void Lattice::build(const cGame& game, double startX, double startY) {
     originX = startX;
     originY = startY;
-    minI = static_cast<int>(std::floor((-kBorder - startX) / kStepPixels));
-    minJ = static_cast<int>(std::floor((-kBorder - startY) / kStepPixels));
-    const int maxI = static_cast<int>(std::ceil((game.levelWidth + kBorder - startX) / kStepPixels));
-    const int maxJ = static_cast<int>(std::ceil((game.levelHeight + kBorder - startY) / kStepPixels));
+    minI = static_cast<int>(std::floor((-kBorder - startX) / kHeroStep));
+    minJ = static_cast<int>(std::floor((-kBorder - startY) / kHeroStep));
+    const int maxI = static_cast<int>(std::ceil((game.levelWidth + kBorder - startX) / kHeroStep));
+    const int maxJ = static_cast<int>(std::ceil((game.levelHeight + kBorder - startY) / kHeroStep));
     columns = maxI - minI + 1;
     rows = maxJ - minJ + 1;
     markWalls(game);
@@ -43,13 +43,13 @@ void Lattice::markWalls(const cGame& game) {
         const double cx = object->boxX + (object->boxLeft + object->boxRight) / 2;
         const double cy = object->boxY + (object->boxTop + object->boxBottom) / 2;
         forCellsNear(
-            cx, cy, kBorder + 32, [&](double x, double y) { return boxesOverlap(hero, x, y, *object); },
+            cx, cy, kBorder + kCellCentre, [&](double x, double y) { return boxesOverlap(hero, x, y, *object); },
             [&](int cell) { wall[static_cast<std::size_t>(cell)] = 1; });
     }
 }
 
 int Lattice::cellAt(double x, double y) const {
-    const double fi = (x - originX) / kStepPixels, fj = (y - originY) / kStepPixels;
+    const double fi = (x - originX) / kHeroStep, fj = (y - originY) / kHeroStep;
     const int i = static_cast<int>(std::lround(fi)), j = static_cast<int>(std::lround(fj));
     if (!inside(i, j) || std::fabs(fi - i) > 1e-6 || std::fabs(fj - j) > 1e-6) return kUnknown;
     return index(i, j);
@@ -64,10 +64,10 @@ void Lattice::forCellsNear(double x, double y, double reach, const std::function
                            const std::function<void(int)>& mark) const {
     // Box origins are the hero's top-left corner; his box and his reach are
     // measured from there, so scan a square around the point.
-    const int i0 = static_cast<int>(std::floor((x - reach - originX) / kStepPixels));
-    const int i1 = static_cast<int>(std::ceil((x + reach - originX) / kStepPixels));
-    const int j0 = static_cast<int>(std::floor((y - reach - originY) / kStepPixels));
-    const int j1 = static_cast<int>(std::ceil((y + reach - originY) / kStepPixels));
+    const int i0 = static_cast<int>(std::floor((x - reach - originX) / kHeroStep));
+    const int i1 = static_cast<int>(std::ceil((x + reach - originX) / kHeroStep));
+    const int j0 = static_cast<int>(std::floor((y - reach - originY) / kHeroStep));
+    const int j1 = static_cast<int>(std::ceil((y + reach - originY) / kHeroStep));
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             if (inside(i, j) && test(px(i), py(j))) mark(index(i, j));

@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "objects/object.h"
+#include "world/rules.h"
 
 #include <functional>
 #include <vector>
@@ -22,7 +23,6 @@ struct Step {
 inline constexpr Step kSteps[9] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-inline constexpr double kStepPixels = 4;
 inline constexpr int kUnknown = -1;
 
 class Lattice {
@@ -42,8 +42,8 @@ public:
     int index(int i, int j) const { return (j - minJ) * columns + (i - minI); }
     int cellI(int cell) const { return cell % columns + minI; }
     int cellJ(int cell) const { return cell / columns + minJ; }
-    double px(int i) const { return originX + i * kStepPixels; }
-    double py(int j) const { return originY + j * kStepPixels; }
+    double px(int i) const { return originX + i * kHeroStep; }
+    double py(int j) const { return originY + j * kHeroStep; }
     // The cell the hero stands on, or kUnknown when he is off the lattice.
     int cellAt(double x, double y) const;
     bool open(int i, int j) const { return inside(i, j) && !wall[index(i, j)]; }

@@ -1,5 +1,6 @@
 #include "game/game.h"
 #include "objects/object.h"
+#include "world/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ int deletions = 0;
 
 // A level object that only carries a depth and counts its deletions.
 struct Probe : cStaticObject {
-    Probe(double depth, cGame* game) : cStaticObject(0, 0, game, Brick, 0, 0, 0, 0, depth) {}
+    Probe(double depth, cGame* game) : cStaticObject(0, 0, game, Brick, KindRule{0, 0, 0, 0, depth, false}) {}
     ~Probe() override { ++deletions; }
     void draw() override {}
 };

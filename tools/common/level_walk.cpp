@@ -3,7 +3,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
-#include "world/level_format.h"
+#include "world/rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +13,6 @@
 namespace levelwalk {
 
 namespace {
-
-constexpr double kStep = 4;        // hero pixels per frame and key
-constexpr double kDoorReach = 52;  // breaking distance
-
-// The play view and the heads-up panel drawn in its top-left corner: 72 pixels
-// for the sound icon and margins, 48 per heart slot, 64 tall.
-constexpr double kHalfViewWidth = 320, kHalfViewHeight = 240;
-constexpr double kPanelBase = 72, kPanelSlot = 48, kPanelHeight = 64;
-// The hero's 64x64 picture is drawn with its top-left corner at his position;
-// his box is its bottom 16 rows, so the picture reaches 48 pixels above it.
-constexpr double kPictureSize = 64;
-constexpr double kFeetBelow = 56;  // the middle of his box, below his position
 
 struct Step {
     int i, j;  // steps from the hero's start, along x and y
@@ -46,14 +34,17 @@ void removeObjects(cGame& game, const std::vector<cObject*>& gone) {
 Walk walkHero(cGame& game) {
     cPlayer& hero = *game.player;
     const double x0 = hero.x, y0 = hero.y;
-    const int minI = int(std::floor((-64 - x0) / kStep)), maxI = int(std::ceil((game.levelWidth - x0) / kStep));
-    const int minJ = int(std::floor((-64 - y0) / kStep)), maxJ = int(std::ceil((game.levelHeight - y0) / kStep));
+    // A cell beyond the level's left and top edges, where his box may still be.
+    const int minI = int(std::floor((-kObjectCell - x0) / kHeroStep));
+    const int maxI = int(std::ceil((game.levelWidth - x0) / kHeroStep));
+    const int minJ = int(std::floor((-kObjectCell - y0) / kHeroStep));
+    const int maxJ = int(std::ceil((game.levelHeight - y0) / kHeroStep));
     const int columns = maxI - minI + 1;
     // One bit per position: a large level has hundreds of millions of them.
     std::vector<bool> seen(std::size_t(columns) * std::size_t(maxJ - minJ + 1), false);
     auto index = [&](Step s) { return std::size_t(s.j - minJ) * std::size_t(columns) + std::size_t(s.i - minI); };
-    auto px = [&](Step s) { return x0 + s.i * kStep; };
-    auto py = [&](Step s) { return y0 + s.j * kStep; };
+    auto px = [&](Step s) { return x0 + s.i * kHeroStep; };
+    auto py = [&](Step s) { return y0 + s.j * kHeroStep; };
     auto blocked = [&](double x, double y) {
         return hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y);
     };
@@ -150,7 +141,7 @@ Walk walkHero(cGame& game) {
     return walk;
 }
 
-double panelWidth(int heartSlots) { return kPanelBase + kPanelSlot * heartSlots; }
+double panelWidth(int heartSlots) { return kHudPanelBase + kHudHeartSpacing * heartSlots; }
 
 const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots) {
     cPlayer& hero = *game.player;
@@ -166,8 +157,8 @@ const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots) {
         const double left = game.view.getCenter().x - kHalfViewWidth;
         const double top = game.view.getCenter().y - kHalfViewHeight;
         const double x = wholePixels(s.x), y = wholePixels(s.y);
-        const bool under = x < left + width && x + kPictureSize > left && y < top + kPanelHeight &&
-                           y + kPictureSize > top;
+        const bool under = x < left + width && x + kObjectCell > left && y < top + kHudPanelHeight &&
+                           y + kObjectCell > top;
         // Report the highest such place (then the leftmost): where he hides most.
         if (under && (!found || s.y < found->y || (s.y == found->y && s.x < found->x))) found = &s;
     }
@@ -177,11 +168,15 @@ const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots) {
     return found;
 }
 
+FeetTile feetTile(const Spot& spot) {
+    return FeetTile{int(std::floor((spot.x + kCellCentre) / kTileWidth)),
+                    int(std::floor((spot.y + kHeroFeet) / kTileHeight))};
+}
+
 std::string describe(const Spot& spot) {
-    const int column = int(std::floor((spot.x + kPictureSize / 2) / kTileWidth));
-    const int row = int(std::floor((spot.y + kFeetBelow) / kTileHeight));
+    const FeetTile tile = feetTile(spot);
     char text[96];
-    std::snprintf(text, sizeof text, "x %g, y %g (column %d, row %d)", spot.x, spot.y, column, row);
+    std::snprintf(text, sizeof text, "x %g, y %g (column %d, row %d)", spot.x, spot.y, tile.column, tile.row);
     return text;
 }
 

@@ -13,10 +13,6 @@ class cObject;
 
 namespace levelwalk {
 
-// The hero's health when a run starts, before any heart is taken; every heart
-// taken at full health adds one heart slot to the panel for the rest of the run.
-constexpr int kStartHealth = 3;
-
 // One position of the hero (his `x`, `y`).
 struct Spot {
     double x, y;
@@ -48,5 +44,12 @@ const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots);
 
 // "x 64, y 19 (column 1, row 1)": a position and the tile his feet are on.
 std::string describe(const Spot& spot);
+
+// The column and row of the level tile under the middle of his box at `spot`
+// (where his feet are), not clamped to the level.
+struct FeetTile {
+    int column, row;
+};
+FeetTile feetTile(const Spot& spot);
 
 }  // namespace levelwalk

@@ -10,6 +10,7 @@
 #include "tools/common/level_walk.h"
 #include "world/level_format.h"
 #include "world/level_png.h"
+#include "world/rules.h"
 #include "world/sign_texts.h"
 
 #include <sys/stat.h>
@@ -28,10 +29,6 @@ namespace authorcheck {
 
 namespace {
 
-constexpr double kSignReach = 64;  // reading distance
-constexpr double kDoorReach = 52;  // breaking distance
-constexpr double kStep = 4;        // the hero's step
-
 // Off-key pixels and wall openings are told one by one up to this many per
 // level; a level painted with a soft brush would otherwise print thousands.
 constexpr int kMaxPixelsTold = 20;
@@ -41,10 +38,6 @@ constexpr int kMaxPixelsTold = 20;
 // steps apart, so the nearest one is never in doubt.
 constexpr int kNearKey = 31;
 
-// The sign text box: text from (80, 80) of the view, glyphs 32 pixels square,
-// the box's right edge at 608 and the signature's line at 400.
-constexpr int kSignColumns = (608 - 80) / kGlyphSize;  // 16
-constexpr int kSignLines = (400 - 80) / kGlyphSize;    // 10
 constexpr std::size_t kMaxSignTextBytes = 64u << 10;
 
 // The walk visits every place the hero can stand, 4 pixels apart: 180 places
@@ -149,7 +142,8 @@ enum Side { Above, Below, Left, Right };
 const char* const kSideNames[] = {"above", "below", "the left", "the right"};
 
 Side sideOf(const cObject& door, double hx, double hy) {
-    const int row = int(std::floor((hy + 56 - 20) / kTileHeight)), doorRow = int(std::floor(door.y / kTileHeight));
+    const int row = int(std::floor((hy + kHeroFeet - kBrickRule.boxTop) / kTileHeight));
+    const int doorRow = int(std::floor(door.y / kTileHeight));
     if (row != doorRow) return row < doorRow ? Above : Below;
     return hx < door.x ? Left : Right;
 }
@@ -170,11 +164,11 @@ std::string sideList(const std::set<Side>& sides) {
 std::set<Side> breakableSides(cGame& game, const cObject& door, double x0, double y0) {
     cPlayer& hero = *game.player;
     std::set<Side> sides;
-    const int i0 = int(std::floor((door.x - kDoorReach - x0) / kStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kStep));
-    const int j0 = int(std::floor((door.y - kDoorReach - y0) / kStep)), j1 = int(std::ceil((door.y + kDoorReach - y0) / kStep));
+    const int i0 = int(std::floor((door.x - kDoorReach - x0) / kHeroStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kHeroStep));
+    const int j0 = int(std::floor((door.y - kDoorReach - y0) / kHeroStep)), j1 = int(std::ceil((door.y + kDoorReach - y0) / kHeroStep));
     for (int i = i0; i <= i1; ++i)
         for (int j = j0; j <= j1; ++j) {
-            const double x = x0 + i * kStep, y = y0 + j * kStep;
+            const double x = x0 + i * kHeroStep, y = y0 + j * kHeroStep;
             if (std::hypot(x - door.x, y - door.y) >= kDoorReach) continue;
             if (x < 0 || y < 0 || x > game.levelWidth || y > game.levelHeight) continue;
             if (hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y))
@@ -466,13 +460,13 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
             report.warning(path, textFile + " uses characters the game's font lacks: " + inQuotes(shown) +
                                      "; the game cannot draw them. Use letters, digits, spaces and ? . ! - > / : , '");
         }
-        if (widest > kSignColumns)
+        if (widest > kSignTextColumns)
             report.error(path, textFile + " has " + std::to_string(widest) + " characters in line " +
                                    std::to_string(widestLine) + "; the sign box holds " +
-                                   std::to_string(kSignColumns) + " per line. Break the line.");
-        if (line > kSignLines)
+                                   std::to_string(kSignTextColumns) + " per line. Break the line.");
+        if (line > kSignTextLines)
             report.error(path, textFile + " has " + std::to_string(line) + " lines; the sign box holds " +
-                                   std::to_string(kSignLines) + ". Shorten it.");
+                                   std::to_string(kSignTextLines) + ". Shorten it.");
     }
 
     // The hero and the pit.
@@ -570,8 +564,9 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     // The heads-up panel in the view's top-left corner must never hide him.
     const int slots = where.heartSlots + hearts;
     if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, walk, slots)) {
-        const int column = std::clamp(int(std::floor((s->x + 32) / kTileWidth)), 0, w - 1);
-        const int row = std::clamp(int(std::floor((s->y + 56) / kTileHeight)), 0, h - 1);
+        const levelwalk::FeetTile feet = levelwalk::feetTile(*s);
+        const int column = std::clamp(feet.column, 0, w - 1);
+        const int row = std::clamp(feet.row, 0, h - 1);
         report.error(path, pixel(column, row) + ": the hero can walk here, where the heads-up panel (" +
                                std::to_string(slots) + " heart slots, " + std::to_string(int(levelwalk::panelWidth(slots))) +
                                " pixels wide) covers him. Wall off the top rows, or keep him out of the top-left.");
@@ -583,7 +578,7 @@ bool checkFile(const std::string& path, Report& report, const std::function<void
     sf::Image image;
     if (!loadLevelFile(path, image, report)) return false;
     const std::string text = signTextOf(path, fs::path(path).filename().string(), report);
-    checkLevel(path, image, text, Placement{surface, levelwalk::kStartHealth, built}, report);
+    checkLevel(path, image, text, Placement{surface, kStartHealth, built}, report);
     return true;
 }
 
@@ -611,7 +606,7 @@ void checkPack(const std::string& dir, Report& report) {
         return;
     }
     std::set<std::string> listed;
-    int heartSlots = levelwalk::kStartHealth;
+    int heartSlots = kStartHealth;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const std::string entry = "level " + std::to_string(i + 1) + ", " + inQuotes(name) + ", ";

@@ -2,6 +2,8 @@
 // told with the file, the pixel, the tile and what to do about it.
 #pragma once
 
+#include "world/rules.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <cstdio>
 #include <functional>
@@ -48,7 +50,7 @@ bool loadLevelFile(const std::string& path, sf::Image& image, Report& report);
 // What a level needs from where it stands in a run.
 struct Placement {
     bool surface = true;  // the first level of its list: grass and surface walls
-    int heartSlots = 3;   // the panel's heart slots before this level's hearts
+    int heartSlots = kStartHealth;  // the panel's heart slots before this level's hearts
     // Called with the level's objects once they are built, before the walk
     // breaks any door (the preview draws them there).
     std::function<void(cGame&)> built;

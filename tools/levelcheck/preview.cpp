@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "tools/levelcheck/author_check.h"
+#include "world/rules.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <algorithm>
@@ -78,7 +79,7 @@ bool writePreview(cGame& game, bool surface, const std::string& outPath, Report&
     constexpr std::size_t kRun = 4096;
     // The floor a band at a time: the game draws it for the cells its view
     // covers, and the bands' edges fall between cells.
-    constexpr float kBand = 64 * 16;
+    constexpr float kBand = kFloorCell * 16;
     for (float top = 0; top < worldHeight; top += kBand) {
         game.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
         game.drawFloor();
@@ -92,7 +93,7 @@ bool writePreview(cGame& game, bool surface, const std::string& outPath, Report&
     game.batch.end();
     picture.display();
     game.window = nullptr;
-    game.view = sf::View(sf::FloatRect(0, 0, 640, 480));  // as the level builder leaves it
+    game.view = sf::View(sf::FloatRect(0, 0, kViewWidth, kViewHeight));  // as the level builder leaves it
     if (!picture.getTexture().copyToImage().saveToFile(outPath)) {
         report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
         return false;

@@ -24,6 +24,7 @@
 #include "tools/common/level_walk.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"
+#include "world/rules.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,8 +33,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kSignReach = 64;  // reading distance
 
 struct Report {
     int walls = 0, heroes = 0, pits = 0, doors = 0, signs = 0, hearts = 0, ghosts = 0, brains = 0;
@@ -132,7 +131,7 @@ int checkShippedLevels() {
     for (int level = 1; level <= int(game.levelNames.size()); ++level) {
         const Report r = checkLevel(game, level, heartSlots);
         const std::string& name = game.levelNames[std::size_t(level - 1)];
-        const double width = game.levelWidth / 64, height = game.levelHeight / 45;
+        const double width = game.levelWidth / kTileWidth, height = game.levelHeight / kTileHeight;
         heartSlots += r.hearts;
         std::printf("%s: %gx%g tiles, %d walls, %d pits, %d doors, %d signs, %d hearts, %d ghosts, %d brain\n",
                     name.c_str(), width, height, r.walls, r.pits, r.doors, r.signs, r.hearts, r.ghosts, r.brains);

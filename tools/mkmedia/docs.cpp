@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "world/level_format.h"
+#include "world/rules.h"
 
 namespace mkmedia {
 
@@ -45,6 +46,22 @@ const char* const kSheetPictures[] = {
     "sound_on", "sound_off", "grass", "undergrass", "brick", "underbrick", "hole", "underhole",
 };
 
+// The depth of a kind's object made at y, as the game first draws it.
+double depthOf(Tile tile, double y) {
+    switch (tile) {
+        case Tile::Brick: return kBrickRule.depthAt(y);
+        case Tile::Player: return kPlayerRule.depthAt(y);  // after his first update
+        case Tile::Hole: return kHoleRule.depthAt(y);
+        case Tile::Brain: return kBrainRule.depthAt(y);
+        case Tile::ZombieGhost: return kGhostRule.depthAt(y);
+        case Tile::Door: return kDoorRule.depthAt(y);
+        case Tile::Heart: return kHeartRule.depthAt(y);
+        case Tile::Sign: return kSignRule.depthAt(y);
+        case Tile::Floor: break;
+    }
+    return 0;
+}
+
 // One level as the game shows it, in world pixels: floor, then every object in
 // the game's depth order (pits first, ghosts last; equal depths keep scan order).
 Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
@@ -54,8 +71,9 @@ Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
               ghost = load("zombie_ghost"), brain = load("brain"), heart = load("heart"), door = load("door"),
               sign = load("sign");
     Pic world(map.w * kTileWidth, map.h * kTileHeight);
-    for (int y = 0; y < world.h; y += 64)
-        for (int x = 0; x < world.w; x += 64) blit(world, floor, x, y);
+    const int floorCell = int(kFloorCell);
+    for (int y = 0; y < world.h; y += floorCell)
+        for (int x = 0; x < world.w; x += floorCell) blit(world, floor, x, y);
     struct Thing {
         double depth;
         Tile tile;
@@ -66,18 +84,9 @@ Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
         for (int r = 0; r < map.h; ++r) {
             const Rgba p = map.at(c, r);
             const Tile tile = tileOf(sf::Color(p.r, p.g, p.b, p.a));
+            if (tile == Tile::Floor) continue;
             const int x = c * kTileWidth, y = r * kTileHeight;
-            double depth = 0;
-            switch (tile) {
-                case Tile::Floor: continue;
-                case Tile::Hole: depth = -1000000; break;
-                case Tile::ZombieGhost: depth = 100000; break;
-                case Tile::Brick: case Tile::Sign: depth = y + 20; break;
-                case Tile::Heart: depth = y + 34; break;
-                case Tile::Player: depth = y + 32; break;
-                default: depth = y + 44; break;
-            }
-            things.push_back({depth, tile, x, y});
+            things.push_back({depthOf(tile, y), tile, x, y});
         }
     std::stable_sort(things.begin(), things.end(), [](const Thing& a, const Thing& b) { return a.depth < b.depth; });
     for (const Thing& t : things) {
@@ -85,11 +94,15 @@ Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
             case Tile::Brick: blit(world, wall, t.x, t.y); break;
             case Tile::Hole: blit(world, pit, t.x, t.y); break;
             case Tile::Brain: blit(world, brain, t.x, t.y), blit(world, shadow, t.x, t.y); break;
-            case Tile::Heart: blit(world, heart, t.x + 8, t.y + 8), blit(world, shadow, t.x, t.y); break;
+            case Tile::Heart: {
+                const int inset = int(kHeartInset);
+                blit(world, heart, t.x + inset, t.y + inset), blit(world, shadow, t.x, t.y);
+                break;
+            }
             case Tile::Door: blit(world, door, t.x, t.y); break;
             case Tile::Sign: blit(world, sign, t.x, t.y); break;
             case Tile::Player: blit(world, hero, t.x, t.y), blit(world, shadow, t.x, t.y); break;
-            case Tile::ZombieGhost: blit(world, ghost, t.x, t.y - 12), blit(world, shadow, t.x, t.y); break;
+            case Tile::ZombieGhost: blit(world, ghost, t.x, t.y - int(kGhostHover)), blit(world, shadow, t.x, t.y); break;
             case Tile::Floor: break;
         }
     }
@@ -130,7 +143,8 @@ void makeDocs(const Sources& src, const std::string& outDir, const std::string& 
         for (const std::string& line : readLines(outDir + "/data/levels.txt")) names.push_back(line);
         std::vector<Pic> worlds;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            worlds.push_back(renderLevel(gfx, loadPng(outDir + "/data/" + names[i]), i == 0));
+            const int level = int(i) + 1;
+            worlds.push_back(renderLevel(gfx, loadPng(outDir + "/data/" + names[i]), level == kSurfaceLevel));
         }
         if (!worlds.empty()) savePng(shrink(worlds[0], 2), docsDir + "/level1.png");
         int width = 0, height = 8;

@@ -9,6 +9,7 @@
 #include "tools/common/level_walk.h"
 #include "tools/common/text_map.h"
 #include "world/level_format.h"
+#include "world/rules.h"
 
 #include <fstream>
 
@@ -99,7 +100,8 @@ Pic levelPicture(const std::string& path, int level, int& heartSlots) {
 // levels/levels.txt lists the map files in playing order, one name per line.
 void makeLevels(const std::string& levelSrcDir, const std::string& dataDir) {
     std::ofstream list(dataDir + "/levels.txt", std::ios::binary);
-    int level = 0, heartSlots = levelwalk::kStartHealth;
+    // Every heart taken at full health adds a heart slot for the rest of the run.
+    int level = 0, heartSlots = kStartHealth;
     for (const std::string& line : readLines(levelSrcDir + "/levels.txt")) {
         if (line.empty() || line[0] == ';') continue;
         const std::string stem = line.substr(0, line.rfind('.'));

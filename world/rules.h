@@ -1,0 +1,95 @@
+// The rules of play in numbers: every gameplay number that more than one part
+// of the project needs. The game, its fast paths, levelcheck, mkmedia and the
+// playthrough bot all read them here, so a rule changed here changes for all
+// of them. A number that follows from others is computed from them.
+#pragma once
+
+#include <cstdint>
+
+// ---- Levels -----------------------------------------------------------------
+
+// World size of one level tile: columns are 64 pixels apart, rows 45.
+inline constexpr int kTileWidth = 64;
+inline constexpr int kTileHeight = 45;
+
+// Level number 1 is the surface: grass floor, bricks and holes of its own.
+// Every later level lies underground.
+inline constexpr std::int32_t kSurfaceLevel = 1;
+
+// The floor is tiled in square cells of its own, independent of the level tiles.
+inline constexpr float kFloorCell = 64;
+
+// Every object stands in a 64 × 64 cell from its position: its pictures are
+// drawn there and its collision box lies inside it.
+inline constexpr double kObjectCell = 64;
+// The middle of that cell, on either axis: the camera follows the middle of
+// the hero's cell, and a ghost turns by comparing its middle with his.
+inline constexpr double kCellCentre = kObjectCell / 2;
+
+// ---- The view and the heads-up panel ------------------------------------------
+
+// The game draws through a view of 640 × 480 world pixels, pages and play alike.
+inline constexpr double kViewWidth = 640;
+inline constexpr double kViewHeight = 480;
+inline constexpr double kHalfViewWidth = kViewWidth / 2;
+inline constexpr double kHalfViewHeight = kViewHeight / 2;
+
+// The heads-up panel in the view's top-left corner: 72 pixels for the sound
+// icon and margins, 48 more per heart slot, 64 tall.
+inline constexpr double kHudPanelBase = 72;
+inline constexpr double kHudHeartSpacing = 48;
+inline constexpr double kHudPanelHeight = 64;
+
+// The sign text box, placed from the view's top-left corner: the box, where
+// the text's first glyph stands, and where the signature stands.
+inline constexpr double kSignBoxLeft = 32, kSignBoxTop = 32, kSignBoxRight = 608, kSignBoxBottom = 448;
+inline constexpr double kSignTextX = 80, kSignTextY = 80;
+inline constexpr double kSignatureX = 400, kSignatureY = 400;
+
+// ---- The hero ---------------------------------------------------------------
+
+// Pixels per frame along each axis that an arrow key moves him.
+inline constexpr double kHeroStep = 4;
+// How near (between positions) he must be to read a sign or break a door.
+inline constexpr double kSignReach = 64;
+inline constexpr double kDoorReach = 52;
+// Hearts of health (and heart slots) he starts a play-through with.
+inline constexpr std::int32_t kStartHealth = 3;
+
+// ---- Zombie ghosts ----------------------------------------------------------
+
+// A ghost chases a hero who carries the brain and is nearer than this...
+inline constexpr double kChaseRange = 200;
+// ...moving this many pixels toward him per drawn frame.
+inline constexpr double kChaseStep = 2;
+
+// ---- Each kind's box and depth ----------------------------------------------
+
+// A kind's collision box, relative to the object's box origin, and its depth,
+// the draw-order key: for most kinds y plus an offset, so that what stands
+// lower is drawn later; pits lie beneath everything and ghosts float over it.
+struct KindRule {
+    double boxLeft, boxTop, boxRight, boxBottom;
+    double depth;     // added to y, or the fixed depth
+    bool depthFromY;  // the depth follows y
+
+    constexpr double depthAt(double y) const { return depthFromY ? y + depth : depth; }
+};
+
+inline constexpr KindRule kBrickRule{0, 20, 64, 64, 20, true};
+inline constexpr KindRule kHoleRule{30, 30, 34, 34, -1000000, false};
+inline constexpr KindRule kBrainRule{12, 44, 52, 64, 44, true};
+inline constexpr KindRule kHeartRule{12, 44, 52, 64, 34, true};
+inline constexpr KindRule kDoorRule{20, 0, 42, 64, 44, true};
+inline constexpr KindRule kSignRule{22, 44, 39, 64, 20, true};
+// The hero's depth follows his y from his first update on; he is built at depth 0.
+inline constexpr KindRule kPlayerRule{12, 48, 52, 64, 32, true};
+inline constexpr double kPlayerBuiltDepth = 0;
+// The middle of the hero's box, below his position: where his feet are.
+inline constexpr double kHeroFeet = (kPlayerRule.boxTop + kPlayerRule.boxBottom) / 2;
+inline constexpr KindRule kGhostRule{20, 48, 44, 64, 100000, false};
+
+// Where pictures stand in their cell, away from the object's position: the
+// heart pick-up is inset, the ghost hovers above its shadow.
+inline constexpr double kHeartInset = 8;
+inline constexpr double kGhostHover = 12;
