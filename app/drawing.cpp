@@ -23,7 +23,8 @@ void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double
 
 void drawRectangle(sf::RenderTarget& target, double left, double top, double right, double bottom,
                    const sf::Color& colour) {
-    sf::RectangleShape shape(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
+    static sf::RectangleShape shape;  // one for every call, so that drawing a frame allocates nothing
+    shape.setSize(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
     shape.setPosition(static_cast<float>(left), static_cast<float>(top));
     shape.setFillColor(colour);
     shape.setOutlineThickness(0);

@@ -10,7 +10,7 @@
 // draws nothing.
 void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, double x, double y, bool mirrored = false);
 
-// A plain filled rectangle between two corners, no outline, drawn and thrown away.
+// A plain filled rectangle between two corners, no outline.
 void drawRectangle(sf::RenderTarget& target, double left, double top, double right, double bottom,
                    const sf::Color& colour);
 

@@ -100,10 +100,9 @@ std::unique_ptr<cGame> enter(const std::string& name, int path, sf::RenderWindow
     game->health = game->maxHealth = 3;
     game->state = Playing;
     game->hasBrain = true;
-    game->referencePaths = path == kPlain && plainFirstSort;
     game->buildLevel(1);
-    if (!plainFirstSort) game->mergeSortDrawList();
-    game->referencePaths = path == kPlain;
+    if (!plainFirstSort) game->index.sortByDepth(game->drawList);
+    game->usePlainPaths = path == kPlain;
     return game;
 }
 

@@ -21,6 +21,7 @@
 
 class cObject;
 class cPlayer;
+enum ObjectKind : std::int32_t;
 
 // The screen a play-through is on.
 enum GameState : std::int32_t {
@@ -41,21 +42,33 @@ inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 class cGame {
 public:
+    // The level's objects in update order, the order they were made in; the record owns them.
     std::vector<cObject*> objects;
+    // The same objects in draw order, by ascending depth.
     std::vector<cObject*> drawList;
-    std::vector<std::string> levelNames;
+    std::vector<std::string> levelNames;  // level image names, in playing order
+    // Per level (entry i for level i + 1): where hearts were taken and signs
+    // read, so that a rebuilt level remembers them. The record owns the lists.
     std::vector<std::vector<LevelMark>*> levelMarks;
     sf::RenderTarget* window = nullptr;  // the game window, or the picture an enlarged window shows
-    sf::View view;
-    double levelWidth = 0;
+    sf::View view;  // the camera: once start-up hands it over, the window draws through it
+    double levelWidth = 0;   // the current level's size in world pixels
     double levelHeight = 0;
-    cPlayer* player = nullptr;
-    std::int32_t health = 0;
-    std::int32_t maxHealth = 0;
+    cPlayer* player = nullptr;  // the current level's hero, one of `objects`; null once they are deleted
+    std::int32_t health = 0;     // hearts left
+    std::int32_t maxHealth = 0;  // heart slots
     bool hasBrain = false;
+    // Set when the level's objects were replaced (nextLevel, restartLevel),
+    // cleared at the start of each play step. An update can replace the whole
+    // level, deleting the very objects being walked, the one updating among
+    // them: the play step checks this after every update and then ends the
+    // frame at once, touching no object and drawing nothing.
     bool levelChanged = false;
-    std::int32_t currentLevel = 0;
-    sf::Sprite* groundSprite = nullptr;
+    std::int32_t currentLevel = 0;  // 1-based; 0 before the first level, one past the last at the ending
+    sf::Sprite* groundSprite = nullptr;  // the current level's floor tile; not owned
+    // Space and S in the frame before and in this one: a press is down now
+    // after up before. Start-up sets the "before" ones, so that a key still
+    // held from the last record is not a press.
     bool spaceWasDown = true;
     bool spaceDown = false;
     bool sWasDown = true;
@@ -63,24 +76,29 @@ public:
     bool continueWasDown = true;  // the continue key (C), read like Space and S
     bool continueDown = false;
     GameState state = Title;
+    // The statistics of the results screen...
     std::uint32_t heartsObtained = 0;
     std::uint32_t deaths = 0;
     std::uint32_t doorsBroken = 0;
     std::uint32_t signsRead = 0;
+    // ...and what there is to find, counted over every listed level at start-up.
     std::uint32_t heartsTotal = 0;
     std::uint32_t signsTotal = 0;
-    bool restartRequested = false;
+    bool restartRequested = false;  // the main loop replaces this record after the frame
+    // What the results screen shows: each climbs by one a frame to its statistic.
     std::uint32_t shownDeaths = 0;
     std::uint32_t shownHearts = 0;
     std::uint32_t shownDoors = 0;
     std::uint32_t shownSigns = 0;
+    // Clock readings (ms; -1 until taken): level 1 entered, ending verse first shown.
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
-    // Today's plain algorithms (every query walks `objects`, every object is
-    // drawn one sprite at a time, the bubble sort) instead of the index,
-    // culling and batching. The game plays the fast paths; the plain ones are
-    // what they are checked against, side by side.
-    bool referencePaths = false;
+    // Play by the plain algorithms (world/plain_paths.cpp: every query walks
+    // `objects`, the bubble sort, every object drawn one sprite at a time)
+    // instead of the fast paths of the index, culling and batching. The game
+    // plays the fast paths; the plain ones are the reference they are checked
+    // against, side by side. Only world/ reads this switch.
+    bool usePlainPaths = false;
     cObjectIndex index;
     cSpriteBatch batch;
     // The pause of play: the pause key's history, like Space's and S's, and
@@ -136,18 +154,31 @@ public:
     void restartLevel();
     void addLevelMark(double x, double y);
 
-    // Object lists.
+    // Object lists (world/object_lists.cpp).
     cObject* addObject(cObject* object);
-    void sortDrawList();
-    void removeMarkedObjects();
     void deleteAllObjects();
     // Marks an object to leave the level at the end of this play step.
     void markRemoved(cObject* object);
     // Tells the record that objects were moved or the lists edited outside
     // play (a tool, a test placing things), so that the index is rebuilt.
     void objectsChanged();
-    // The stable sort behind sortDrawList's fast path; false if already in order.
-    bool mergeSortDrawList();
+    // For tools that work on a level between frames, on whichever path the
+    // record plays: erases and deletes the objects marked removed, as the last
+    // stage of a play step does...
+    void eraseMarkedObjects();
+    // ...and brings drawList into depth order, as a play step's sort does.
+    void orderDrawList();
+    // What objects ask about the others, answered on either path. The first
+    // object of `kind`, in update order, whose box overlaps `mover`'s box
+    // placed with its origin at (px, py); null if none. The mover's box origin
+    // is at the probe point while the query runs.
+    cObject* findCollision(cObject& mover, ObjectKind kind, double px, double py);
+    // The first object of `kind`, in update order, nearer than `reach` to `from`.
+    cObject* firstWithin(const cObject& from, ObjectKind kind, double reach);
+    // Draws a picture of the level with its top-left corner at (x, y), as
+    // drawSpriteAt does: gathered into the sprite batch while the fast play
+    // step draws, straight into the window otherwise.
+    void drawInLevel(sf::Sprite* sprite, double x, double y, bool mirrored = false);
 
     // One frame of the Playing screen: play, or the pause (pause.cpp).
     void playingStep();
@@ -155,10 +186,12 @@ public:
     void resumePlay();
     void drawPause();
 
-    // One frame of play and its stages.
+    // The plain paths' sort and removal (world/plain_paths.cpp).
+    void sortDrawList();
+    void removeMarkedObjects();
+
+    // One frame of play (world/play_step.cpp) and the stages both paths share.
     void playStep();
-    void playStepPlain();
-    void playStepFast();
     void moveCamera();
     void drawFloor();
     void drawHud();
@@ -172,6 +205,12 @@ public:
     void drawReloadNotice();
 
 private:
+    // The two ways through a frame of play.
+    void playStepPlain();  // world/plain_paths.cpp
+    void playStepFast();   // world/play_step.cpp
+    cObject* findCollisionPlain(cObject& mover, ObjectKind kind, double px, double py);
+    cObject* firstWithinPlain(const cObject& from, ObjectKind kind, double reach);
+
     void resetPlayView();
     bool readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error);
     void loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text);

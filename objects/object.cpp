@@ -1,7 +1,6 @@
 #include "objects/object.h"
 
 #include "app/assets.h"
-#include "app/drawing.h"
 #include "game/game.h"
 #include "world/rules.h"
 
@@ -36,12 +35,7 @@ cObject::~cObject() { --liveObjects; }
 std::int64_t liveObjectCount() { return liveObjects; }
 
 void cObject::drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored) const {
-    if (!game || !game->window) return;
-    if (game->batch.active) {
-        game->batch.add(sprite, px, py, mirrored);
-    } else {
-        drawSpriteAt(*game->window, sprite, px, py, mirrored);
-    }
+    if (game) game->drawInLevel(sprite, px, py, mirrored);
 }
 
 void cTileObject::draw() { drawSprite(sprite, wholePixels(x), wholePixels(y)); }

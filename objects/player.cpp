@@ -60,20 +60,7 @@ cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, 
 }
 
 cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
-    if (!game->referencePaths) return game->index.findCollision(*game, *this, wanted, px, py);
-    const double savedX = boxX, savedY = boxY;
-    boxX = px;
-    boxY = py;
-    cObject* found = nullptr;
-    for (cObject* object : game->objects) {
-        if (object->kind == wanted && boxesOverlap(*this, boxX, boxY, *object)) {
-            found = object;
-            break;
-        }
-    }
-    boxX = savedX;
-    boxY = savedY;
-    return found;
+    return game->findCollision(*this, wanted, px, py);
 }
 
 void cPlayer::update() {
@@ -214,18 +201,10 @@ void cPlayer::endHurt(std::int32_t now) {
     invulnerable = false;
 }
 
-cObject* cPlayer::firstWithin(ObjectKind wanted, double reach) const {
-    if (!game->referencePaths) return game->index.firstWithin(*game, *this, wanted, reach);
-    for (cObject* object : game->objects) {
-        if (object->kind == wanted && distanceBetween(*this, *object) < reach) return object;
-    }
-    return nullptr;
-}
-
 bool cPlayer::spacePressed() const { return game->spaceDown && !game->spaceWasDown; }
 
 void cPlayer::handleSigns() {
-    currentSign = static_cast<cSign*>(firstWithin(Sign, kSignReach));
+    currentSign = static_cast<cSign*>(game->firstWithin(*this, Sign, kSignReach));
     nearSign = currentSign != nullptr;
     if (!nearSign || !spacePressed()) return;
     if (!currentSign->alreadyRead) {
@@ -237,7 +216,7 @@ void cPlayer::handleSigns() {
 }
 
 void cPlayer::handleDoors(std::int32_t now) {
-    currentDoor = static_cast<cDoor*>(firstWithin(Door, kDoorReach));
+    currentDoor = static_cast<cDoor*>(game->firstWithin(*this, Door, kDoorReach));
     nearDoor = currentDoor != nullptr;
     if (!nearDoor || !spacePressed()) return;
     game->markRemoved(currentDoor);

@@ -35,7 +35,8 @@ public:
     void draw() override;
 
     // The first object of `kind`, in update order, whose box overlaps the
-    // hero's box placed with its origin at (px, py); null if none.
+    // hero's box placed with its origin at (px, py); null if none. The record
+    // answers it.
     cObject* findCollision(ObjectKind kind, double px, double py);
 
 private:
@@ -50,8 +51,6 @@ private:
     void touchHole(std::int32_t now);
     void blink(std::int32_t now);
     void endHurt(std::int32_t now);
-    // The first object of `kind`, in update order, nearer than `reach`.
-    cObject* firstWithin(ObjectKind kind, double reach) const;
     bool spacePressed() const;
     void handleSigns();
     void handleDoors(std::int32_t now);

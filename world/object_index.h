@@ -1,15 +1,25 @@
-// What makes a level of any size cheap to play: a grid of the level's objects
-// for the hero's queries and for drawing only what the view shows, the short
-// list of objects that act, and the bookkeeping that keeps the draw list in
-// order without walking it every frame.
+// The fast paths: what makes a level of any size cheap to play. The index is a
+// cache of the record's two lists, and its work is split by job:
 //
-// The index is a cache of the record's two lists. It rebuilds itself from them
-// whenever they changed behind its back (their sizes differ from what it last
-// saw, an object was added, or someone called `cGame::objectsChanged`). Within
-// play it follows every change the game itself makes: static objects never
-// move, an acting object's box moves only in its own update, depth changes only
-// there too, and objects leave through `cGame::markRemoved`.
+//   object_index.cpp     keeping it in step with the lists (rebuild, invalidate)
+//   object_grid.cpp      the grid of the level's objects and the hero's queries
+//   update_plan.cpp      which acting objects are updated this frame
+//   draw_order.cpp       keeping the draw list in order without walking it
+//   visible_drawing.cpp  drawing only what the view may show
+//   removal.cpp          erasing and deleting the objects marked removed
+//
+// The index rebuilds itself from the lists whenever they changed behind its
+// back (their sizes differ from what it last saw, an object was added, or
+// someone called `cGame::objectsChanged`). Within play it follows every change
+// the game itself makes: static objects never move, an acting object's box
+// moves only in its own update, depth changes only there too, and objects
+// leave through `cGame::markRemoved`.
+//
+// What it must give is exactly what the plain paths (world/plain_paths.cpp)
+// give: tests/world/fast_paths_test.cpp plays both side by side.
 #pragma once
+
+#include "world/rules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,24 +27,25 @@
 
 class cGame;
 class cObject;
-class cPlayer;
 
 class cObjectIndex {
 public:
-    // Forget the level (its objects are being deleted).
+    // ---- Keeping in step with the lists (object_index.cpp) ----
+    // Forgets the level (its objects are being deleted).
     void clear();
     // The lists changed in a way the index did not follow: rebuild before next use.
     void invalidate() { stale = true; }
     // Rebuilds from the record's lists if they changed since the index was made.
-    void ensure(cGame& game);
+    void rebuildIfStale(cGame& game);
 
-    // The first object of `kind` in update order whose box overlaps the
-    // hero's box placed at (px, py), as the plain walk finds it.
-    cObject* findCollision(cGame& game, cPlayer& hero, std::int32_t kind, double px, double py);
+    // ---- The grid and its queries (object_grid.cpp) ----
+    // The first object of `kind` in update order whose box overlaps `mover`'s
+    // box placed at (px, py), as the plain walk finds it.
+    cObject* findCollision(cGame& game, cObject& mover, std::int32_t kind, double px, double py);
     // The first object of `kind` in update order nearer than `reach` to `from`.
     cObject* firstWithin(cGame& game, const cObject& from, std::int32_t kind, double reach);
 
-    // ---- The fast play step's stages (world/play_step.cpp) ----
+    // ---- The update plan (update_plan.cpp) ----
     // Picks the acting objects whose update can change anything this frame,
     // in update order: every hero and unknown kind, and the ghosts near the
     // hero or in the strip his x swept (a ghost far off only turns when he
@@ -43,22 +54,169 @@ public:
     std::size_t plannedCount() const { return planned.size(); }
     std::size_t plannedAt(std::size_t k) const { return planned[k]; }
     cObject* actorAt(std::size_t i) const { return actors[i].object; }
-    // After the update pass: remembers where the hero went.
-    void afterUpdatePass(const cGame& game);
     // After actor i's update: refile it if its box moved, note a depth change.
     void afterUpdate(std::size_t i);
+    // After the update pass: remembers where the hero went.
+    void afterUpdatePass(const cGame& game);
+
+    // ---- The draw order (draw_order.cpp) ----
     // Brings drawList into order, moving only the objects whose depth changed.
     void sortMoved(cGame& game);
+    // Sorts `list` by depth, keeping equal depths in their order (the order
+    // the bubble sort gives), in one walk when it is in order already.
+    // Returns false when it was.
+    bool sortByDepth(std::vector<cObject*>& list);
+
+    // ---- Visible drawing (visible_drawing.cpp) ----
     // Draws, in draw order, the objects standing within `reach` of the view
     // rectangle; acting objects farther out still run their draw with nothing
     // sent to the renderer.
     void drawVisible(cGame& game, float left, float top, float right, float bottom, double reach);
-    // Erases and deletes the objects marked removed this frame.
-    void removeMarked(cGame& game);
+
+    // ---- Removal (removal.cpp) ----
     // Remembers an object marked removed.
     void noteRemoved(cObject* object) { removals.push_back(object); }
+    // Erases and deletes the objects marked removed this frame.
+    void removeMarked(cGame& game);
 
-    // Draw list sort scratch, kept so that steady play allocates nothing.
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // A ghost farther than this from the hero neither starts nor stops chasing
+    // him this frame: its chase range, plus what he can move in a frame (a
+    // diagonal step, under one and a half steps) and what it can, plus a tile
+    // of slack. Out there its update and its draw are left out.
+    static constexpr double kGhostReach = kChaseRange + 1.5 * kHeroStep + kChaseStep + kTileWidth;
+    // The drawSeq of "no object": an actor with nothing of its depth after it.
+    static constexpr std::uint64_t kNothingAfter = static_cast<std::uint64_t>(-1);
+
+    // A static object (one that never acts), filed in the grid under its box origin.
+    struct Entry {
+        cObject* object;        // null once erased
+        std::uint32_t seq;      // its place in update order
+        std::uint32_t drawSeq;  // its place among equal depths in draw order
+        std::int32_t kind;
+    };
+    // Where an acting object is filed in the grid: the cell of the box origin
+    // it had at its last update, in that cell's chain of actors.
+    struct GridPlace {
+        std::int32_t cell;
+        std::int32_t next;  // the next actor in the cell, or -1
+        double boxX, boxY;
+    };
+    // An acting object's part in keeping the draw order. Objects whose depth
+    // never changed since the index was built stand in the draw list in the
+    // order of (depth, drawSeq). One whose depth changes (the hero) is
+    // "displaced": its place among equal depths depends on where it came
+    // from, so the index keeps its place in the list and the drawSeq of the
+    // equal-depth object right after it.
+    struct DrawPlace {
+        double depth;            // its depth at the last sort
+        bool displaced;          // its depth changed since it was sorted in by key
+        std::size_t drawIndex;   // its place in drawList while displaced
+        std::uint64_t beforeSeq; // the drawSeq of the equal-depth object it stands before
+    };
+    // An object that acts (the hero, the ghosts), in update order.
+    struct Actor {
+        cObject* object;        // null once erased
+        std::uint32_t seq;
+        std::uint32_t drawSeq;
+        std::int32_t kind;
+        bool ghost;             // a zombie ghost: its update and draw are known
+        GridPlace filed;        // object_grid.cpp
+        DrawPlace order;        // draw_order.cpp
+        std::uint32_t drawnIn;  // visible_drawing.cpp: the frame it was last drawn in
+    };
+    // How the index holds an object: as static entry `entry`, as actor
+    // `actor`, or (both kNone) not at all.
+    struct Holding {
+        std::size_t entry = kNone;
+        std::size_t actor = kNone;
+    };
+
+    // ---- object_index.cpp ----
+    void rebuild(cGame& game);
+    bool listsChanged(const cGame& game) const;
+    static bool validKind(std::int32_t kind) { return kind >= 0 && kind < 16; }
+
+    bool stale = true;
+    std::size_t knownObjects = 0;
+    std::size_t knownDrawn = 0;
+    std::vector<Actor> actors;           // update order
+    std::int32_t actorsOfKind[16] = {};  // actors not yet erased, by kind
+
+    // ---- object_grid.cpp ----
+    void layGrid(const std::vector<cObject*>& objects);
+    void fileObjects(const std::vector<cObject*>& objects);
+    int column(double x) const;
+    int row(double y) const;
+    std::size_t cellOf(double x, double y) const;
+    void link(std::size_t actor);
+    void unlink(std::size_t actor);
+    // Files an actor anew where its box now stands, if it moved.
+    void refile(std::size_t actor);
+    Holding holdingOf(const cObject* object) const;
+
+    // The one walk over the grid: visit(cell) for every cell that the
+    // rectangle [lowX, highX] × [lowY, highY] touches, clamped to the grid,
+    // row by row.
+    template <class Visit>
+    void forCellsIn(double lowX, double highX, double lowY, double highY, Visit visit) const {
+        const int c0 = column(lowX), c1 = column(highX);
+        const int r0 = row(lowY), r1 = row(highY);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) visit(static_cast<std::size_t>(r * columns + c));
+        }
+    }
+    // visit(entry) for the static objects filed in those cells.
+    template <class Visit>
+    void forStaticsIn(double lowX, double highX, double lowY, double highY, Visit visit) const {
+        forCellsIn(lowX, highX, lowY, highY, [&](std::size_t cell) {
+            for (std::uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) visit(statics[k]);
+        });
+    }
+    // visit(actor number) for the acting objects filed in those cells.
+    template <class Visit>
+    void forActorsIn(double lowX, double highX, double lowY, double highY, Visit visit) const {
+        forCellsIn(lowX, highX, lowY, highY, [&](std::size_t cell) {
+            for (std::int32_t k = actorHead[cell]; k != -1; k = actors[static_cast<std::size_t>(k)].filed.next) {
+                visit(static_cast<std::size_t>(k));
+            }
+        });
+    }
+
+    // Cells of cellWidth × cellHeight world pixels from (originX, originY).
+    double originX = 0, originY = 0;
+    double cellWidth = kTileWidth, cellHeight = kTileHeight;
+    int columns = 1, rows = 1;
+    // How far an object's box reaches from its origin, over all objects.
+    double minLeft = 0, maxRight = 0, minTop = 0, maxBottom = 0;
+    std::vector<Entry> statics;            // grouped by cell
+    std::vector<std::uint32_t> cellStart;  // statics of cell c: [cellStart[c], cellStart[c+1])
+    std::vector<std::int32_t> actorHead;   // first actor of each cell, or -1
+
+    // ---- update_plan.cpp ----
+    void startPlanOver();
+    std::vector<std::size_t> planned;          // actors to update this frame, in order
+    std::vector<std::size_t> everyFrameActors; // actors that are not ghosts: always updated and drawn
+    bool runEveryActor = true;                 // update and draw every actor this frame
+    double heroX = 0, heroY = 0;               // the hero after the last update pass
+    double heroXBefore = 0;                    // ... and after the one before
+    std::uint32_t frame = 0;                   // counts the frames planned
+
+    // ---- draw_order.cpp ----
+    void startDrawOrderOver(const cGame& game);
+    void noteDepthChange(std::size_t actor);
+    void fullSort(cGame& game);
+    std::size_t locate(const cGame& game, const Actor& actor) const;
+    void reposition(cGame& game, std::size_t actor);
+    void notePlacesAmongEqualDepths(const cGame& game);
+    std::uint64_t drawSeqOf(const cObject* object) const;
+    bool isDisplaced(const cObject* object) const;
+
+    bool needsFullSort = true;
+    std::vector<std::size_t> moved;            // actors whose depth changed this frame
+    std::vector<std::size_t> displacedActors;
+    // The sort's keys and scratch, kept so that steady play allocates nothing.
     struct Keyed {
         double depth;
         cObject* object;
@@ -66,84 +224,19 @@ public:
     std::vector<Keyed> sortKeys;
     std::vector<Keyed> sortScratch;
 
-private:
-    // A static object filed in the grid under its box origin.
-    struct Entry {
-        cObject* object;      // null once erased
-        std::uint32_t seq;    // its place in update order
-        std::uint32_t drawSeq;  // its place among equal depths in draw order
-        std::int32_t kind;
-    };
-    // An object that acts (the hero, the ghosts): filed in its own chains.
-    struct Actor {
-        cObject* object;      // null once erased
-        std::uint32_t seq;
-        std::uint32_t drawSeq;
-        std::int32_t kind;
-        std::int32_t cell;    // grid cell it is filed in
-        std::int32_t next;    // next actor in that cell, or -1
-        double boxX, boxY;    // the origin it is filed under
-        double depth;         // its depth at the last sort
-        bool displaced;       // its depth changed since it was sorted in by key
-        std::size_t drawIndex;  // its place in drawList while displaced
-        std::uint64_t split;  // drawSeq of the first equal-depth object after it
-        bool ghost;           // a zombie ghost: its update and draw are known
-        std::uint32_t drawnIn;  // the frame it was last drawn in
-    };
+    // ---- visible_drawing.cpp ----
     // One object to draw, with a key that orders the view's objects as drawList does.
     struct Drawn {
         double depth;
-        std::uint64_t after;  // drawSeq, or a displaced actor's split
-        std::uint32_t rank;   // a displaced actor goes before the object at its split
-        std::size_t drawIndex;
+        std::uint64_t seq;     // drawSeq, or a displaced actor's beforeSeq...
+        std::uint32_t rank;    // ...and 0 then, so that it goes before the object holding that drawSeq
+        std::size_t drawIndex; // among displaced actors: their order in drawList
         cObject* object;
     };
-
-    void rebuild(cGame& game);
-    void layGrid(const std::vector<cObject*>& objects);
-    int column(double x) const;
-    int row(double y) const;
-    int cellOf(double x, double y) const { return row(y) * columns + column(x); }
-    void link(std::size_t actor);
-    void unlink(std::size_t actor);
-    std::size_t locate(const cGame& game, const Actor& actor) const;
-    void reposition(cGame& game, std::size_t actor);
-    void fullSort(cGame& game);
-    void updateSplits(const cGame& game);
-    std::uint64_t drawSeqOf(const cObject* object) const;
-    bool isDisplaced(const cObject* object) const;
-    void forget(cObject* object);
-    void followActors();
-    template <class Visit>
-    void forActorsIn(double lowX, double highX, double lowY, double highY, Visit visit);
-    void drawUnseen(cGame& game, std::size_t i);
-
-    bool stale = true;
-    bool needsFullSort = true;
-    std::size_t knownObjects = 0;
-    std::size_t knownDrawn = 0;
-
-    // Grid: cells of cellWidth × cellHeight world pixels from (originX, originY).
-    double originX = 0, originY = 0;
-    double cellWidth = 64, cellHeight = 45;
-    int columns = 1, rows = 1;
-    // How far an object's box reaches from its origin, over all objects.
-    double minLeft = 0, maxRight = 0, minTop = 0, maxBottom = 0;
-
-    std::vector<Entry> statics;             // grouped by cell
-    std::vector<std::uint32_t> cellStart;   // statics of cell c: [cellStart[c], cellStart[c+1])
-    std::vector<Actor> actors;              // update order
-    std::vector<std::int32_t> actorHead;    // first actor of each cell, or -1
-    std::int32_t actorsOfKind[16] = {};
-
-    std::vector<std::size_t> moved;         // actors whose depth changed this frame
-    std::vector<std::size_t> planned;       // actors to update this frame, in order
-    std::vector<std::size_t> others;        // actors that are not ghosts
-    bool everyActor = true;                 // update and draw every actor this frame
-    double heroX = 0, heroY = 0;            // the hero after the last update pass
-    double heroXBefore = 0;                 // ... and after the one before
-    std::uint32_t frame = 0;
-    std::vector<std::size_t> displacedActors;
-    std::vector<cObject*> removals;
+    void drawUnseen(cGame& game, std::size_t actor);
     std::vector<Drawn> drawn;
+
+    // ---- removal.cpp ----
+    void forget(cObject* object);
+    std::vector<cObject*> removals;
 };

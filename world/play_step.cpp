@@ -1,5 +1,7 @@
 // One frame of play: update, camera, depth sort, floor, objects, heads-up
-// display, sign box, removals.
+// display, sign box, removals. Here the record's switch chooses the plain
+// frame (world/plain_paths.cpp) or the fast one, through the index; the
+// camera, floor, heads-up display and sign box are the same on both.
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "game/game.h"
@@ -7,7 +9,6 @@
 #include "objects/player.h"
 #include "world/rules.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
 #include <algorithm>
 #include <cmath>
 
@@ -46,53 +47,25 @@ double pictureReach() {
     return kFarthestPictureOffset + largest;
 }
 
-// The heads-up panel as drawRectangle draws it, from one shape kept for every
-// frame so that steady play allocates nothing.
-void drawPanel(sf::RenderTarget& target, double left, double top, double right, double bottom,
-               const sf::Color& colour) {
-    static sf::RectangleShape shape;
-    shape.setSize(sf::Vector2f(static_cast<float>(right - left), static_cast<float>(bottom - top)));
-    shape.setPosition(static_cast<float>(left), static_cast<float>(top));
-    shape.setFillColor(colour);
-    shape.setOutlineThickness(0);
-    target.draw(shape);
-}
-
 }  // namespace
 
 void cGame::playStep() {
-    if (referencePaths) {
+    if (usePlainPaths) {
         playStepPlain();
     } else {
         playStepFast();
     }
 }
 
-// Every object updated and drawn, one sprite at a time.
-void cGame::playStepPlain() {
-    levelChanged = false;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        objects[i]->update();
-        if (levelChanged) return;  // the objects being walked are gone
-    }
-    moveCamera();
-    sortDrawList();
-    drawFloor();
-    for (std::size_t i = 0; i < drawList.size(); ++i) drawList[i]->draw();
-    drawHud();
-    drawSignBox();
-    removeMarkedObjects();
-}
-
-// The same frame through the index: only the objects whose update can change
-// something are updated (every other update is empty, or a far ghost's would
-// change nothing), the draw list is kept in order by moving
-// the objects whose depth changed, only what the view may show is drawn, in
-// runs of one vertex array per texture, and only the objects marked removed
-// are looked for.
+// The plain frame's result, through the index: only the objects whose update
+// can change something are updated (every other update is empty, or a far
+// ghost's would change nothing), the draw list is kept in order by moving the
+// objects whose depth changed, only what the view may show is drawn, in runs
+// of one vertex array per texture, and only the objects marked removed are
+// looked for.
 void cGame::playStepFast() {
     levelChanged = false;
-    index.ensure(*this);
+    index.rebuildIfStale(*this);
     index.planUpdates(*this);
     for (std::size_t k = 0; k < index.plannedCount(); ++k) {
         const std::size_t i = index.plannedAt(k);
@@ -118,6 +91,15 @@ void cGame::playStepFast() {
     index.removeMarked(*this);
 }
 
+void cGame::drawInLevel(sf::Sprite* sprite, double x, double y, bool mirrored) {
+    if (!window) return;
+    if (batch.active) {
+        batch.add(sprite, x, y, mirrored);
+    } else {
+        drawSpriteAt(*window, sprite, x, y, mirrored);
+    }
+}
+
 void cGame::moveCamera() {
     if (!player) return;
     const double cx = cameraCentre(kHalfViewWidth, player->x + kCellCentre, levelWidth);
@@ -137,13 +119,7 @@ void cGame::drawFloor() {
     const int r0 = static_cast<int>(std::floor(top / kFloorCell));
     const int r1 = static_cast<int>(std::ceil(bottom / kFloorCell));
     for (int c = c0; c < c1; ++c) {
-        for (int r = r0; r < r1; ++r) {
-            if (batch.active) {
-                batch.add(groundSprite, c * kFloorCell, r * kFloorCell);
-            } else {
-                drawSpriteAt(*window, groundSprite, c * kFloorCell, r * kFloorCell);
-            }
-        }
+        for (int r = r0; r < r1; ++r) drawInLevel(groundSprite, c * kFloorCell, r * kFloorCell);
     }
 }
 
@@ -154,11 +130,7 @@ void cGame::drawHud() {
     const double top = centre.y - kHalfViewHeight;
 
     const double panelRight = left + kHudPanelBase + kHudHeartSpacing * maxHealth;
-    if (referencePaths) {
-        drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
-    } else {
-        drawPanel(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
-    }
+    drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
     drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);
     for (std::int32_t k = 0; k < maxHealth; ++k) {

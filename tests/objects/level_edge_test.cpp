@@ -23,7 +23,7 @@ TEST(LevelEdge, TheHeroStopsAtTheLevelsRectangle) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (plain ? " (plain paths)" : ""));
             Playfield field({{"...", ".@.", "..."}});
-            field.game->referencePaths = plain;
+            field.game->usePlainPaths = plain;
             Playfield::hold({c.key});
             for (int frame = 0; frame < 60; ++frame) field.step();
             EXPECT_EQ(field.hero().x, c.x);

@@ -138,7 +138,7 @@ public:
         for (int i = 0; i < 2; ++i) {
             games[i].reset(new cGame(window));
             games[i]->startUp();
-            games[i]->referencePaths = i == 1;
+            games[i]->usePlainPaths = i == 1;
             games[i]->nextLevel();
         }
     }

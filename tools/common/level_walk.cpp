@@ -22,11 +22,7 @@ struct Step {
 // does: the object index is kept, not built anew for every broken door.
 void removeObjects(cGame& game, const std::vector<cObject*>& gone) {
     for (cObject* object : gone) game.markRemoved(object);
-    if (game.referencePaths) {
-        game.removeMarkedObjects();
-    } else {
-        game.index.removeMarked(game);
-    }
+    game.eraseMarkedObjects();
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ bool writePreview(cGame& game, bool surface, const std::string& outPath, Report&
     game.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
     picture.setView(game.view);
     picture.clear(sf::Color::Black);
-    game.sortDrawList();
+    game.orderDrawList();
     game.batch.begin(picture, 0, 0, worldWidth, worldHeight);
     // Sent in runs, so that a large level never gathers all its corners at once.
     constexpr std::size_t kRun = 4096;
