@@ -50,8 +50,8 @@ protected:
     void drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored = false) const;
 };
 
-// The kinds that never act on their own share one empty update. It is final:
-// the play step skips the update of every object of these kinds.
+// The kinds that never act on their own share one empty update. It is final,
+// so the fast play step can leave out the update of every object of these kinds.
 class cStaticObject : public cObject {
 public:
     void update() final {}

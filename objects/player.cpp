@@ -85,16 +85,12 @@ void cPlayer::update() {
     depth = kPlayerRule.depthAt(y);
 }
 
-bool cPlayer::updateFall(std::int32_t now) {
+void cPlayer::updateFall(std::int32_t now) {
     if (visible && now >= vanishAt) {
         visible = false;
         playSound(fallSound);
     }
-    if (clockNow() >= fallEndAt) {
-        game->nextLevel();  // deletes this object
-        return true;
-    }
-    return false;
+    if (clockNow() >= fallEndAt) game->nextLevel();  // deletes this object
 }
 
 void cPlayer::scrambleKeys() {

@@ -9,26 +9,28 @@
 class cPlayer : public cObject {
 public:
     bool facingLeft = false;
-    bool invulnerable = false;
-    bool visible = true;
-    bool blinkOn = true;
+    bool invulnerable = false;  // hurt lately: ghosts cannot hurt him
+    bool visible = true;        // cleared when he vanishes into a pit
+    bool blinkOn = true;        // while hurt his picture shows only in this half of the blink
     bool falling = false;
     bool nearSign = false;
-    bool reading = false;
+    bool reading = false;       // reading currentSign: he cannot move, and its text shows
     bool nearDoor = false;
+    // Clock readings (ms); one hour ahead stands for never.
     std::int32_t invulnerableUntil;
     std::int32_t nextBlink;
-    std::int32_t vanishAt;
-    std::int32_t fallEndAt;
-    std::int32_t nextScramble = -1;
-    cSign* currentSign = nullptr;
-    cDoor* currentDoor = nullptr;
+    std::int32_t vanishAt;   // a falling hero vanishes
+    std::int32_t fallEndAt;  // a fall ends and the next level begins
+    std::int32_t nextScramble = -1;  // the next key shuffle; -1 while the keys are not shuffled
+    cSign* currentSign = nullptr;    // the sign within reach this frame
+    cDoor* currentDoor = nullptr;    // the door within reach this frame
+    // Which key moves him which way: the arrows, unless shuffled.
     sf::Keyboard::Key keyLeft = sf::Keyboard::Left;
     sf::Keyboard::Key keyUp = sf::Keyboard::Up;
     sf::Keyboard::Key keyRight = sf::Keyboard::Right;
     sf::Keyboard::Key keyDown = sf::Keyboard::Down;
-    double animPhase = 0;
-    double animSpeed = 0;
+    double animPhase = 0;  // the walk cycle, in frames of the four-frame cycle
+    double animSpeed = 0;  // what this update adds to animPhase
 
     cPlayer(double x, double y, cGame* game);
     void update() override;
@@ -40,8 +42,9 @@ public:
     cObject* findCollision(ObjectKind kind, double px, double py);
 
 private:
-    // Returns true when the update must stop (the level was replaced).
-    bool updateFall(std::int32_t now);
+    // The fall into a pit: he vanishes, then the next level begins, which
+    // deletes this object.
+    void updateFall(std::int32_t now);
     void scrambleKeys();
     void move();
     bool blockedAt(double px, double py);

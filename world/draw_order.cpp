@@ -57,14 +57,13 @@ std::size_t mergeRuns(const Keys& in, Keys& out) {
 // A natural merge sort: one walk when the list is in order (the usual frame),
 // O(n log n) at worst, and stable, so it gives exactly the bubble sort's
 // order. Its buffers are kept for the next sort.
-bool cObjectIndex::sortByDepth(std::vector<cObject*>& list) {
-    if (!outOfOrder(list)) return false;
+void cObjectIndex::sortByDepth(std::vector<cObject*>& list) {
+    if (!outOfOrder(list)) return;
     sortKeys.resize(list.size());
     sortScratch.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) sortKeys[i] = Keyed{list[i]->depth, list[i]};
     while (mergeRuns(sortKeys, sortScratch) > 1) sortKeys.swap(sortScratch);
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = sortScratch[i].object;
-    return true;
 }
 
 // Numbers equal depths in the order the draw list holds them now; just after

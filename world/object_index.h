@@ -64,8 +64,7 @@ public:
     void sortMoved(cGame& game);
     // Sorts `list` by depth, keeping equal depths in their order (the order
     // the bubble sort gives), in one walk when it is in order already.
-    // Returns false when it was.
-    bool sortByDepth(std::vector<cObject*>& list);
+    void sortByDepth(std::vector<cObject*>& list);
 
     // ---- Visible drawing (visible_drawing.cpp) ----
     // Draws, in draw order, the objects standing within `reach` of the view

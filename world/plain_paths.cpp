@@ -1,4 +1,4 @@
-// The plain paths: the game's algorithms as they are defined, walking
+// The plain paths: the game's algorithms in their plainest form, walking
 // everything. A frame updates every object in creation order, bubble-sorts
 // the draw list, draws every object, and walks both lists for the objects
 // marked removed; a question about other objects walks them in update order.
