@@ -97,7 +97,7 @@ std::unique_ptr<cGame> enter(const std::string& name, int path, sf::RenderWindow
     std::unique_ptr<cGame> game(new cGame(window));
     game->levelNames = {name};
     game->levelMarks = {new std::vector<LevelMark>};
-    game->health = game->maxHealth = 3;
+    game->health = game->maxHealth = kStartHealth;
     game->state = Playing;
     game->hasBrain = true;
     game->buildLevel(1);

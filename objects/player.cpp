@@ -21,7 +21,7 @@ constexpr int kScrambleSwaps = 25;
 constexpr double kWalkAnimSpeed = 0.087;
 constexpr double kWalkFrames = 4;
 constexpr double kBubbleOffsetX = 12;
-constexpr double kBubbleOffsetY = -32;
+constexpr double kBubbleOffsetY = -kBubbleRise;
 
 // The level's edge is a wall: a step that would take the hero's tile (the
 // 64 x 45 cell at his position) out of the level's rectangle is blocked,

@@ -90,6 +90,8 @@ inline constexpr double kHeroFeet = (kPlayerRule.boxTop + kPlayerRule.boxBottom)
 inline constexpr KindRule kGhostRule{20, 48, 44, 64, 100000, false};
 
 // Where pictures stand in their cell, away from the object's position: the
-// heart pick-up is inset, the ghost hovers above its shadow.
+// heart pick-up is inset, the ghost hovers above its shadow, and the bubble
+// over the hero's head rises above his position.
 inline constexpr double kHeartInset = 8;
 inline constexpr double kGhostHover = 12;
+inline constexpr double kBubbleRise = 32;

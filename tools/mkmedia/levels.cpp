@@ -17,7 +17,11 @@ namespace mkmedia {
 
 namespace {
 
-constexpr int kFirstHeroRow = 3;  // counted from the top border row, 0
+// Play starts with the camera at the level's top-left corner, where the
+// heads-up panel covers the top of the view (and, with many hearts, most of its
+// width). From this row down (counted from the top border row, 0) neither the
+// hero nor the bubble above his head reaches under it.
+constexpr int kFirstHeroRow = int((kHudPanelHeight + kBubbleRise + kTileHeight - 1) / kTileHeight);
 
 Rgba keyColour(Tile tile) {
     for (const TileColour& key : kColourKey)
@@ -76,10 +80,6 @@ Pic levelPicture(const std::string& path, int level, int& heartSlots) {
     }
     if (heroes != 1) fail(path + ": a level needs exactly one hero start '@'");
     if (pits < 1) fail(path + ": a level needs a pit 'O'");
-    // Play starts with the camera at the level's top-left corner, where the
-    // heads-up panel covers the top 64 pixels (and, with many hearts, most of the
-    // width). From row 3 down (y = 135) neither the hero nor his bubble (32 pixels
-    // above him) reaches under it.
     if (heroRow < kFirstHeroRow)
         fail(path + ": the hero starts in row " + std::to_string(heroRow) + "; start him in row " +
              std::to_string(kFirstHeroRow) + " or lower, clear of the heads-up panel");
