@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drawing.h"
 #include "game/level_mark.h"
 #include "game/saved_run.h"
 #include "world/level_reload.h"
@@ -177,8 +178,16 @@ public:
     cObject* firstWithin(const cObject& from, ObjectKind kind, double reach);
     // Draws a picture of the level with its top-left corner at (x, y), as
     // drawSpriteAt does: gathered into the sprite batch while the fast play
-    // step draws, straight into the window otherwise.
-    void drawInLevel(sf::Sprite* sprite, double x, double y, bool mirrored = false);
+    // step draws, straight into the window otherwise. (Every object's draw
+    // comes here, so it stays inline.)
+    void drawInLevel(sf::Sprite* sprite, double x, double y, bool mirrored = false) {
+        if (!window) return;
+        if (batch.active) {
+            batch.add(sprite, x, y, mirrored);
+        } else {
+            drawSpriteAt(*window, sprite, x, y, mirrored);
+        }
+    }
 
     // One frame of the Playing screen: play, or the pause (pause.cpp).
     void playingStep();

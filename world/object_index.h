@@ -102,12 +102,7 @@ private:
         std::int32_t next;  // the next actor in the cell, or -1
         double boxX, boxY;
     };
-    // An acting object's part in keeping the draw order. Objects whose depth
-    // never changed since the index was built stand in the draw list in the
-    // order of (depth, drawSeq). One whose depth changes (the hero) is
-    // "displaced": its place among equal depths depends on where it came
-    // from, so the index keeps its place in the list and the drawSeq of the
-    // equal-depth object right after it.
+    // An acting object's part in keeping the draw order (see draw_order.cpp).
     struct DrawPlace {
         double depth;            // its depth at the last sort
         bool displaced;          // its depth changed since it was sorted in by key

@@ -91,15 +91,6 @@ void cGame::playStepFast() {
     index.removeMarked(*this);
 }
 
-void cGame::drawInLevel(sf::Sprite* sprite, double x, double y, bool mirrored) {
-    if (!window) return;
-    if (batch.active) {
-        batch.add(sprite, x, y, mirrored);
-    } else {
-        drawSpriteAt(*window, sprite, x, y, mirrored);
-    }
-}
-
 void cGame::moveCamera() {
     if (!player) return;
     const double cx = cameraCentre(kHalfViewWidth, player->x + kCellCentre, levelWidth);
