@@ -62,8 +62,9 @@ public:
     // Set when the level's objects were replaced (nextLevel, restartLevel),
     // cleared at the start of each play step. An update can replace the whole
     // level, deleting the very objects being walked, the one updating among
-    // them: the play step checks this after every update and then ends the
-    // frame at once, touching no object and drawing nothing.
+    // them: the play step checks this after every update and then ends at
+    // once, with no further update, drawing or removal, and frameStep skips
+    // the rest of its frame too.
     bool levelChanged = false;
     std::int32_t currentLevel = 0;  // 1-based; 0 before the first level, one past the last at the ending
     sf::Sprite* groundSprite = nullptr;  // the current level's floor tile; not owned
@@ -100,8 +101,8 @@ public:
     // plays the fast paths; the plain ones are the reference they are checked
     // against, side by side. Only world/ reads this switch.
     bool usePlainPaths = false;
-    cObjectIndex index;
-    cSpriteBatch batch;
+    cObjectIndex index;  // the fast paths' cache of the two lists
+    cSpriteBatch batch;  // gathers the fast frame's pictures into vertex arrays
     // The pause of play: the pause key's history, like Space's and S's, and
     // whether play stands still (the game clock stopped, the last frame of
     // play shown dimmed).
