@@ -8,10 +8,11 @@
 #include "app/platform.h"
 #include "game/game.h"
 #include "game/texts.h"
+#include "world/rules.h"
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, 640, 480);
+const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
 const sf::Color kDimColour(0, 0, 0, 128);
 const sf::Color kPanelColour(0, 0, 0, 176);  // as behind the story pages' texts
 
@@ -56,7 +57,7 @@ void cGame::drawPause() {
     if (!window) return;
     window->setView(sf::View(kScreenRect));
     if (pausedPicture) drawPictureAt(*window, *pausedPicture, 0, 0);
-    drawRectangle(*window, 0, 0, 640, 480, kDimColour);
+    drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kDimColour);
     drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
     drawText("PAUSED", kTitleX, kTitleY, 1.0);
     drawText(kPauseKeysText, kKeysX, kKeysY, 0.5);
