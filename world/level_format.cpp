@@ -8,6 +8,21 @@
 #include <sys/stat.h>
 #include <vector>
 
+const char* tileName(Tile tile) {
+    switch (tile) {
+        case Tile::Floor: return "floor";
+        case Tile::Brick: return "wall";
+        case Tile::Player: return "hero";
+        case Tile::Hole: return "pit";
+        case Tile::Brain: return "brain";
+        case Tile::ZombieGhost: return "ghost";
+        case Tile::Door: return "door";
+        case Tile::Heart: return "heart";
+        case Tile::Sign: return "sign";
+    }
+    return "?";
+}
+
 Tile tileOf(const sf::Color& pixel) {
     for (const TileColour& key : kColourKey) {
         if (pixel.r == key.r && pixel.g == key.g && pixel.b == key.b && pixel.a == key.a) return key.tile;

@@ -27,6 +27,10 @@ inline constexpr TileColour kColourKey[] = {
     {128, 64, 0, 255, Tile::Sign},
 };
 
+// What an author calls a tile: "wall", "hero", "pit" and so on, as the
+// level checker's messages and the palette file name them.
+const char* tileName(Tile tile);
+
 // The largest level image the game accepts, in pixels on either side.
 inline constexpr unsigned kMaxLevelSide = 1024;
 

@@ -46,21 +46,6 @@ constexpr std::size_t kMaxSignTextBytes = 64u << 10;
 // checks are left out and said so.
 constexpr long kMaxWalkedTiles = 22000;
 
-const char* tileName(Tile tile) {
-    switch (tile) {
-        case Tile::Floor: return "floor";
-        case Tile::Brick: return "wall";
-        case Tile::Player: return "hero";
-        case Tile::Hole: return "pit";
-        case Tile::Brain: return "brain";
-        case Tile::ZombieGhost: return "ghost";
-        case Tile::Door: return "door";
-        case Tile::Heart: return "heart";
-        case Tile::Sign: return "sign";
-    }
-    return "?";
-}
-
 std::string hex(const sf::Color& c) {
     char text[16];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);

@@ -10,21 +10,6 @@
 
 namespace mkmedia {
 
-const char* keyName(Tile tile) {
-    switch (tile) {
-        case Tile::Floor: return "floor";
-        case Tile::Brick: return "wall";
-        case Tile::Player: return "hero";
-        case Tile::Hole: return "pit";
-        case Tile::Brain: return "brain";
-        case Tile::ZombieGhost: return "ghost";
-        case Tile::Door: return "door";
-        case Tile::Heart: return "heart";
-        case Tile::Sign: return "sign";
-    }
-    return "?";
-}
-
 void makePalette(const std::string& dataDir) {
     const std::string path = dataDir + "/" + kPaletteFile;
     std::ofstream out(path, std::ios::binary);
@@ -35,7 +20,7 @@ void makePalette(const std::string& dataDir) {
            "# Floor is any other colour; leave it transparent.\n";
     for (const TileColour& key : kColourKey) {
         char line[64];
-        std::snprintf(line, sizeof line, "%3d %3d %3d\t%s\n", key.r, key.g, key.b, keyName(key.tile));
+        std::snprintf(line, sizeof line, "%3d %3d %3d\t%s\n", key.r, key.g, key.b, tileName(key.tile));
         out << line;
     }
     if (!out) fail("cannot write " + path);
@@ -54,7 +39,7 @@ void makeSwatches(const Sources& src, const std::string& docsDir) {
         return pic;
     };
     for (const TileColour& key : kColourKey)
-        savePng(swatch(Rgba{key.r, key.g, key.b, key.a}, false), docsDir + "/key/" + keyName(key.tile) + ".png");
+        savePng(swatch(Rgba{key.r, key.g, key.b, key.a}, false), docsDir + "/key/" + tileName(key.tile) + ".png");
     savePng(swatch(Rgba{}, true), docsDir + "/key/floor.png");
 }
 
