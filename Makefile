@@ -64,12 +64,13 @@ test: build
 	fi
 
 # The unit tests and a shorter soak again, built with the address and
-# undefined-behaviour sanitizers.
+# undefined-behaviour sanitizers (tests/run_sanitized.sh says what it does
+# when the leak checker itself crashes).
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS) --target quorvelle_tests quorvelle_soak
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_tests
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./build-asan/tests/quorvelle_soak --frames 20000
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) tests/run_sanitized.sh ./build-asan/tests/quorvelle_tests
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) tests/run_sanitized.sh ./build-asan/tests/quorvelle_soak --frames 20000
 
 # The previews of the shipped levels in docs/LEVELS.md, drawn by the checker.
 level-previews: build
