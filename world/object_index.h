@@ -80,6 +80,8 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // More removals than this at once go through one pass over each list.
+    static constexpr std::size_t kFewRemovals = 16;
     // A ghost farther than this from the hero neither starts nor stops chasing
     // him this frame: its chase range, plus what he can move in a frame (a
     // diagonal step, under one and a half steps) and what it can, plus a tile
@@ -232,5 +234,6 @@ private:
 
     // ---- removal.cpp ----
     void forget(cObject* object);
+    void removeManyMarked(cGame& game);
     std::vector<cObject*> removals;
 };

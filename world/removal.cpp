@@ -32,6 +32,10 @@ void cObjectIndex::removeMarked(cGame& game) {
     }
     std::sort(removals.begin(), removals.end());
     removals.erase(std::unique(removals.begin(), removals.end()), removals.end());
+    if (removals.size() > kFewRemovals) {
+        removeManyMarked(game);
+        return;
+    }
     for (cObject* object : removals) {
         auto inObjects = std::find(objects.begin(), objects.end(), object);
         auto inDrawList = std::find(drawList.begin(), drawList.end(), object);
@@ -44,6 +48,55 @@ void cObjectIndex::removeMarked(cGame& game) {
             if (actors[k].order.drawIndex > place) --actors[k].order.drawIndex;
         }
         delete object;
+    }
+    removals.clear();
+    knownObjects = objects.size();
+    knownDrawn = drawList.size();
+    notePlacesAmongEqualDepths(game);
+}
+
+// Many at once (a tool taking out every door its walk broke): one pass over
+// each list instead of a search and an erase for every object. It leaves the
+// lists, the index and the deletions as the loop above would.
+void cObjectIndex::removeManyMarked(cGame& game) {
+    std::vector<cObject*>& objects = game.objects;
+    std::vector<cObject*>& drawList = game.drawList;
+    // `removals` is sorted: an object leaves only if it is still marked and
+    // stands in both lists.
+    auto candidate = [this](const cObject* object) {
+        const auto it = std::lower_bound(removals.begin(), removals.end(), object);
+        return it != removals.end() && *it == object ? std::size_t(it - removals.begin()) : kNone;
+    };
+    std::vector<unsigned char> inLists(removals.size(), 0);
+    for (const cObject* object : objects) {
+        const std::size_t k = candidate(object);
+        if (k != kNone && object->removed) inLists[k] |= 1;
+    }
+    // Where each leaving object stands in the draw list, in increasing order.
+    std::vector<std::size_t> places;
+    for (std::size_t p = 0; p < drawList.size(); ++p) {
+        const std::size_t k = candidate(drawList[p]);
+        if (k != kNone && inLists[k] == 1) {
+            inLists[k] = 3;
+            places.push_back(p);
+        }
+    }
+    auto leaves = [&](const cObject* object) {
+        const std::size_t k = candidate(object);
+        return k != kNone && inLists[k] == 3;
+    };
+    objects.erase(std::remove_if(objects.begin(), objects.end(), leaves), objects.end());
+    drawList.erase(std::remove_if(drawList.begin(), drawList.end(), leaves), drawList.end());
+    for (std::size_t k = 0; k < removals.size(); ++k) {
+        if (inLists[k] == 3) forget(removals[k]);
+    }
+    // Each displaced actor moves up by the number of leaving objects before it.
+    for (std::size_t k : displacedActors) {
+        std::size_t& drawIndex = actors[k].order.drawIndex;
+        drawIndex -= std::size_t(std::lower_bound(places.begin(), places.end(), drawIndex) - places.begin());
+    }
+    for (std::size_t k = 0; k < removals.size(); ++k) {
+        if (inLists[k] == 3) delete removals[k];
     }
     removals.clear();
     knownObjects = objects.size();

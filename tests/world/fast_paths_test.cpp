@@ -249,6 +249,44 @@ TEST(FastPaths, RandomSessionsKeepEveryObjectStateOfThePlainPaths) {
     }
 }
 
+// A tool can take many objects out at once (the level checker's walk removes
+// every door it broke in one go); the index then passes over each list once.
+// Every few hundred frames of a session a random batch well over a frame's
+// few removals is marked on both records: the lists, the deletions and every
+// frame after must stay those of the plain removal.
+TEST(FastPaths, ManyRemovalsAtOnceLeaveWhatTheyLeaveOneByOne) {
+    int batches = 0;
+    for (std::uint32_t seed = 21; seed <= 24; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        SideBySide play(seed, randomLevels(random), nullptr);
+        for (std::uint32_t n = 1; n <= 1500 && !play.over(); ++n) {
+            play.chooseKeys(play.fast());
+            fakeNow += kFrameMillis;
+            play.frame(play.fast(), n, nullptr);
+            play.frame(play.plain(), n, nullptr);
+            if (n % 300 == 150 && play.fast().state == Playing) {
+                // Anything but the hero and what he may be holding on to.
+                std::vector<std::size_t> places;
+                for (std::size_t i = 0; i < play.fast().objects.size(); ++i) {
+                    const std::int32_t kind = play.fast().objects[i]->kind;
+                    if (kind != Player && kind != Sign && kind != Door && random() % 2 == 0) places.push_back(i);
+                }
+                if (places.size() <= 16) continue;  // a level too small for a batch
+                ++batches;
+                for (cGame* game : {&play.fast(), &play.plain()}) {
+                    for (std::size_t i : places) game->markRemoved(game->objects[i]);
+                    game->eraseMarkedObjects();
+                }
+            }
+            if (stateOf(play.fast()) != stateOf(play.plain())) {
+                ASSERT_EQ(stateOf(play.fast(), true), stateOf(play.plain(), true)) << "frame " << n;
+            }
+        }
+    }
+    EXPECT_GE(batches, 4);
+}
+
 // Where two frames differ, for the failure message.
 std::string firstDifference(const sf::Image& a, const sf::Image& b) {
     int count = 0;

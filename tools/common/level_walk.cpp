@@ -18,13 +18,6 @@ struct Step {
     int i, j;  // steps from the hero's start, along x and y
 };
 
-// Takes objects out of the level and deletes them, the way the play step
-// does: the object index is kept, not built anew for every broken door.
-void removeObjects(cGame& game, const std::vector<cObject*>& gone) {
-    for (cObject* object : gone) game.markRemoved(object);
-    game.eraseMarkedObjects();
-}
-
 }  // namespace
 
 Walk walkHero(cGame& game) {
@@ -41,26 +34,8 @@ Walk walkHero(cGame& game) {
     auto index = [&](Step s) { return std::size_t(s.j - minJ) * std::size_t(columns) + std::size_t(s.i - minI); };
     auto px = [&](Step s) { return x0 + s.i * kHeroStep; };
     auto py = [&](Step s) { return y0 + s.j * kHeroStep; };
-    auto blocked = [&](double x, double y) {
-        return hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y);
-    };
-    std::vector<Step> frontier;
-    // Positions a door stood in the way of: once doors are broken, only these
-    // can open up (walls and signs stay).
-    std::vector<Step> behindDoors;
-    auto stepOn = [&](Step s) {
-        const Step next[] = {{s.i - 1, s.j}, {s.i + 1, s.j}, {s.i, s.j - 1}, {s.i, s.j + 1}};
-        for (const Step& n : next) {
-            if (n.i < minI || n.i > maxI || n.j < minJ || n.j > maxJ || seen[index(n)]) continue;
-            if (blocked(px(n), py(n))) {
-                if (hero.findCollision(Door, px(n), py(n))) behindDoors.push_back(n);
-                continue;
-            }
-            seen[index(n)] = true;
-            frontier.push_back(n);
-        }
-    };
-    // The doors by tile, to find those within breaking reach of a position.
+    // The doors not yet broken, by tile, to find those within breaking reach
+    // of a position or in the hero's way.
     const int tileColumns = int(game.levelWidth / kTileWidth) + 1, tileRows = int(game.levelHeight / kTileHeight) + 1;
     std::vector<std::vector<cObject*>> doorsByTile(std::size_t(tileColumns) * std::size_t(tileRows));
     auto tileOfPoint = [&](double x, double y, int& c, int& r) {
@@ -74,6 +49,42 @@ Walk walkHero(cGame& game) {
         if (c >= 0 && r >= 0 && c < tileColumns && r < tileRows)
             doorsByTile[std::size_t(r) * std::size_t(tileColumns) + std::size_t(c)].push_back(o);
     }
+    // A broken door is marked removed at once and taken out of the level when
+    // the walk ends, in one go: taking each out as it breaks would pass over
+    // every object of a large level for every door. Until then the level's
+    // query still finds it, so a door it finds that is broken is looked past,
+    // at the unbroken doors whose boxes could meet his.
+    auto doorInTheWay = [&](double x, double y) {
+        const cObject* door = hero.findCollision(Door, x, y);
+        if (!door || !door->removed) return door != nullptr;
+        int c0, r0, c1, r1;
+        tileOfPoint(x + hero.boxLeft - door->boxRight, y + hero.boxTop - door->boxBottom, c0, r0);
+        tileOfPoint(x + hero.boxRight - door->boxLeft, y + hero.boxBottom - door->boxTop, c1, r1);
+        for (int r = std::max(r0 - 1, 0); r <= std::min(r1 + 1, tileRows - 1); ++r)
+            for (int c = std::max(c0 - 1, 0); c <= std::min(c1 + 1, tileColumns - 1); ++c)
+                for (const cObject* other : doorsByTile[std::size_t(r) * std::size_t(tileColumns) + std::size_t(c)])
+                    if (boxesOverlap(hero, x, y, *other)) return true;
+        return false;
+    };
+    auto blocked = [&](double x, double y) {
+        return hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || doorInTheWay(x, y);
+    };
+    std::vector<Step> frontier;
+    // Positions a door stood in the way of: once doors are broken, only these
+    // can open up (walls and signs stay).
+    std::vector<Step> behindDoors;
+    auto stepOn = [&](Step s) {
+        const Step next[] = {{s.i - 1, s.j}, {s.i + 1, s.j}, {s.i, s.j - 1}, {s.i, s.j + 1}};
+        for (const Step& n : next) {
+            if (n.i < minI || n.i > maxI || n.j < minJ || n.j > maxJ || seen[index(n)]) continue;
+            if (blocked(px(n), py(n))) {
+                if (doorInTheWay(px(n), py(n))) behindDoors.push_back(n);
+                continue;
+            }
+            seen[index(n)] = true;
+            frontier.push_back(n);
+        }
+    };
 
     Walk walk;
     frontier.push_back(Step{0, 0});
@@ -118,8 +129,10 @@ Walk walkHero(cGame& game) {
                 }
         }
         if (broken.empty()) break;
-        for (cObject* door : broken) walk.brokenDoors.push_back(Spot{door->x, door->y});
-        removeObjects(game, broken);
+        for (cObject* door : broken) {
+            walk.brokenDoors.push_back(Spot{door->x, door->y});
+            game.markRemoved(door);
+        }
         walk.doorsBroken += int(broken.size());
         // Walk on into what the broken doors freed.
         std::vector<Step> waiting;
@@ -127,13 +140,14 @@ Walk walkHero(cGame& game) {
         for (const Step& n : waiting) {
             if (seen[index(n)]) continue;
             if (blocked(px(n), py(n))) {
-                if (hero.findCollision(Door, px(n), py(n))) behindDoors.push_back(n);
+                if (doorInTheWay(px(n), py(n))) behindDoors.push_back(n);
                 continue;
             }
             seen[index(n)] = true;
             frontier.push_back(n);
         }
     }
+    game.eraseMarkedObjects();  // the broken doors
     return walk;
 }
 
