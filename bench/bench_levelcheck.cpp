@@ -1,11 +1,16 @@
 // What an author waits for: the whole levelcheck program, run as a child
-// process, checking a 1024x1024 level and drawing its preview.
+// process, checking a 1024x1024 level and drawing its preview. Then the check
+// and the preview in this process, side by side: the walls kept as a map of
+// tiles (what the checker does) and, as the reference, a wall object on every
+// tile (as the game builds a level).
 //   Levelcheck/Rooms   144 rooms of floor linked by corridors and doors, walls
 //                      all around them (about 10 000 open tiles, walked step
 //                      by step), hearts, signs and ghosts in the rooms
 //   Levelcheck/Open    one open field of a million tiles (too large to walk:
 //                      the walk's checks are left out, with a warning)
 // Needs a display for the preview (`make bench` runs under xvfb-run).
+#include "tools/levelcheck/author_check.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <benchmark/benchmark.h>
 
@@ -63,11 +68,15 @@ void run(benchmark::State& state, const sf::Image& level, const char* name) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / name).string(), out = (dir / "preview.png").string();
     level.saveToFile(file);
-    const std::string command =
-        "'" QUORVELLE_LEVELCHECK "' --preview '" + out + "' '" + file + "' > /dev/null 2>&1";
+    // From the repository, where it finds the game's pictures (the benchmark's
+    // own folder has a media folder of generated levels only). Both levels
+    // have warnings and no errors: anything but status 0 means the preview or
+    // the check went wrong, and the time would mean nothing.
+    const std::string command = "cd '" QUORVELLE_SOURCE_DIR "' && '" QUORVELLE_LEVELCHECK "' --preview '" + out +
+                                "' '" + file + "' > /dev/null 2>&1";
     for (auto _ : state) {
         const int status = std::system(command.c_str());
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) state.SkipWithError("levelcheck failed");
+        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("levelcheck failed");
     }
     std::filesystem::remove_all(dir);
 }
@@ -75,7 +84,26 @@ void run(benchmark::State& state, const sf::Image& level, const char* name) {
 void Rooms(benchmark::State& state) { run(state, roomsLevel(), "rooms.png"); }
 void Open(benchmark::State& state) { run(state, openLevel(), "open.png"); }
 
+// checkLevel with the preview drawn where the program draws it (not written).
+void checkInProcess(benchmark::State& state, const sf::Image& level, bool wallObjects) {
+    for (auto _ : state) {
+        authorcheck::Report report(nullptr);
+        authorcheck::Placement where;
+        where.wallObjects = wallObjects;
+        sf::Image picture;
+        where.built = [&](cGame& game, levelwalk::Walls& walls) {
+            if (!authorcheck::drawPreview(game, walls, true, picture)) state.SkipWithError("no preview");
+        };
+        benchmark::DoNotOptimize(authorcheck::checkLevel("rooms.png", level, "", where, report));
+    }
+}
+
+void RoomsWallMap(benchmark::State& state) { checkInProcess(state, roomsLevel(), false); }
+void RoomsWallObjects(benchmark::State& state) { checkInProcess(state, roomsLevel(), true); }
+
 }  // namespace
 
 BENCHMARK(Rooms)->Name("Levelcheck/Rooms")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(Open)->Name("Levelcheck/Open")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RoomsWallMap)->Name("LevelcheckInProcess/Rooms/wall-map")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(RoomsWallObjects)->Name("LevelcheckInProcess/Rooms/wall-objects")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -4,10 +4,12 @@
 // refuses a level map before it becomes one.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class cBrick;
 class cGame;
 class cObject;
 
@@ -16,6 +18,43 @@ namespace levelwalk {
 // One position of the hero (his `x`, `y`).
 struct Spot {
     double x, y;
+};
+
+// The walls of a level kept as a map of tiles, not as one object each: a
+// large level has a million of them, and a million objects take seconds to
+// make, file and free. One wall object, never added to the level, stands in
+// for all: moved onto a tile it answers the game's own questions there (its
+// box, its picture), so nothing here restates a rule.
+class Walls {
+public:
+    // An empty map of `columns` x `rows` tiles for the level in `game`.
+    Walls(cGame& game, int columns, int rows);
+    ~Walls();
+    Walls(const Walls&) = delete;
+    Walls& operator=(const Walls&) = delete;
+
+    void add(int column, int row);
+    bool at(int column, int row) const {
+        return column >= 0 && row >= 0 && column < columns_ && row < rows_ &&
+               tiles_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+    }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    bool empty() const { return count_ == 0; }
+
+    // Whether the hero's box at (x, y) meets a wall's: what the level's
+    // collision query says when the walls are objects.
+    bool blocks(const cObject& hero, double x, double y);
+    // The wall object of the tile, made as the level builder makes it: the
+    // same object every call, moved there.
+    cBrick& standIn(int column, int row);
+
+private:
+    cGame& game_;
+    int columns_, rows_;
+    long count_ = 0;
+    std::vector<unsigned char> tiles_;
+    std::unique_ptr<cBrick> probe_;  // made with the first wall, when the level's number is known
 };
 
 struct Walk {
@@ -31,8 +70,9 @@ struct Walk {
 // arrow keys move him: 4 pixels per step along one axis, never into a wall,
 // sign or door box, and no further from a pit he falls into. Every door within
 // breaking reach of a reached position is broken (deleted from the level) and
-// the walk goes on, until no door is left in reach.
-Walk walkHero(cGame& game);
+// the walk goes on, until no door is left in reach. `walls`, when given,
+// holds the level's walls, and the level then has no wall objects.
+Walk walkHero(cGame& game, Walls* walls = nullptr);
 
 // The width of the heads-up panel with `heartSlots` heart slots, in pixels.
 double panelWidth(int heartSlots);

@@ -96,14 +96,21 @@ bool pngSize(const std::vector<unsigned char>& b, unsigned long& w, unsigned lon
 // into a record without a window.
 }  // namespace
 
-void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText) {
+void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText,
+                levelwalk::Walls* walls) {
     game.currentLevel = surface ? 1 : 2;
     const sf::Vector2u size = image.getSize();
     for (unsigned c = 0; c < size.x; ++c)
         for (unsigned r = 0; r < size.y; ++r) {
             const double x = c * kTileWidth, y = r * kTileHeight;
             switch (tileOf(image.getPixel(c, r))) {
-                case Tile::Brick: game.addObject(new cBrick(x, y, &game)); break;
+                case Tile::Brick:
+                    if (walls) {
+                        walls->add(int(c), int(r));
+                    } else {
+                        game.addObject(new cBrick(x, y, &game));
+                    }
+                    break;
                 case Tile::Player: game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(x, y, &game))); break;
                 case Tile::Hole: game.addObject(new cHole(x, y, &game)); break;
                 case Tile::Brain: game.addObject(new cBrain(x, y, &game)); break;
@@ -146,7 +153,7 @@ std::string sideList(const std::set<Side>& sides) {
 
 // The sides from which a hero could stand within breaking reach of `door`:
 // every free position on his walking grid near it, reached or not.
-std::set<Side> breakableSides(cGame& game, const cObject& door, double x0, double y0) {
+std::set<Side> breakableSides(cGame& game, levelwalk::Walls& walls, const cObject& door, double x0, double y0) {
     cPlayer& hero = *game.player;
     std::set<Side> sides;
     const int i0 = int(std::floor((door.x - kDoorReach - x0) / kHeroStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kHeroStep));
@@ -156,7 +163,8 @@ std::set<Side> breakableSides(cGame& game, const cObject& door, double x0, doubl
             const double x = x0 + i * kHeroStep, y = y0 + j * kHeroStep;
             if (std::hypot(x - door.x, y - door.y) >= kDoorReach) continue;
             if (x < 0 || y < 0 || x > game.levelWidth || y > game.levelHeight) continue;
-            if (hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) || hero.findCollision(Door, x, y))
+            if (walls.blocks(hero, x, y) || hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) ||
+                hero.findCollision(Door, x, y))
                 continue;
             sides.insert(sideOf(door, x, y));
         }
@@ -466,8 +474,9 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     if (pits == 0) report.error(path, "has no pit, so it cannot be left. Paint a pixel #808080 where the way on is.");
 
     cGame game(nullptr);
-    buildImage(game, image, where.surface, signText);
-    if (where.built) where.built(game);
+    levelwalk::Walls walls(game, w, h);
+    buildImage(game, image, where.surface, signText, where.wallObjects ? nullptr : &walls);
+    if (where.built) where.built(game, walls);
     int hearts = 0;
     for (cObject* o : game.objects) hearts += o->kind == Heart;
     if (heroes.empty()) return hearts;
@@ -490,7 +499,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
         if (o->kind == Hole || o->kind == Heart || o->kind == Brain || o->kind == Sign) things.push_back(o);
     }
     const double x0 = game.player->x, y0 = game.player->y;
-    const levelwalk::Walk walk = levelwalk::walkHero(game);
+    const levelwalk::Walk walk = levelwalk::walkHero(game, where.wallObjects ? nullptr : &walls);
     const SpotGrid reached(walk.spots, game.levelWidth, game.levelHeight);
 
     bool anyPit = false;
@@ -530,7 +539,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     // Doors the walk never broke: from which side could they be, and where does he come?
     for (cObject* o : game.objects) {
         if (o->kind != Door) continue;
-        const std::set<Side> canBreak = breakableSides(game, *o, x0, y0);
+        const std::set<Side> canBreak = breakableSides(game, walls, *o, x0, y0);
         std::set<Side> comes;
         reached.near(o->x, o->y, 2 * kDoorReach + kTileWidth,
                      [&](const levelwalk::Spot& s) { comes.insert(sideOf(*o, s.x, s.y)); });
@@ -559,7 +568,8 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
     return hearts;
 }
 
-bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&)>& built, bool surface) {
+bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&, levelwalk::Walls&)>& built,
+               bool surface) {
     sf::Image image;
     if (!loadLevelFile(path, image, report)) return false;
     const std::string text = signTextOf(path, fs::path(path).filename().string(), report);

@@ -11,6 +11,9 @@
 #include <vector>
 
 class cGame;
+namespace levelwalk {
+class Walls;
+}
 
 namespace authorcheck {
 
@@ -51,9 +54,12 @@ bool loadLevelFile(const std::string& path, sf::Image& image, Report& report);
 struct Placement {
     bool surface = true;  // the first level of its list: grass and surface walls
     int heartSlots = kStartHealth;  // the panel's heart slots before this level's hearts
-    // Called with the level's objects once they are built, before the walk
-    // breaks any door (the preview draws them there).
-    std::function<void(cGame&)> built;
+    // Called with the level's objects and walls once they are built, before
+    // the walk breaks any door (the preview draws them there).
+    std::function<void(cGame&, levelwalk::Walls&)> built;
+    // Each wall made an object in the level, as the game makes them: the
+    // plain way the map of walls must agree with (tests compare the two).
+    bool wallObjects = false;
 };
 
 // Checks one level image (already loaded from `path`). `signText` is what its
@@ -68,13 +74,15 @@ std::string signTextOf(const std::string& path, const std::string& listedName, R
 
 // Makes the objects of a level image into `game` (a record without a
 // window), as the game's level builder does, every sign showing `signText`.
-void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText);
+// The walls go into `walls` when it is given, else into the level as objects.
+void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText,
+                levelwalk::Walls* walls = nullptr);
 
 // Checks the level file at `path` (alone: the first and only level of a run).
 // `built` as in Placement; `surface` only changes the pictures the objects
 // take. Returns false when the file cannot be read.
-bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&)>& built = {},
-               bool surface = true);
+bool checkFile(const std::string& path, Report& report,
+               const std::function<void(cGame&, levelwalk::Walls&)>& built = {}, bool surface = true);
 
 // Checks a pack: its levels.txt and every level it lists, in order.
 void checkPack(const std::string& dir, Report& report);
@@ -88,10 +96,13 @@ bool levelFromText(const std::string& mapPath, const std::string& outPath, Repor
 // display. Reports what stands in the way and returns false.
 bool loadPreviewPictures(const std::string& outPath, Report& report);
 
-// Draws the built level in `game` as the game draws it, with the game's
-// pictures, into `outPath`: the whole level, at most kMaxPreviewSide pixels on
-// its longer side. Reports what stands in the way and returns false.
+// Draws the built level in `game`, with its `walls`, as the game draws it,
+// with the game's pictures: the whole level, at most kMaxPreviewSide pixels
+// on its longer side. Returns false when no picture could be made.
 inline constexpr unsigned kMaxPreviewSide = 2048;
-bool writePreview(cGame& game, bool surface, const std::string& outPath, Report& report);
+bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& picture);
+
+// drawPreview into `outPath`. Reports what stands in the way and returns false.
+bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const std::string& outPath, Report& report);
 
 }  // namespace authorcheck

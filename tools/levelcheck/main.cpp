@@ -13,6 +13,7 @@
 #include "tools/levelcheck/shipped.h"
 
 #include <SFML/System/Err.hpp>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -85,6 +86,14 @@ int summary(const authorcheck::Report& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Checking a large level makes and frees buffers of many megabytes (the
+    // walk's, the preview's pictures, the renderer's). By default each such
+    // buffer is mapped afresh and handed back when freed, and every page of it
+    // faulted in again on its next use. Kept in the heap instead, a 1024 x 1024
+    // level is checked and drawn with half the page faults, in a quarter less
+    // time. The checker is short-lived.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     sf::err().rdbuf(nullptr);  // the image loader's own complaints; ours name the file
     if (argc == 1) return checkShippedLevels();
     if (argv[0] && *argv[0]) program = std::filesystem::path(argv[0]).filename().string();
@@ -142,8 +151,8 @@ int main(int argc, char** argv) {
     const bool pictures = authorcheck::loadPreviewPictures(preview, report);
     bool drawn = false;
     const bool surface = drawnAsSurface(target);
-    const bool read = authorcheck::checkFile(target, report, [&](cGame& game) {
-        if (pictures) drawn = authorcheck::writePreview(game, surface, preview, report);
+    const bool read = authorcheck::checkFile(target, report, [&](cGame& game, levelwalk::Walls& walls) {
+        if (pictures) drawn = authorcheck::writePreview(game, walls, surface, preview, report);
     }, surface);
     if (drawn) {
         std::printf("%s: drew %s into %s\n", program.c_str(), authorcheck::inQuotes(target).c_str(),
