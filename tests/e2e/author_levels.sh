@@ -32,23 +32,6 @@ card font.png 256x256 "rgb($TEXT)"
 GAME=$WORK/game
 make_game_dir "$GAME" "$GFX"
 
-# not_pixel FILE X Y R,G,B TOLERANCE LABEL: the pixel is NOT that colour.
-not_pixel() {
-    local file=$1 x=$2 y=$3 want=$4 tol=$5 label=$6 got
-    got=$(pixel "$file" "$x" "$y")
-    local IFS=,
-    local -a g=($got) w=($want)
-    local i d
-    for i in 0 1 2; do
-        d=$((g[i] - w[i]))
-        if [ "${d#-}" -gt "$tol" ]; then
-            pass "$label"
-            return 0
-        fi
-    done
-    fail "$label: pixel ($x,$y) is ($got) (see $file)"
-}
-
 shot() {
     SHOT=$WORK/$1.png
     capture "$WIN" "$SHOT"
@@ -84,7 +67,7 @@ sleep 1
 shot level-broken
 if game_running; then pass "--level: a broken save does not end the game"; else fail "--level: a broken save ended the game"; fi
 expect_pixel "$SHOT" 220 80 "$BRICK" 2 "--level: the old level plays on after a broken save"
-not_pixel "$SHOT" 600 470 "$FLOOR" 2 "--level: a notice at the bottom"
+expect_not_pixel "$SHOT" 600 470 "$FLOOR" 2 "--level: a notice at the bottom"
 grep -q "not reloaded, the old level plays on: Could not load level file: $ART/mine.png" "$GAME_ERR" &&
     pass "--level: the notice on standard error names the file" || fail "--level: no notice on standard error"
 
@@ -126,7 +109,7 @@ read_sign() {
         if [ "$cell" = y ]; then
             expect_pixel "$SHOT" "$x" 96 "$TEXT" 2 "$label: a glyph at x $x"
         else
-            not_pixel "$SHOT" "$x" 96 "$TEXT" 2 "$label: a gap at x $x"
+            expect_not_pixel "$SHOT" "$x" 96 "$TEXT" 2 "$label: a gap at x $x"
         fi
         x=$((x + 32))
     done

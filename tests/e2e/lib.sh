@@ -209,19 +209,38 @@ pixel() {
     convert "$1" -format "%[fx:round(255*$p.r)],%[fx:round(255*$p.g)],%[fx:round(255*$p.b)]" info:
 }
 
+# pixel_near GOT WANT TOLERANCE: whether the colours "r,g,b" GOT and WANT
+# differ by at most TOLERANCE on each channel.
+pixel_near() {
+    local IFS=,
+    local -a g=($1) w=($2)
+    local i d
+    for i in 0 1 2; do
+        d=$((g[i] - w[i]))
+        [ "${d#-}" -le "$3" ] || return 1
+    done
+}
+
 # expect_pixel FILE X Y R,G,B TOLERANCE LABEL: each channel within TOLERANCE.
 expect_pixel() {
     local file=$1 x=$2 y=$3 want=$4 tol=$5 label=$6 got
     got=$(pixel "$file" "$x" "$y")
-    local IFS=,
-    local -a g=($got) w=($want)
-    local i d
-    for i in 0 1 2; do
-        d=$((g[i] - w[i]))
-        if [ "${d#-}" -gt "$tol" ]; then
-            fail "$label: pixel ($x,$y) is ($got), expected ($want) (see $file)"
-            return 1
-        fi
-    done
+    if pixel_near "$got" "$want" "$tol"; then
+        pass "$label"
+    else
+        fail "$label: pixel ($x,$y) is ($got), expected ($want) (see $file)"
+        return 1
+    fi
+}
+
+# expect_not_pixel FILE X Y R,G,B TOLERANCE LABEL: some channel differs by
+# more than TOLERANCE.
+expect_not_pixel() {
+    local file=$1 x=$2 y=$3 want=$4 tol=$5 label=$6 got
+    got=$(pixel "$file" "$x" "$y")
+    if pixel_near "$got" "$want" "$tol"; then
+        fail "$label: pixel ($x,$y) is ($got) (see $file)"
+        return 1
+    fi
     pass "$label"
 }

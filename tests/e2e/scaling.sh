@@ -4,25 +4,7 @@
 # Runs on X servers of its own, so that the screen sizes are known and a
 # 1280x960 window fits on the screen.
 
-# own_display WxH: starts an Xvfb of that size and points DISPLAY at it.
-XVFB_PIDS=()
-own_display() {
-    local fd_file
-    fd_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fd_file" 2>/dev/null &
-    XVFB_PIDS+=($!)
-    local i
-    for i in $(seq 100); do
-        [ -s "$fd_file" ] && break
-        sleep 0.05
-    done
-    if [ ! -s "$fd_file" ]; then
-        echo "FAIL: could not start an X server of $1" >&2
-        exit 1
-    fi
-    export DISPLAY=:$(head -n1 "$fd_file")
-    rm -f "$fd_file"
-}
+source "$(dirname "$0")/display_lib.sh"
 own_display 1920x1080
 source "$(dirname "$0")/lib.sh"
 trap 'cleanup; kill "${XVFB_PIDS[@]}" 2>/dev/null' EXIT
