@@ -33,8 +33,8 @@ public:
             const std::uint8_t bit = bitOf(o->kind);
             if (bit == 0) continue;
             // His box at x meets the object's box only when x lies within
-            // (o.boxX + o.boxLeft - hero.boxRight, o.boxX + o.boxRight - hero.boxLeft];
-            // a tile to spare each way.
+            // [o.boxX + o.boxLeft - hero.boxRight, o.boxX + o.boxRight - hero.boxLeft),
+            // and so for y; a tile to spare each way.
             const int c0 = int(std::floor((o->boxX + o->boxLeft - hero.boxRight) / kTileWidth)) - 1;
             const int c1 = int(std::floor((o->boxX + o->boxRight - hero.boxLeft) / kTileWidth)) + 1;
             const int r0 = int(std::floor((o->boxY + o->boxTop - hero.boxBottom) / kTileHeight)) - 1;
