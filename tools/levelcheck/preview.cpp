@@ -40,9 +40,9 @@ bool loadPictures() {
 }
 
 // Writes `picture` as a PNG file with libpng's defaults. The picture
-// library's own writer takes a quarter of a second for a 2048 x 2048 preview,
-// four times as long, and writes twice the bytes. Nothing is left behind when
-// the writing fails.
+// library's own writer takes three to four times as long (a quarter of a
+// second for a 2048 x 2048 preview) and writes two to six times the bytes.
+// Nothing is left behind when the writing fails.
 bool writePngFile(const sf::Image& picture, const char* path) {
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return false;
