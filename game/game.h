@@ -20,6 +20,8 @@
 #include "world/object_index.h"
 #include "world/sprite_batch.h"
 
+enum class Tile;
+
 class cObject;
 class cPlayer;
 enum ObjectKind : std::int32_t;
@@ -152,6 +154,10 @@ public:
     // Makes the objects of the level `name` from its image, with `signText`
     // on its signs; sets the level's size and floor.
     void placeLevel(const sf::Image& image, const std::string& name, const std::string& signText);
+    // Makes the object that `tile` stands for at (x, y), as placeLevel does
+    // (the level tools build their levels with it too). `marked`: the player
+    // has taken this heart, or read this sign, before. Floor makes nothing.
+    void placeTile(Tile tile, double x, double y, const std::string& signText, bool marked);
     void nextLevel();
     void restartLevel();
     void addLevelMark(double x, double y);

@@ -43,6 +43,22 @@ void cGame::buildLevel(std::int32_t level) {
     placeLevel(image, name, signText);
 }
 
+void cGame::placeTile(Tile tile, double x, double y, const std::string& signText, bool marked) {
+    switch (tile) {
+        case Tile::Brick: addObject(new cBrick(x, y, this)); break;
+        case Tile::Player: player = static_cast<cPlayer*>(addObject(new cPlayer(x, y, this))); break;
+        case Tile::Hole: addObject(new cHole(x, y, this)); break;
+        case Tile::Brain: addObject(new cBrain(x, y, this)); break;
+        case Tile::ZombieGhost: addObject(new cZombieGhost(x, y, this)); break;
+        case Tile::Door: addObject(new cDoor(x, y, this)); break;
+        case Tile::Heart:
+            if (!marked) addObject(new cHeart(x, y, this));
+            break;
+        case Tile::Sign: addObject(new cSign(x, y, signText, marked, this)); break;
+        case Tile::Floor: break;
+    }
+}
+
 void cGame::placeLevel(const sf::Image& image, const std::string& name, const std::string& signText) {
     const std::vector<LevelMark>& marks = *levelMarks[static_cast<std::size_t>(currentLevel - 1)];
     const sf::Vector2u size = image.getSize();
@@ -52,19 +68,7 @@ void cGame::placeLevel(const sf::Image& image, const std::string& name, const st
             const double y = r * kTileHeight;
             const auto ix = static_cast<std::int32_t>(x);
             const auto iy = static_cast<std::int32_t>(y);
-            switch (tileOf(image.getPixel(c, r))) {
-                case Tile::Brick: addObject(new cBrick(x, y, this)); break;
-                case Tile::Player: player = static_cast<cPlayer*>(addObject(new cPlayer(x, y, this))); break;
-                case Tile::Hole: addObject(new cHole(x, y, this)); break;
-                case Tile::Brain: addObject(new cBrain(x, y, this)); break;
-                case Tile::ZombieGhost: addObject(new cZombieGhost(x, y, this)); break;
-                case Tile::Door: addObject(new cDoor(x, y, this)); break;
-                case Tile::Heart:
-                    if (!marked(marks, ix, iy)) addObject(new cHeart(x, y, this));
-                    break;
-                case Tile::Sign: addObject(new cSign(x, y, signText, marked(marks, ix, iy), this)); break;
-                case Tile::Floor: break;
-            }
+            placeTile(tileOf(image.getPixel(c, r)), x, y, signText, marked(marks, ix, iy));
         }
     }
 

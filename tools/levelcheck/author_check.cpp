@@ -6,7 +6,6 @@
 #include "game/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
-#include "objects/zombie_ghost.h"
 #include "tools/common/level_walk.h"
 #include "world/level_format.h"
 #include "world/level_png.h"
@@ -103,22 +102,11 @@ void buildImage(cGame& game, const sf::Image& image, bool surface, const std::st
     for (unsigned c = 0; c < size.x; ++c)
         for (unsigned r = 0; r < size.y; ++r) {
             const double x = c * kTileWidth, y = r * kTileHeight;
-            switch (tileOf(image.getPixel(c, r))) {
-                case Tile::Brick:
-                    if (walls) {
-                        walls->add(int(c), int(r));
-                    } else {
-                        game.addObject(new cBrick(x, y, &game));
-                    }
-                    break;
-                case Tile::Player: game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(x, y, &game))); break;
-                case Tile::Hole: game.addObject(new cHole(x, y, &game)); break;
-                case Tile::Brain: game.addObject(new cBrain(x, y, &game)); break;
-                case Tile::ZombieGhost: game.addObject(new cZombieGhost(x, y, &game)); break;
-                case Tile::Door: game.addObject(new cDoor(x, y, &game)); break;
-                case Tile::Heart: game.addObject(new cHeart(x, y, &game)); break;
-                case Tile::Sign: game.addObject(new cSign(x, y, signText, false, &game)); break;
-                case Tile::Floor: break;
+            const Tile tile = tileOf(image.getPixel(c, r));
+            if (tile == Tile::Brick && walls) {
+                walls->add(int(c), int(r));
+            } else {
+                game.placeTile(tile, x, y, signText, false);
             }
         }
     game.levelWidth = double(size.x) * kTileWidth;

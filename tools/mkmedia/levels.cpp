@@ -3,9 +3,6 @@
 #include "tools/mkmedia/mkmedia.h"
 
 #include "game/game.h"
-#include "objects/object.h"
-#include "objects/player.h"
-#include "objects/zombie_ghost.h"
 #include "tools/common/level_walk.h"
 #include "tools/common/text_map.h"
 #include "world/level_format.h"
@@ -37,17 +34,7 @@ void buildMap(cGame& game, const Pic& pic, int level) {
         for (int y = 0; y < pic.h; ++y) {
             const double wx = x * kTileWidth, wy = y * kTileHeight;
             const Rgba& p = pic.at(x, y);
-            switch (tileOf(sf::Color(p.r, p.g, p.b, p.a))) {
-                case Tile::Brick: game.addObject(new cBrick(wx, wy, &game)); break;
-                case Tile::Player: game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(wx, wy, &game))); break;
-                case Tile::Hole: game.addObject(new cHole(wx, wy, &game)); break;
-                case Tile::Brain: game.addObject(new cBrain(wx, wy, &game)); break;
-                case Tile::ZombieGhost: game.addObject(new cZombieGhost(wx, wy, &game)); break;
-                case Tile::Door: game.addObject(new cDoor(wx, wy, &game)); break;
-                case Tile::Heart: game.addObject(new cHeart(wx, wy, &game)); break;
-                case Tile::Sign: game.addObject(new cSign(wx, wy, "", false, &game)); break;
-                case Tile::Floor: break;
-            }
+            game.placeTile(tileOf(sf::Color(p.r, p.g, p.b, p.a)), wx, wy, "", false);
         }
     game.levelWidth = double(pic.w) * kTileWidth;
     game.levelHeight = double(pic.h) * kTileHeight;
