@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/numbers.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,26 +11,10 @@
 
 namespace {
 
-// A whole number from kMinScale to kMaxScale written in plain digits, or 0.
-int scaleValue(const char* text) {
-    if (text == nullptr || *text == '\0' || std::strlen(text) > 2) return 0;
+// A level number from 1 to kMaxStartLevel, or 0.
+int startValue(const std::string& text) {
     int value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return 0;
-        value = value * 10 + (*c - '0');
-    }
-    return (value >= kMinScale && value <= kMaxScale) ? value : 0;
-}
-
-// A level number from 1 to kMaxStartLevel written in plain digits, or 0.
-int startValue(const char* text) {
-    if (text == nullptr || *text == '\0' || *text == '0' || std::strlen(text) > 5) return 0;
-    int value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return 0;
-        value = value * 10 + (*c - '0');
-    }
-    return value <= kMaxStartLevel ? value : 0;
+    return wholeNumber(text, 1, kMaxStartLevel, value) ? value : 0;
 }
 
 // The value of an option given as "--name VALUE" or "--name=VALUE", or null
@@ -67,13 +53,12 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             parsed.windowGiven = true;
         } else if (arg == "--scale" || arg.rfind("--scale=", 0) == 0) {
             const bool joined = arg != "--scale";
-            if (!joined && i + 1 >= argc) return bad("--scale needs a value from 1 to 8");
-            const char* value = joined ? argv[i] + std::strlen("--scale=") : argv[++i];
-            parsed.options.scale = scaleValue(value);
+            if (!joined && i + 1 >= argc) return bad("--scale needs a value from " + scaleRangeText());
+            const char* given = joined ? argv[i] + std::strlen("--scale=") : argv[++i];
+            const std::string value = given != nullptr ? given : "";
             parsed.windowGiven = true;
-            if (parsed.options.scale == 0) {
-                return bad(std::string("bad value for --scale: '") + (value ? value : "") +
-                           "' (a whole number from 1 to 8)");
+            if (!scaleFromText(value, parsed.options.scale)) {
+                return bad("bad value for --scale: '" + value + "' (a whole number from " + scaleRangeText() + ")");
             }
         } else if (isOption(arg, "--level")) {
             const char* value = optionValue("--level", argc, argv, i);
@@ -108,12 +93,16 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     return parsed;
 }
 
+std::string scaleRangeText() { return std::to_string(kMinScale) + " to " + std::to_string(kMaxScale); }
+
+bool scaleFromText(const std::string& text, int& scale) { return wholeNumber(text, kMinScale, kMaxScale, scale); }
+
 std::string usageText() {
     return "Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n"
            "       quorvelle [--scale N] [--fullscreen] --level FILE.png\n"
            "       quorvelle [--scale N] [--fullscreen] --levels DIR|NAME [--start N]\n"
            "\n"
-           "  --scale N        open an N times larger window (N from 1 to 8), pixels kept crisp\n"
+           "  --scale N        open an N times larger window (N from " + scaleRangeText() + "), pixels kept crisp\n"
            "  --fullscreen     fill the screen with the largest whole scale that fits\n"
            "  --level FILE     play this one level image at once; F5 or saving it reloads it\n"
            "  --levels DIR     play the pack in DIR (its levels.txt and level images)\n"

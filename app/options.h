@@ -8,8 +8,15 @@
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 8;
 
+// The scale range as every text writes it: "1 to 8".
+std::string scaleRangeText();
+
+// A window scale as the player writes it (app/numbers.h), from kMinScale to
+// kMaxScale; false, and `scale` left alone, for anything else.
+bool scaleFromText(const std::string& text, int& scale);
+
 struct GameOptions {
-    int scale = 1;            // whole-pixel size of the window, 1 to 8
+    int scale = 1;            // whole-pixel size of the window, kMinScale to kMaxScale
     bool fullscreen = false;  // desktop mode, largest whole scale that fits, letterboxed
     // For level authors; empty and 0 when not given.
     std::string levelFile;    // --level: play this one level image at once

@@ -28,14 +28,6 @@ bool switchValue(const std::string& text, bool& value) {
     return false;
 }
 
-bool scaleValue(const std::string& text, int& value) {
-    if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
-    const int n = text[0] - '0';
-    if (n < kMinScale || n > kMaxScale) return false;
-    value = n;
-    return true;
-}
-
 const char* onOff(bool on) { return on ? "on" : "off"; }
 
 void readGameEntry(const IniLine& line, Settings& settings, const Reporter& report) {
@@ -48,8 +40,9 @@ void readGameEntry(const IniLine& line, Settings& settings, const Reporter& repo
                                        onOff(fallback));
         }
     } else if (line.name == "scale") {
-        if (!scaleValue(line.value, settings.scale)) {
-            report.at(line.number, "bad value '" + line.value + "' for scale (a whole number from 1 to 8); using " +
+        if (!scaleFromText(line.value, settings.scale)) {
+            report.at(line.number, "bad value '" + line.value + "' for scale (a whole number from " +
+                                       scaleRangeText() + "); using " +
                                        std::to_string(defaults.scale));
         }
     } else {

@@ -2,7 +2,7 @@
 //
 //   [game]
 //   sound = on          # on or off
-//   scale = 1           # window scale, 1 to 8
+//   scale = 1           # window scale, kMinScale to kMaxScale
 //   fullscreen = off    # on or off
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas

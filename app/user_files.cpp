@@ -202,4 +202,12 @@ std::string setFileAside(const std::string& path, std::string& why) {
     return "";
 }
 
+bool removeUserFile(const std::string& path, std::string& why) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    if (::unlink(path.c_str()) == 0) return true;
+    why = errorText(errno);
+    return false;
+}
+
 void setBeforeRenameHookForTesting(void (*hook)()) { beforeRenameHook = hook; }

@@ -38,6 +38,11 @@ bool writeUserFileAtomically(const std::string& path, const std::string& bytes, 
 // name, or an empty string (and `why`) when it could not be moved.
 std::string setFileAside(const std::string& path, std::string& why);
 
+// Removes the regular file at `path`. Anything else standing there (or
+// nothing) is left alone and counts as done; false, with `why`, when the
+// file could not be removed.
+bool removeUserFile(const std::string& path, std::string& why);
+
 // Test hook: called after the temporary file is written and flushed and
 // before it is renamed over the old one. nullptr restores the plain write.
 void setBeforeRenameHookForTesting(void (*hook)());

@@ -1,6 +1,5 @@
 #include "app/window.h"
 
-#include "app/controls.h"
 #include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
@@ -9,7 +8,6 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Window/Event.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,11 +24,6 @@ constexpr unsigned kBitsPerPixel = 2;
 
 WindowLayout layout;
 int windowedScale = 1;  // the window's scale, kept while in fullscreen
-
-// The window commands pressed in the events taken last, in order.
-constexpr std::size_t kMaxCommands = 8;
-Command pendingCommands[kMaxCommands];
-std::size_t pendingCount = 0;
 
 // The window icon, inside the media folder.
 const char* const kIconPath = "icon.png";
@@ -99,29 +92,6 @@ void centreOnScreen(sf::Window& window) {
     window.setPosition(sf::Vector2i(std::max(0, x), std::max(0, y)));
 }
 
-WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, unsigned desktopHeight) {
-    WindowLayout l;
-    if (!options.fullscreen) {
-        l.scale = options.scale;
-        l.width = kWindowWidth * static_cast<unsigned>(options.scale);
-        l.height = kWindowHeight * static_cast<unsigned>(options.scale);
-        return l;
-    }
-    l.fullscreen = true;
-    l.width = desktopWidth;
-    l.height = desktopHeight;
-    l.scale = static_cast<int>(std::max(1u, std::min(desktopWidth / kWindowWidth, desktopHeight / kWindowHeight)));
-    // A desktop smaller than the picture still shows its middle.
-    l.left = (static_cast<int>(desktopWidth) - static_cast<int>(kWindowWidth) * l.scale) / 2;
-    l.top = (static_cast<int>(desktopHeight) - static_cast<int>(kWindowHeight) * l.scale) / 2;
-    return l;
-}
-
-int largestWindowScale(unsigned desktopWidth, unsigned desktopHeight) {
-    const unsigned fit = std::min(desktopWidth / kWindowWidth, desktopHeight / kWindowHeight);
-    return static_cast<int>(std::clamp(fit, static_cast<unsigned>(kMinScale), static_cast<unsigned>(kMaxScale)));
-}
-
 void openMainWindow(const GameOptions& options) {
     if (!windowBuilt) {
         new (windowStorage) sf::RenderWindow;
@@ -183,8 +153,9 @@ bool changeScale(int steps) {
 
 bool runWindowCommands() {
     bool changed = false;
-    for (std::size_t i = 0; i < pendingCount; ++i) {
-        switch (pendingCommands[i]) {
+    const PressedCommands pressed = takePressedCommands();
+    for (std::size_t i = 0; i < pressed.count; ++i) {
+        switch (pressed.commands[i]) {
             case Command::Fullscreen:
                 changed = setFullscreen(!layout.fullscreen) || changed;
                 break;
@@ -198,7 +169,6 @@ bool runWindowCommands() {
                 break;
         }
     }
-    pendingCount = 0;
     return changed;
 }
 
@@ -219,34 +189,6 @@ void showFrame() {
         mainWindow.draw(picture, sf::BlendNone);  // the picture is opaque: copy it as it is
     }
     mainWindow.display();
-}
-
-bool drainEvents(sf::Window& window) {
-    pendingCount = 0;
-    sf::Event event;
-    while (window.pollEvent(event)) {
-        switch (event.type) {
-            case sf::Event::Closed:
-                return true;
-            case sf::Event::KeyPressed: {
-                if (event.key.code == sf::Keyboard::Escape) return true;
-                Command command;
-                if (commandForKey(event.key.code, event.key.alt, command) && pendingCount < kMaxCommands) {
-                    pendingCommands[pendingCount++] = command;
-                }
-                break;
-            }
-            case sf::Event::LostFocus:
-                setInputFocused(false);
-                break;
-            case sf::Event::GainedFocus:
-                setInputFocused(true);
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
 }
 
 void setWindowIcon(sf::Window& window) {

@@ -1,7 +1,12 @@
-// The one game window and the pieces of the frame loop that tests drive.
+// The one game window and the pieces of the frame loop that tests drive: the
+// window's making, its commands (fullscreen, scale), the picture the game
+// draws into and its display. The layout's arithmetic is app/window_layout,
+// the events app/window_events.
 #pragma once
 
 #include "app/options.h"
+#include "app/window_events.h"
+#include "app/window_layout.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -12,29 +17,9 @@
 // lives until the process ends.
 extern sf::RenderWindow& mainWindow;
 
-inline constexpr unsigned kWindowWidth = 640;
-inline constexpr unsigned kWindowHeight = 480;
 inline constexpr unsigned kFrameRate = 60;
 inline const sf::Color kClearColour(192, 192, 192, 255);
 inline const sf::Color kLetterboxColour(0, 0, 0, 255);
-
-// Where the game's 640x480 picture goes: the window's size, the whole-pixel
-// enlargement of the picture and its top-left corner in the window.
-struct WindowLayout {
-    unsigned width = kWindowWidth;
-    unsigned height = kWindowHeight;
-    int scale = 1;
-    int left = 0;
-    int top = 0;
-    bool fullscreen = false;
-};
-
-// A window `scale` times the picture, or in fullscreen the whole desktop with
-// the picture at the largest whole scale that fits (at least 1), centred.
-WindowLayout windowLayout(const GameOptions& options, unsigned desktopWidth, unsigned desktopHeight);
-
-// The largest whole scale whose window fits the desktop (at least 1).
-int largestWindowScale(unsigned desktopWidth, unsigned desktopHeight);
 
 // Opens mainWindow with the game's settings (title, close-only style, 24-bit
 // depth, 8-bit stencil, no antialiasing, the game's icon) in the size the
@@ -77,13 +62,6 @@ void showFrame();
 // desktop's width, which pushes them off the bottom of a wide screen (a
 // 640x480 window on a 1920x1080 screen loses 120 rows).
 void centreOnScreen(sf::Window& window);
-
-// Takes pending events up to the first close or Escape press and says
-// whether one came; events after it stay queued. Taking events is also what
-// refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
-// Focus events set the input focus (setInputFocused); presses of the window
-// commands' keys are kept for runWindowCommands.
-bool drainEvents(sf::Window& window);
 
 // The window icon: media/icon.png, or nothing when that is missing.
 void setWindowIcon(sf::Window& window);

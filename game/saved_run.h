@@ -1,33 +1,14 @@
 // A run to continue: the play-through as it stood when its current level was
 // last entered or restarted, kept in $XDG_DATA_HOME/quorvelle/run.ini when the
 // player quits during play and offered on the title screen at the next start.
+// The file's bytes are game/run_format, the file itself game/run_file; here
+// is what the record keeps of it.
 #pragma once
 
-#include "game/level_mark.h"
+#include "game/run_file.h"
+#include "game/run_format.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
-
-inline constexpr const char* kRunFileName = "run.ini";
-inline constexpr int kRunFormat = 1;
-// Even a list of thousands of levels with every heart taken stays far below this.
-inline constexpr std::size_t kMaxRunBytes = 16u << 20;
-
-struct SavedRun {
-    std::int32_t level = 0;  // 1-based, into levelNames
-    std::int32_t health = 0;
-    std::int32_t maxHealth = 0;
-    bool hasBrain = false;
-    std::uint32_t heartsObtained = 0;
-    std::uint32_t deaths = 0;
-    std::uint32_t doorsBroken = 0;
-    std::uint32_t signsRead = 0;
-    std::int32_t playMillis = 0;  // play time before the level was entered
-    std::vector<std::string> levelNames;           // the level list the run was played on
-    std::vector<std::vector<LevelMark>> levelMarks;  // one list per level
-};
 
 // The record's memory of runs: what the title screen offers, what a quit
 // writes. Off unless the record plays the shipped level list for a player.
@@ -41,16 +22,6 @@ struct RunMemory {
     SavedRun entry;
     bool removed = false;  // the results screen has removed the save
 };
-
-// The file's bytes for a run.
-std::string savedRunText(const SavedRun& run);
-
-// Reads a run from a file's bytes. Any fault refuses the whole run: false,
-// with `line` (0 for the file as a whole) and `why` saying what was wrong.
-bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::string& why);
-
-// Whether a run was played on this level list (same names, same order).
-bool runFitsLevels(const SavedRun& run, const std::vector<std::string>& levelNames, std::string& why);
 
 class cGame;
 

@@ -1,0 +1,25 @@
+// The window's events, taken once a frame: quitting, the input focus, and
+// the keys of the window commands, kept for the commands to carry out.
+#pragma once
+
+#include "app/controls.h"
+
+#include <SFML/Window/Window.hpp>
+#include <cstddef>
+
+// Takes pending events up to the first close or Escape press and says
+// whether one came; events after it stay queued. Taking events is also what
+// refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
+// Focus events set the input focus (setInputFocused); presses of the window
+// commands' keys are kept for runWindowCommands.
+bool drainEvents(sf::Window& window);
+
+// The window commands pressed in the events drainEvents took last, in order.
+struct PressedCommands {
+    static constexpr std::size_t kMax = 8;
+    Command commands[kMax];
+    std::size_t count = 0;
+};
+
+// Hands over the commands pressed, and forgets them.
+PressedCommands takePressedCommands();

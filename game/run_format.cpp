@@ -1,0 +1,262 @@
+#include "game/run_format.h"
+
+#include "app/ini_file.h"
+#include "app/numbers.h"
+
+#include <limits>
+
+namespace {
+
+constexpr long long kMaxHealthLimit = 1000000;
+constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
+constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr long long kUint32Max = std::numeric_limits<std::uint32_t>::max();
+
+// A level name between double quotes, with \" and \\ for the two characters
+// that need it; everything else (spaces at either end too) is kept as it is.
+std::string quoted(const std::string& name) {
+    std::string text = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') text += '\\';
+        text += c;
+    }
+    return text + "\"";
+}
+
+bool unquoted(const std::string& text, std::string& name) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return false;
+    name.clear();
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\') {
+            if (i + 2 >= text.size()) return false;
+            c = text[++i];
+            if (c != '"' && c != '\\') return false;
+        } else if (c == '"') {
+            return false;
+        }
+        name += c;
+    }
+    return true;
+}
+
+// "x y, x y, ...": the marks of one level, possibly none.
+bool marksFrom(const std::string& text, std::vector<LevelMark>& marks) {
+    marks.clear();
+    if (text.empty()) return true;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string pair = trimmed(text.substr(start, comma - start));
+        start = comma + 1;
+        const std::size_t space = pair.find(' ');
+        long long x = 0, y = 0;
+        if (space == std::string::npos || !wholeNumber(pair.substr(0, space), kInt32Min, kInt32Max, x) ||
+            !wholeNumber(trimmed(pair.substr(space + 1)), kInt32Min, kInt32Max, y)) {
+            return false;
+        }
+        marks.push_back(LevelMark{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+    }
+    return true;
+}
+
+std::string marksText(const std::vector<LevelMark>& marks) {
+    std::string text;
+    for (const LevelMark& mark : marks) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(mark.x) + " " + std::to_string(mark.y);
+    }
+    return text;
+}
+
+// The numbers of the [run] section, by name.
+struct RunNumbers {
+    long long format = 0;
+    long long level = 0;
+    long long health = 0;
+    long long maxHealth = 0;
+    long long brain = 0;
+    long long heartsObtained = 0;
+    long long deaths = 0;
+    long long doorsBroken = 0;
+    long long signsRead = 0;
+    long long playMillis = 0;
+    long long levels = 0;
+};
+
+// Each number's name in the file, where it goes and its range, in the file's order.
+struct RunField {
+    const char* name;
+    long long RunNumbers::*number;
+    long long min;
+    long long max;
+};
+constexpr RunField kRunFields[] = {
+    {"format", &RunNumbers::format, kRunFormat, kRunFormat},
+    {"level", &RunNumbers::level, 1, kInt32Max},
+    {"health", &RunNumbers::health, -kMaxHealthLimit, kMaxHealthLimit},
+    {"max_health", &RunNumbers::maxHealth, 1, kMaxHealthLimit},
+    {"brain", &RunNumbers::brain, 0, 1},
+    {"hearts_obtained", &RunNumbers::heartsObtained, 0, kUint32Max},
+    {"deaths", &RunNumbers::deaths, 0, kUint32Max},
+    {"doors_broken", &RunNumbers::doorsBroken, 0, kUint32Max},
+    {"signs_read", &RunNumbers::signsRead, 0, kUint32Max},
+    {"play_time_ms", &RunNumbers::playMillis, 0, kMaxRunPlayMillis},
+    {"levels", &RunNumbers::levels, 1, kInt32Max},
+};
+constexpr int kRunFieldCount = sizeof kRunFields / sizeof kRunFields[0];
+
+RunNumbers numbersOf(const SavedRun& run) {
+    RunNumbers n;
+    n.format = kRunFormat;
+    n.level = run.level;
+    n.health = run.health;
+    n.maxHealth = run.maxHealth;
+    n.brain = run.hasBrain ? 1 : 0;
+    n.heartsObtained = run.heartsObtained;
+    n.deaths = run.deaths;
+    n.doorsBroken = run.doorsBroken;
+    n.signsRead = run.signsRead;
+    n.playMillis = run.playMillis;
+    n.levels = static_cast<long long>(run.levelNames.size());
+    return n;
+}
+
+// The numbers into the run; each is within its range by now.
+void takeNumbers(const RunNumbers& n, SavedRun& run) {
+    run.level = static_cast<std::int32_t>(n.level);
+    run.health = static_cast<std::int32_t>(n.health);
+    run.maxHealth = static_cast<std::int32_t>(n.maxHealth);
+    run.hasBrain = n.brain == 1;
+    run.heartsObtained = static_cast<std::uint32_t>(n.heartsObtained);
+    run.deaths = static_cast<std::uint32_t>(n.deaths);
+    run.doorsBroken = static_cast<std::uint32_t>(n.doorsBroken);
+    run.signsRead = static_cast<std::uint32_t>(n.signsRead);
+    run.playMillis = static_cast<std::int32_t>(n.playMillis);
+}
+
+bool fail(int atLine, const std::string& what, int& line, std::string& why) {
+    line = atLine;
+    why = what;
+    return false;
+}
+
+}  // namespace
+
+std::string savedRunText(const SavedRun& run) {
+    std::string text =
+        "# Quorvelle: a run to continue from the title screen.\n"
+        "# Written when the game is quit during play; delete this file to forget the run.\n"
+        "[run]\n";
+    const RunNumbers numbers = numbersOf(run);
+    for (const RunField& field : kRunFields) {
+        text += std::string(field.name) + " = " + std::to_string(numbers.*field.number) + "\n";
+    }
+    for (std::size_t i = 0; i < run.levelNames.size(); ++i) {
+        text += "\n[level " + std::to_string(i + 1) + "]\n";
+        text += "name = " + quoted(run.levelNames[i]) + "\n";
+        text += "marks = " + marksText(i < run.levelMarks.size() ? run.levelMarks[i] : std::vector<LevelMark>()) + "\n";
+    }
+    return text;
+}
+
+bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::string& why) {
+    run = SavedRun();
+    const IniFile file = parseIni(bytes);
+    if (file.binary) return fail(0, "not a text file", line, why);
+
+    RunNumbers numbers;
+    bool have[kRunFieldCount] = {};
+    bool inRun = false;
+    bool sawRun = false;
+    std::vector<bool> haveName, haveMarks;
+    for (const IniLine& l : file.lines) {
+        switch (l.kind) {
+            case IniLine::Blank:
+            case IniLine::Comment:
+                break;
+            case IniLine::Bad:
+                return fail(l.number, "not an entry (name = value, or [section])", line, why);
+            case IniLine::Section: {
+                const std::string expected = "level " + std::to_string(run.levelNames.size() + 1);
+                if (!sawRun && l.name == "run") {
+                    sawRun = inRun = true;
+                } else if (sawRun && l.name == expected) {
+                    inRun = false;
+                    run.levelNames.emplace_back();
+                    run.levelMarks.emplace_back();
+                    haveName.push_back(false);
+                    haveMarks.push_back(false);
+                } else {
+                    return fail(l.number, "unexpected section [" + l.name + "]", line, why);
+                }
+                break;
+            }
+            case IniLine::Entry: {
+                if (!sawRun) return fail(l.number, "'" + l.name + "' stands before [run]", line, why);
+                if (inRun) {
+                    int f = 0;
+                    while (f < kRunFieldCount && l.name != kRunFields[f].name) ++f;
+                    if (f == kRunFieldCount) return fail(l.number, "unknown entry '" + l.name + "'", line, why);
+                    if (have[f]) return fail(l.number, l.name + " is given twice", line, why);
+                    if (!wholeNumber(l.value, kRunFields[f].min, kRunFields[f].max, numbers.*kRunFields[f].number)) {
+                        return fail(l.number, "bad value '" + l.value + "' for " + l.name, line, why);
+                    }
+                    have[f] = true;
+                    break;
+                }
+                const std::size_t i = run.levelNames.size() - 1;
+                if (l.name == "name" && !haveName[i]) {
+                    if (!unquoted(l.value, run.levelNames[i])) {
+                        return fail(l.number, "bad level name " + l.value + " (a name in double quotes)", line, why);
+                    }
+                    haveName[i] = true;
+                } else if (l.name == "marks" && !haveMarks[i]) {
+                    if (!marksFrom(l.value, run.levelMarks[i])) {
+                        return fail(l.number, "bad marks '" + l.value + "' (x y, x y, ...)", line, why);
+                    }
+                    haveMarks[i] = true;
+                } else {
+                    return fail(l.number, "unknown or repeated entry '" + l.name + "'", line, why);
+                }
+                break;
+            }
+        }
+    }
+    if (!sawRun) return fail(0, "no [run] section", line, why);
+    for (int f = 0; f < kRunFieldCount; ++f) {
+        if (!have[f]) return fail(0, std::string("no ") + kRunFields[f].name + " in [run]", line, why);
+    }
+    for (std::size_t i = 0; i < haveName.size(); ++i) {
+        if (!haveName[i] || !haveMarks[i]) {
+            return fail(0, "[level " + std::to_string(i + 1) + "] needs a name and marks", line, why);
+        }
+    }
+    if (numbers.levels != static_cast<long long>(run.levelNames.size())) {
+        return fail(0, "levels = " + std::to_string(numbers.levels) + " but " + std::to_string(run.levelNames.size()) +
+                           " [level] sections", line, why);
+    }
+    if (numbers.level > numbers.levels) {
+        return fail(0, "level " + std::to_string(numbers.level) + " is past the last level", line, why);
+    }
+    if (numbers.health > numbers.maxHealth) return fail(0, "health is above max_health", line, why);
+    takeNumbers(numbers, run);
+    return true;
+}
+
+bool runFitsLevels(const SavedRun& run, const std::vector<std::string>& levelNames, std::string& why) {
+    if (run.levelNames.size() != levelNames.size()) {
+        why = "it was played on " + std::to_string(run.levelNames.size()) + " levels and the game now has " +
+              std::to_string(levelNames.size());
+        return false;
+    }
+    for (std::size_t i = 0; i < levelNames.size(); ++i) {
+        if (run.levelNames[i] != levelNames[i]) {
+            why = "level " + std::to_string(i + 1) + " was '" + run.levelNames[i] + "' and is now '" + levelNames[i] + "'";
+            return false;
+        }
+    }
+    return true;
+}
+

@@ -1,0 +1,39 @@
+// The bytes of run.ini: a saved run written out, and read back with every
+// fault refusing the whole run.
+#pragma once
+
+#include "game/level_mark.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int kRunFormat = 1;
+
+struct SavedRun {
+    std::int32_t level = 0;  // 1-based, into levelNames
+    std::int32_t health = 0;
+    std::int32_t maxHealth = 0;
+    bool hasBrain = false;
+    std::uint32_t heartsObtained = 0;
+    std::uint32_t deaths = 0;
+    std::uint32_t doorsBroken = 0;
+    std::uint32_t signsRead = 0;
+    std::int32_t playMillis = 0;  // play time before the level was entered
+    std::vector<std::string> levelNames;           // the level list the run was played on
+    std::vector<std::vector<LevelMark>> levelMarks;  // one list per level
+};
+
+// The longest play time a run keeps (eleven days and a half).
+inline constexpr std::int32_t kMaxRunPlayMillis = 1000000000;
+
+// The file's bytes for a run.
+std::string savedRunText(const SavedRun& run);
+
+// Reads a run from a file's bytes. Any fault refuses the whole run: false,
+// with `line` (0 for the file as a whole) and `why` saying what was wrong.
+bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::string& why);
+
+// Whether a run was played on this level list (same names, same order).
+bool runFitsLevels(const SavedRun& run, const std::vector<std::string>& levelNames, std::string& why);
