@@ -15,6 +15,17 @@ namespace {
 
 void (*beforeRenameHook)() = nullptr;
 
+const FileSystemCalls kSystemCalls = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::fchmod,
+    ::write,
+    ::fsync,
+    ::close,
+    ::rename,
+    ::unlink,
+};
+const FileSystemCalls* calls = &kSystemCalls;
+
 constexpr int kMaxAsideNames = 1000;
 
 std::string errorText(int error) { return std::strerror(error); }
@@ -59,7 +70,7 @@ bool makeFolders(const std::string& folder, std::string& why) {
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = calls->write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -140,35 +151,35 @@ bool writeUserFileAtomically(const std::string& path, const std::string& bytes, 
     if (!makeFolders(folder, why)) return false;
 
     const std::string temporary = temporaryName(target);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = calls->open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         why = "cannot write in " + folder + ": " + errorText(errno);
         return false;
     }
     // The new file keeps the old one's permissions (a player's 0600 stays 0600).
-    bool ok = !replacing || ::fchmod(fd, info.st_mode & 07777) == 0;
+    bool ok = !replacing || calls->fchmod(fd, info.st_mode & 07777) == 0;
     if (ok) ok = writeAll(fd, bytes);
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok) ok = calls->fsync(fd) == 0;  // the bytes on the disk before the name points at them
     int error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (calls->close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
     if (ok && beforeRenameHook) beforeRenameHook();
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && calls->rename(temporary.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(temporary.c_str());
+        calls->unlink(temporary.c_str());
         why = errorText(error);
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = calls->open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        calls->fsync(dir);
+        calls->close(dir);
     }
     return true;
 }
@@ -209,5 +220,9 @@ bool removeUserFile(const std::string& path, std::string& why) {
     why = errorText(errno);
     return false;
 }
+
+const FileSystemCalls& systemFileCalls() { return kSystemCalls; }
+
+void setFileSystemForTesting(const FileSystemCalls* replacement) { calls = replacement ? replacement : &kSystemCalls; }
 
 void setBeforeRenameHookForTesting(void (*hook)()) { beforeRenameHook = hook; }

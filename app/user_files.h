@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // $XDG_CONFIG_HOME/quorvelle (default ~/.config/quorvelle) and
@@ -42,6 +43,27 @@ std::string setFileAside(const std::string& path, std::string& why);
 // nothing) is left alone and counts as done; false, with `why`, when the
 // file could not be removed.
 bool removeUserFile(const std::string& path, std::string& why);
+
+// The system calls an atomic write goes through, in the order it makes them:
+// open the temporary file, fchmod, write, fsync, close, rename over the old
+// file, then open, fsync and close the folder (unlink on a failure). Tests
+// replace them to watch the order or make one fail.
+struct FileSystemCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*fchmod)(int fd, mode_t mode);
+    ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+
+// The real calls.
+const FileSystemCalls& systemFileCalls();
+
+// Test hook: writes go through `calls` (kept by pointer) until nullptr
+// restores the real ones.
+void setFileSystemForTesting(const FileSystemCalls* calls);
 
 // Test hook: called after the temporary file is written and flushed and
 // before it is renamed over the old one. nullptr restores the plain write.

@@ -33,6 +33,8 @@ constexpr std::size_t kMaxIconBytes = 1u << 20;
 // never destroyed: tearing it down at process exit crashes SFML 2.5.
 sf::RenderTexture* canvas = nullptr;
 
+int largestScaleForTesting = 0;  // 0: what fits the desktop
+
 bool needsCanvas(const WindowLayout& l) { return l.scale != 1 || l.fullscreen; }
 
 void createWindow(const WindowLayout& l) {
@@ -128,7 +130,9 @@ bool setFullscreen(bool on) {
 bool changeScale(int steps) {
     if (!windowBuilt || !mainWindow.isOpen() || layout.fullscreen || steps == 0) return false;
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const int scale = std::clamp(windowedScale + steps, kMinScale, largestWindowScale(desktop.width, desktop.height));
+    const int largest =
+        largestScaleForTesting > 0 ? largestScaleForTesting : largestWindowScale(desktop.width, desktop.height);
+    const int scale = std::clamp(windowedScale + steps, kMinScale, largest);
     if (steps > 0 ? scale <= windowedScale : scale >= windowedScale) return false;
 
     GameOptions options;
@@ -202,3 +206,5 @@ void setWindowIcon(sf::Window& window) {
     const sf::Vector2u size = icon.getSize();
     if (size.x > 0 && size.y > 0) window.setIcon(size.x, size.y, icon.getPixelsPtr());
 }
+
+void setLargestScaleForTesting(int largest) { largestScaleForTesting = largest; }

@@ -42,6 +42,10 @@ bool setFullscreen(bool on);
 // fullscreen, which has its own scale.
 bool changeScale(int steps);
 
+// Test hook: + goes up to this scale whatever the desktop (0 restores the
+// desktop's limit), so that a test on a small screen can change the scale.
+void setLargestScaleForTesting(int largest);
+
 // Carries out the window commands (fullscreen, scale) whose keys were pressed
 // in the events drainEvents took last, in order; true when the layout changed.
 bool runWindowCommands();

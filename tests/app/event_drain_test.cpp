@@ -1,10 +1,13 @@
 #include "app/platform.h"
+#include "app/settings.h"
 #include "app/window.h"
+#include "tests/support/test_support.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 // Xlib's macros (None, Bool, Status...) would clash with the headers above.
@@ -163,6 +166,71 @@ TEST(EventDrain, WindowCommandKeysQuitNothing) {
     sender.deliver();
     EXPECT_FALSE(drainEvents(window));
     EXPECT_TRUE(remaining(window).empty());
+}
+
+// Thirty frames of the game window, shown as the main loop shows them.
+double secondsForThirtyFrames() {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) {
+        clearFrame();
+        showFrame();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A window made anew (fullscreen and back) keeps the pace of 60 frames a
+// second: thirty frames take half a second, and never less than 0.3 s. A
+// window that forgot its limit shows them as fast as it can.
+TEST(WindowCommands, FramesStayPacedAfterF11AndAltEnter) {
+    struct Press {
+        const char* label;
+        std::function<void(EventSender&)> press;
+        bool fullscreen;
+    };
+    const Press presses[] = {
+        {"F11", [](EventSender& s) { s.key(XK_F11); }, true},
+        {"F11 again", [](EventSender& s) { s.key(XK_F11); }, false},
+        {"Alt+Enter", [](EventSender& s) { s.keyWithAlt(XK_Return); }, true},
+        {"Alt+Enter again", [](EventSender& s) { s.keyWithAlt(XK_Return); }, false},
+    };
+    ASSERT_FALSE(currentLayout().fullscreen);
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.label);
+        remaining(mainWindow);
+        {
+            EventSender sender(mainWindow);  // the window of the moment: each switch makes another
+            p.press(sender);
+            sender.deliver();
+        }
+        EXPECT_FALSE(drainEvents(mainWindow));
+        ASSERT_TRUE(runWindowCommands());
+        ASSERT_EQ(currentLayout().fullscreen, p.fullscreen);
+        EXPECT_GE(secondsForThirtyFrames(), 0.3);
+    }
+    setInputFocused(true);
+}
+
+// + and - change the scale, and the next start opens at it: each change is
+// written to settings.ini at once.
+TEST(WindowCommands, AScaleChangedWithPlusOrMinusIsRemembered) {
+    testing_support::ScratchHome home;
+    loadUserSettings();
+    setLargestScaleForTesting(2);  // whatever this screen's size
+    ASSERT_EQ(currentLayout().scale, 1);
+
+    const bool larger = changeScale(+1);
+    const std::string afterPlus = testing_support::fileText(home.settingsPath());
+    const bool smaller = changeScale(-1);
+    const std::string afterMinus = testing_support::fileText(home.settingsPath());
+    setLargestScaleForTesting(0);
+
+    ASSERT_TRUE(larger && smaller);
+    EXPECT_EQ(afterPlus, "[game]\nscale = 2\n");
+    EXPECT_EQ(afterMinus, "[game]\nscale = 1\n");
+    forgetUserSettingsForTesting();
+    loadUserSettings();
+    EXPECT_EQ(userSettings().scale, 1);
+    EXPECT_EQ(currentLayout().scale, 1);
 }
 
 }  // namespace

@@ -63,6 +63,51 @@ TEST(IniFile, ARewriteChangesOneLineAndKeepsEveryOtherByte) {
     EXPECT_EQ(empty.text(), "[game]\nsound = off\n");
 }
 
+// Setting a value: its own line rewritten, or a new line at the end of its
+// section, or a new section at the end.
+TEST(IniFile, AValueGoesIntoItsSectionOnce) {
+    struct Case {
+        const char* label;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"a section with only its header", "[game]\n[keys]\nleft = A\n", "[game]\nsound = off\n[keys]\nleft = A\n"},
+        {"a header alone at the end, no line end", "# mine\n[game]", "# mine\n[game]\nsound = off\n"},
+        {"a header and a comment after it", "[game]\n# quiet\n", "[game]\nsound = off\n# quiet\n"},
+        {"the entry already there", "[game]\nsound = on\n", "[game]\nsound = off\n"},
+        {"the section elsewhere", "[keys]\nup = W\n", "[keys]\nup = W\n\n[game]\nsound = off\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        IniFile file = parseIni(c.before);
+        file.set("game", "sound", "off");
+        EXPECT_EQ(file.text(), c.after);
+    }
+}
+
+TEST(Settings, TheScaleFromEndToEnd) {
+    struct Case {
+        const char* value;
+        int scale;  // 1, the default, for a value refused with a warning
+        bool warned;
+    };
+    const Case cases[] = {
+        {"1", 1, false}, {"2", 2, false}, {"8", 8, false}, {"0", 1, true},  {"9", 1, true},
+        {"08", 1, true}, {"-1", 1, true}, {"", 1, true},   {"2x", 1, true}, {"10", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> warnings;
+        const Settings s = readSettings(parseIni(std::string("[game]\nscale = ") + c.value + "\n"), "s.ini", warnings);
+        EXPECT_EQ(s.scale, c.scale);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned && !warnings.empty()) {
+            EXPECT_EQ(warnings[0], std::string("quorvelle: s.ini: line 2: bad value '") + c.value +
+                                       "' for scale (a whole number from 1 to 8); using 1");
+        }
+    }
+}
+
 TEST(Settings, AFullFileIsReadWithoutAWord) {
     std::vector<std::string> warnings;
     const Settings s = readSettings(parseIni("[game]\nsound = off\nscale = 3\nfullscreen = on\n"
@@ -137,6 +182,8 @@ TEST(Settings, BadFilesFallBackToDefaultsAndSayWhere) {
          {"line 3: key A is already bound to left on line 2; it stays there",
           "line 4: key D is already bound to right on line 3; it stays there", "line 4: no usable key for sound"},
          true, 1, {Key::A}, {Key::D}, kSpace, true},
+        {"the same key twice for one action", text("[keys]\nleft = A, a\nright = D, Right, d\n"), {}, true, 1,
+         {Key::A}, {Key::D, Key::Right}, kSpace, true},
         {"a default key taken", text("[keys]\naction = Left\n"),
          {"line 2: key Left is bound to action, so left no longer has it"}, true, 1, {}, kRight, {Key::Left}, true},
         {"unknown names", text("[game]\nvolume = 7\n[keys]\njump = Up\n[extras]\nfoo = 1\n"),

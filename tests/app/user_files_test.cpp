@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +107,81 @@ TEST(UserFiles, ALinkToTheFileStaysALink) {
     ASSERT_TRUE(writeUserFileAtomically(path, "new", why)) << why;
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(fileText(real), "new");
+}
+
+// The calls of a write as they are made: "open temporary", "write", "fsync",
+// "close", "rename", "open folder", ...; a call named in `failing` fails with EIO.
+std::vector<std::string> journal;
+std::string failing;
+
+bool logged(const std::string& call) {
+    journal.push_back(call);
+    if (call != failing) return false;
+    errno = EIO;
+    return true;
+}
+
+const FileSystemCalls kJournalled = {
+    [](const char* path, int flags, mode_t mode) {
+        return logged((flags & O_DIRECTORY) ? "open folder" : "open temporary") ? -1
+                                                                                 : systemFileCalls().open(path, flags, mode);
+    },
+    [](int fd, mode_t mode) { return logged("fchmod") ? -1 : systemFileCalls().fchmod(fd, mode); },
+    [](int fd, const void* bytes, std::size_t count) {
+        return logged("write") ? ssize_t{-1} : systemFileCalls().write(fd, bytes, count);
+    },
+    [](int fd) { return logged("fsync") ? -1 : systemFileCalls().fsync(fd); },
+    [](int fd) { return logged("close") ? -1 : systemFileCalls().close(fd); },
+    [](const char* from, const char* to) { return logged("rename") ? -1 : systemFileCalls().rename(from, to); },
+    [](const char* path) { return logged("unlink") ? -1 : systemFileCalls().unlink(path); },
+};
+
+// The bytes reach the disk before the new name points at them, and the
+// rename reaches it with the folder: a crash at any moment leaves the old
+// file or the new one, whole. A step that fails leaves the old file.
+TEST(UserFiles, AWriteIsWrittenSyncedThenRenamedAndAFailedStepKeepsTheOldFile) {
+    struct Case {
+        const char* label;
+        bool replacing;
+        std::string failing;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a new file", false, "",
+         {"open temporary", "write", "fsync", "close", "rename", "open folder", "fsync", "close"}},
+        {"over an old one", true, "",
+         {"open temporary", "fchmod", "write", "fsync", "close", "rename", "open folder", "fsync", "close"}},
+        {"the write fails", true, "write", {"open temporary", "fchmod", "write", "close", "unlink"}},
+        {"the fsync fails", true, "fsync", {"open temporary", "fchmod", "write", "fsync", "close", "unlink"}},
+        {"the rename fails", true, "rename",
+         {"open temporary", "fchmod", "write", "fsync", "close", "rename", "unlink"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchHome home;
+        const std::string path = home.settingsPath();
+        std::string why;
+        if (c.replacing) {
+            ASSERT_TRUE(writeUserFileAtomically(path, "old\n", why)) << why;
+        } else {
+            fs::create_directories(fs::path(path).parent_path());
+        }
+
+        journal.clear();
+        failing = c.failing;
+        setFileSystemForTesting(&kJournalled);
+        const bool written = writeUserFileAtomically(path, "new\n", why);
+        setFileSystemForTesting(nullptr);
+        failing.clear();
+
+        EXPECT_EQ(journal, c.calls);
+        EXPECT_EQ(written, c.failing.empty());
+        EXPECT_EQ(fileText(path), c.failing.empty() ? "new\n" : "old\n");
+        if (!written) {
+            EXPECT_EQ(why, std::strerror(EIO));
+        }
+        EXPECT_EQ(entriesOf(fs::path(path).parent_path()), std::vector<std::string>{"settings.ini"});
+    }
 }
 
 }  // namespace

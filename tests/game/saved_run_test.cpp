@@ -231,6 +231,54 @@ std::function<void(const std::string&)> save(const std::string& bytes) {
     return [bytes](const std::string& path) { writeText(path, bytes); };
 }
 
+// Names and numbers at the edges of what a save may hold: the last value
+// each field takes, and the first it refuses.
+TEST(SavedRun, NamesAndNumbersAtTheirEdges) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"name = \"l1.png\"", "name = \"ab\\\\\"", true},  // "ab\\": a name ending in a backslash
+        {"name = \"l1.png\"", "name = \"ab\\\"", false},     // "ab\": its closing quote escaped
+        {"name = \"l1.png\"", "name = \"\\\\\"", true},
+        {"name = \"l1.png\"", "name = \"a\"b\"", false},
+        {"name = \"l1.png\"", "name = \"a\\b\"", false},
+        {"name = \"l1.png\"", "name = l1.png", false},
+        {"level = 2", "level = 3", true},  // the last level
+        {"level = 2", "level = 1", true},
+        {"level = 2", "level = 0", false},
+        {"level = 2", "level = 02", false},
+        {"health = 3", "health = -1000000", true},
+        {"health = 3", "health = -1000001", false},
+        {"max_health = 3", "max_health = 1000000", true},
+        {"max_health = 3", "max_health = 1000001", false},
+        {"brain = 0", "brain = 1", true},
+        {"brain = 0", "brain = 2", false},
+        {"deaths = 0", "deaths = 4294967295", true},
+        {"deaths = 0", "deaths = 4294967296", false},
+        {"play_time_ms = 0", "play_time_ms = 1000000000", true},
+        {"play_time_ms = 0", "play_time_ms = 1000000001", false},
+        {"marks = \n", "marks = -2147483648 2147483647\n", true},
+        {"marks = \n", "marks = 0 2147483648\n", false},
+        {"marks = \n", "marks = 1 2, 3 4\n", true},
+        {"marks = \n", "marks = 1 2,\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        SavedRun run;
+        int line = 0;
+        std::string why;
+        EXPECT_EQ(parseSavedRun(replaced(goodSave(), c.from, c.to), run, line, why), c.taken) << line << ": " << why;
+    }
+    SavedRun run;
+    int line = 0;
+    std::string why;
+    ASSERT_TRUE(parseSavedRun(replaced(goodSave(), "name = \"l1.png\"", "name = \"ab\\\\\""), run, line, why));
+    EXPECT_EQ(run.levelNames[0], "ab\\");
+}
+
 TEST(SavedRun, BadSavesAreRefusedWholeAndTheirBytesKept) {
     const BadSave cases[] = {
         {"garbage", save("hello\n"), "line 1: not an entry (name = value, or [section]); not used, and set aside as",
