@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!keys.insert(static_cast<int>(key)).second) std::abort();
         }
     }
-    if (settings.scale < 1 || settings.scale > 8) std::abort();
+    if (settings.scale < kMinScale || settings.scale > kMaxScale) std::abort();
 
     SavedRun run;
     int line = 0;

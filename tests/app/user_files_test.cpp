@@ -184,4 +184,25 @@ TEST(UserFiles, AWriteIsWrittenSyncedThenRenamedAndAFailedStepKeepsTheOldFile) {
     }
 }
 
+// A file of exactly the limit is read; one byte more is not the player's file.
+TEST(UserFiles, AReadTakesAFileUpToItsLimitExactly) {
+    ScratchHome home;
+    const std::string path = home.settingsPath();
+    struct Case {
+        std::size_t size;
+        FileRead read;
+    };
+    for (const Case& c : {Case{0, FileRead::Read}, Case{100, FileRead::Read}, Case{101, FileRead::Unreadable}}) {
+        SCOPED_TRACE(c.size);
+        writeText(path, std::string(c.size, 'x'));
+        std::vector<unsigned char> bytes;
+        std::string why;
+        EXPECT_EQ(readUserFile(path, bytes, 100, why), c.read);
+        EXPECT_EQ(bytes.size(), c.read == FileRead::Read ? c.size : 0u);
+        if (c.read == FileRead::Unreadable) {
+            EXPECT_EQ(why, "is too large (101 bytes; at most 100)");
+        }
+    }
+}
+
 }  // namespace
