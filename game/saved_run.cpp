@@ -4,6 +4,7 @@
 #include "app/platform.h"
 #include "game/game.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -19,7 +20,7 @@ SavedRun runOf(const cGame& game) {
     run.doorsBroken = game.doorsBroken;
     run.signsRead = game.signsRead;
     const std::int64_t played = static_cast<std::int64_t>(clockNow()) - game.startClock;
-    run.playMillis = static_cast<std::int32_t>(played < 0 ? 0 : played > kMaxRunPlayMillis ? kMaxRunPlayMillis : played);
+    run.playMillis = static_cast<std::int32_t>(std::clamp<std::int64_t>(played, 0, kMaxRunPlayMillis));
     run.levelNames = game.levelNames;
     for (const std::vector<LevelMark>* marks : game.levelMarks) run.levelMarks.push_back(*marks);
     return run;

@@ -208,6 +208,7 @@ TEST(WindowCommands, FramesStayPacedAfterF11AndAltEnter) {
         EXPECT_GE(secondsForThirtyFrames(), 0.3);
     }
     setInputFocused(true);
+    mainWindow.setFramerateLimit(0);  // unpaced again, as the other tests draw
 }
 
 // + and - change the scale, and the next start opens at it: each change is

@@ -74,6 +74,7 @@ TEST(Options, AuthorOptions) {
         {{"--levels", "pack"}, OptionsOutcome::Play, "", "pack", 0},
         {{"--levels=castles", "--start", "2"}, OptionsOutcome::Play, "", "castles", 2},
         {{"--start=12", "--levels", "./p"}, OptionsOutcome::Play, "", "./p", 12},
+        {{"--levels", "p", "--start", "1"}, OptionsOutcome::Play, "", "p", 1},
         {{"--levels", "p", "--start", "99999"}, OptionsOutcome::Play, "", "p", 99999},
         // bad command lines
         {{"--level"}, OptionsOutcome::Bad, "", "", 0},

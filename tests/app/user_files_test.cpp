@@ -123,8 +123,8 @@ bool logged(const std::string& call) {
 
 const FileSystemCalls kJournalled = {
     [](const char* path, int flags, mode_t mode) {
-        return logged((flags & O_DIRECTORY) ? "open folder" : "open temporary") ? -1
-                                                                                 : systemFileCalls().open(path, flags, mode);
+        const bool fails = logged((flags & O_DIRECTORY) ? "open folder" : "open temporary");
+        return fails ? -1 : systemFileCalls().open(path, flags, mode);
     },
     [](int fd, mode_t mode) { return logged("fchmod") ? -1 : systemFileCalls().fchmod(fd, mode); },
     [](int fd, const void* bytes, std::size_t count) {

@@ -57,13 +57,14 @@ TEST(ReloadByHand, OnePerPressOfF5HoweverLongItIsHeld) {
 
 TEST(ReloadNotice, KeptWholeUpToTheWidthOfTheLine) {
     const std::string prefix = "Could not load level file: ";
+    const std::string fits(kNoticeColumns - prefix.size(), 'a');  // the file name's room
     struct Case {
         std::string message, shown;
     };
     const Case cases[] = {
         {std::string(kNoticeColumns, 'x'), std::string(kNoticeColumns, 'x')},
-        {prefix + std::string(kNoticeColumns - prefix.size(), 'a'), prefix + std::string(kNoticeColumns - prefix.size(), 'a')},
-        {prefix + "b" + std::string(kNoticeColumns - prefix.size(), 'a'), prefix + "..." + std::string(9, 'a')},
+        {prefix + fits, prefix + fits},
+        {prefix + "b" + fits, prefix + "..." + fits.substr(3)},
         {std::string(kNoticeColumns + 1, 'x'), std::string(kNoticeColumns - 3, 'x') + "..."},
         {"", ""},
     };
