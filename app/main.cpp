@@ -23,7 +23,7 @@ int chooseLevelSource(const GameOptions& options, LevelSource& source) {
         std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
         return 1;
     }
-    if (outcome == LevelSourceOutcome::BadName) {
+    if (outcome == LevelSourceOutcome::BadName || unknownPackName(options.levels, source, error)) {
         ParsedOptions bad;
         bad.outcome = OptionsOutcome::Bad;
         bad.error = error;

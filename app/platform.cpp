@@ -2,8 +2,10 @@
 
 #include "app/controls.h"
 #include "app/display.h"
+#include "app/assets.h"
 #include "app/message_box.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,13 +127,17 @@ bool inputFocused() { return focused; }
 void setInputFocused(bool on) { focused = on; }
 
 void fatalError(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", kFatalCaption, text.c_str());
+    // One line on standard error, as every message of the program's own.
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::fprintf(stderr, "quorvelle: %s\n", line.c_str());
     std::fflush(stderr);
     if (messageBoxHook) {
         messageBoxHook(text, kFatalCaption);
     } else if (displayAvailable()) {
         showMessageBox(text, kFatalCaption);  // with no display the line above is all there is
     }
+    releaseSounds();  // the audio device is closed as on a normal quit
     std::exit(1);
 }
 

@@ -49,8 +49,9 @@ inline constexpr unsigned kPadSoundButton = 3;   // Y on an Xbox-style pad: S
 inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: the pause key
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
-// Shows `text` in a modal box captioned "Division by Zero!! Oh noez", writes it
-// to standard error and ends the process with status 1.
+// Writes "quorvelle: TEXT" to standard error as one line, shows `text` in a
+// modal box captioned "Division by Zero!! Oh noez", closes the audio device
+// and ends the process with status 1.
 [[noreturn]] void fatalError(const std::string& text);
 
 // Test hooks; passing nullptr restores the real behaviour. Replacing the

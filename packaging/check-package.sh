@@ -94,6 +94,14 @@ grep -q ' \./usr/share/man/man6/quorvelle\.6\.gz$' <<<"$LISTING" &&
     pass "man page in section 6" || fail "no usr/share/man/man6/quorvelle.6.gz in the package"
 grep -q ' \./usr/share/man/man6/quorvelle-levelcheck\.6\.gz$' <<<"$LISTING" &&
     pass "the checker's man page in section 6" || fail "no usr/share/man/man6/quorvelle-levelcheck.6.gz in the package"
+grep -q ' \./usr/share/man/man7/quorvelle-levels\.7\.gz$' <<<"$LISTING" &&
+    pass "the authors' guide as a man page in section 7" || fail "no usr/share/man/man7/quorvelle-levels.7.gz in the package"
+# The guide in the doc folder with every picture it shows.
+guide=/usr/share/doc/quorvelle/LEVELS.md
+missing=$(grep -o '](\(key\|levels\)/[^)]*)' "$guide" | sed 's/^](//; s/)$//' |
+          while read -r pic; do [ -f "/usr/share/doc/quorvelle/$pic" ] || echo "$pic"; done)
+[ -f "$guide" ] && [ -z "$missing" ] && pass "the authors' guide and its pictures in /usr/share/doc/quorvelle" ||
+    fail "the authors' guide or its pictures missing from /usr/share/doc/quorvelle: ${missing:-LEVELS.md}"
 grep -q ' \./usr/share/games/quorvelle/media/data/quorvelle\.gpl$' <<<"$LISTING" &&
     pass "the colour key's palette beside the media" || fail "no quorvelle.gpl beside the installed level images"
 

@@ -8,6 +8,7 @@
 #include "world/level_format.h"
 #include "world/sign_texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -95,6 +96,30 @@ LevelSourceOutcome levelSourceFor(const std::string& levelFile, const std::strin
     }
     source.folder = joined(packs, levels);
     return LevelSourceOutcome::Found;
+}
+
+bool unknownPackName(const std::string& levels, const LevelSource& source, std::string& error) {
+    const bool byName = source.kind == LevelSource::Pack && levels.find('/') == std::string::npos &&
+                        source.folder != levels;
+    if (!byName || isFolder(source.folder)) return false;
+    const std::string packs = packsFolder();
+    const std::vector<std::string> names = packNames(packs);
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + printableName(name);
+    error = "no pack named '" + printableName(levels) + "' in " + printableName(packs) +
+            (names.empty() ? "; there are no packs there" : "; the packs there: " + known);
+    return true;
+}
+
+std::vector<std::string> packNames(const std::string& packs) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(packs, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (isValidPackName(name) && isFolder(entry->path().string())) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string sourceFilePath(const LevelSource& source, const std::string& name) {

@@ -45,6 +45,13 @@ bool isValidPackName(const std::string& name);
 // neither is set.
 std::string packsFolder();
 
+// The names of the packs in the folder `packs`, sorted; none when it cannot be read.
+std::vector<std::string> packNames(const std::string& packs);
+
+// Whether `levels` (--levels) named a pack in the packs folder that is not
+// there; `error` then names it and lists the packs there are.
+bool unknownPackName(const std::string& levels, const LevelSource& source, std::string& error);
+
 // The path of a file of the source as the player would type it: the media
 // data folder's file for Shipped, `folder/name` otherwise.
 std::string sourceFilePath(const LevelSource& source, const std::string& name);

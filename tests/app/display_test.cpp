@@ -28,7 +28,7 @@ TEST(NoDisplayDeathTest, FatalErrorWithoutADisplayEndsWithStatus1) {
             unsetenv("DISPLAY");
             fatalError("Could not load level file: x.png");
         },
-        ::testing::ExitedWithCode(1), "Division by Zero!! Oh noez: Could not load level file: x.png");
+        ::testing::ExitedWithCode(1), "quorvelle: Could not load level file: x.png");
 }
 
 }  // namespace

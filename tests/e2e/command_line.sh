@@ -31,6 +31,16 @@ check 2 err --scale 9
 check 2 err --scale
 check 2 err --frobnicate
 check 2 err extra
+# A pack name that is not in the packs folder is a bad command line too: no
+# window, the packs there are named, status 2.
+packs_home=$(mktemp -d)
+mkdir -p "$packs_home/quorvelle/packs/castles" "$packs_home/quorvelle/packs/caves"
+err=$(XDG_DATA_HOME=$packs_home timeout 20 "$game" --levels nosuchpack 2>&1 >/dev/null); status=$?
+if [ "$status" -ne 2 ] ||
+   ! grep -qx "quorvelle: no pack named 'nosuchpack' in $packs_home/quorvelle/packs; the packs there: castles, caves" <<<"$err"; then
+    echo "FAIL: --levels nosuchpack ended with $status: [$err]"; fail=1
+fi
+rm -rf "$packs_home"
 rm -f /tmp/qv_cli_err.$$
 [ "$fail" -eq 0 ] && echo "command line: ok"
 exit "$fail"

@@ -71,11 +71,10 @@ click_ok() {
     xdotool mousemove --window "$box" $((x + w / 2)) $((y + h / 2)) click 1
 }
 
-# stderr_has_message MSG: some line of the game's standard error ends with MSG
-# (so "one.png " and "one.png" are told apart).
+# stderr_has_message MSG: the game's standard error has the line
+# "quorvelle: MSG" (so "one.png " and "one.png" are told apart).
 stderr_has_message() {
-    awk -v m="$1" 'length($0) >= length(m) && substr($0, length($0) - length(m) + 1) == m { found = 1 }
-                   END { exit !found }' "$GAME_ERR"
+    awk -v m="quorvelle: $1" '$0 == m { found = 1 } END { exit !found }' "$GAME_ERR"
 }
 
 for case in "${cases[@]}"; do
@@ -106,6 +105,8 @@ for case in "${cases[@]}"; do
         click) click_ok "$BOX" ;;
     esac
     expect_exit 1 "$label, box dismissed by $dismiss"
+    # The audio device is closed before the exit, as on a normal quit.
+    if grep -q 'alc_cleanup' "$GAME_ERR"; then fail "$label: the audio device was left open"; fi
 done
 
 finish
