@@ -24,6 +24,7 @@
 #include "tools/common/level_walk.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"
+#include "world/hud_panel.h"
 #include "world/rules.h"
 
 #include <cmath>
@@ -147,7 +148,7 @@ int checkShippedLevels() {
                     w.exit ? "reachable" : "NOT REACHABLE", w.doorsBroken, brainsReached, r.brains, heartsReached,
                     r.hearts, r.signsRead, r.signs, good ? "" : "  FAIL");
         std::printf("  heads-up panel up to %d heart slots, %g pixels wide\n", heartSlots,
-                    levelwalk::panelWidth(heartSlots));
+                    hudPanelWidth(heartSlots));
         if (r.hidden) {
             std::printf("  FAIL: %s: the hero can stand at %s, where the heads-up panel covers his picture\n",
                         name.c_str(), levelwalk::describe(r.hiddenAt).c_str());
