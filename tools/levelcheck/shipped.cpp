@@ -24,6 +24,7 @@
 #include "tools/common/level_walk.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"
+#include "world/level_source.h"
 #include "world/hud_panel.h"
 #include "world/rules.h"
 
@@ -104,10 +105,7 @@ bool levelsLoad() {
             ok = false;
             continue;
         }
-        bool hero = false;
-        for (unsigned c = 0; c < image.getSize().x && !hero; ++c)
-            for (unsigned r = 0; r < image.getSize().y && !hero; ++r) hero = tileOf(image.getPixel(c, r)) == Tile::Player;
-        if (!hero) {
+        if (!levelHasHero(image)) {
             std::printf("levelcheck: %s has no hero\n", authorcheck::inQuotes(name).c_str());
             ok = false;
         }
