@@ -7,5 +7,6 @@
 
 // Appends the names of `in` to `names`. Any run of LF and CR ends a line,
 // empty lines give nothing, nothing is trimmed, and a last line without a line
-// break is dropped. Returns false if reading failed before the end.
-bool readLevelNames(std::istream& in, std::vector<std::string>& names);
+// break is dropped (and put into `unterminated` when given, which is left
+// empty otherwise). Returns false if reading failed before the end.
+bool readLevelNames(std::istream& in, std::vector<std::string>& names, std::string* unterminated = nullptr);

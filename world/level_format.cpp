@@ -48,17 +48,6 @@ bool isPlainFileName(const std::string& name) {
     return true;
 }
 
-bool isOversizedFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes;
-}
-
-bool refuse(std::string& error, const std::string& what, const std::string& name) {
-    error = what + printableName(name);
-    return false;
-}
-
 }  // namespace
 
 // Control characters (a NUL, a tab, an escape sequence) are written as \xNN.
@@ -79,22 +68,37 @@ std::string printableName(const std::string& name) {
 
 void levelFileError(const std::string& what, const std::string& name) { fatalError(what + printableName(name)); }
 
+LevelFileFault readLevelFile(const std::string& path, sf::Image& image, std::vector<unsigned char>* bytes) {
+    std::vector<unsigned char> scratch;
+    std::vector<unsigned char>& read = bytes ? *bytes : scratch;
+    read.clear();
+    if (!readRegularFile(path, read, kMaxLevelFileBytes)) {
+        // Told apart only after the read failed: what kind of file stood in the way.
+        struct stat info;
+        if (::stat(path.c_str(), &info) != 0) return LevelFileFault::Missing;
+        if (!S_ISREG(info.st_mode)) return LevelFileFault::NotRegular;
+        if (static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes) return LevelFileFault::TooManyBytes;
+        return LevelFileFault::Unreadable;
+    }
+    const LevelPngVerdict verdict = checkLevelPng(read);
+    if (verdict == LevelPngVerdict::NotPng) return LevelFileFault::NotPng;
+    if (verdict == LevelPngVerdict::TooLarge) return LevelFileFault::TooLarge;
+    if (!image.loadFromMemory(read.data(), read.size())) return LevelFileFault::Undecodable;
+    if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) return LevelFileFault::TooLarge;
+    return LevelFileFault::None;
+}
+
+std::string levelFileMessage(LevelFileFault fault, const std::string& shownName) {
+    // A file beyond either size limit is named as such; anything else unreadable is not loaded.
+    const bool tooLarge = fault == LevelFileFault::TooManyBytes || fault == LevelFileFault::TooLarge;
+    return (tooLarge ? "Level file is too large: " : "Could not load level file: ") + printableName(shownName);
+}
+
 bool readLevelFile(const std::string& path, const std::string& shownName, sf::Image& image, std::string& error) {
-    const char* const cannotLoad = "Could not load level file: ";
-    const char* const tooLarge = "Level file is too large: ";
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(path, bytes, kMaxLevelFileBytes)) {
-        // A file beyond the size limit is named as such; anything unreadable is not loaded.
-        return refuse(error, isOversizedFile(path) ? tooLarge : cannotLoad, shownName);
-    }
-    const LevelPngVerdict verdict = checkLevelPng(bytes);
-    if (verdict == LevelPngVerdict::NotPng) return refuse(error, cannotLoad, shownName);
-    if (verdict == LevelPngVerdict::TooLarge) return refuse(error, tooLarge, shownName);
-    if (!image.loadFromMemory(bytes.data(), bytes.size())) return refuse(error, cannotLoad, shownName);
-    if (image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
-        return refuse(error, tooLarge, shownName);
-    }
-    return true;
+    const LevelFileFault fault = readLevelFile(path, image);
+    if (fault == LevelFileFault::None) return true;
+    error = levelFileMessage(fault, shownName);
+    return false;
 }
 
 void loadLevelImage(const std::string& name, sf::Image& image) {

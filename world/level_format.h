@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a level tile holds.
 enum class Tile { Floor, Brick, Player, Hole, Brain, ZombieGhost, Door, Heart, Sign };
@@ -55,10 +56,30 @@ sf::Color colourOf(Tile tile);
 // message stays one readable line.
 std::string printableName(const std::string& name);
 
+// Why a level file was refused, when it was.
+enum class LevelFileFault {
+    None,          // read and decoded
+    Missing,       // no such file
+    NotRegular,    // a folder, a fifo, a device
+    TooManyBytes,  // a regular file of more than kMaxLevelFileBytes
+    Unreadable,    // there, but it could not be read
+    NotPng,        // another format, or a broken or lying PNG
+    TooLarge,      // a PNG wider or taller than kMaxLevelSide
+    Undecodable,   // a PNG the image decoder refused
+    OutsidePack,   // a pack's name that leads out of the pack's folder
+};
+
 // Reads the level image at `path`: a readable regular file of at most
-// kMaxLevelFileBytes holding a PNG of at most kMaxLevelSide on a side. False
-// with `error` ("Could not load level file: " or "Level file is too large: "
-// followed by `shownName`, printable) otherwise.
+// kMaxLevelFileBytes holding a PNG of at most kMaxLevelSide on a side. Says
+// why not otherwise. `bytes`, when given, receives what was read, so that a
+// refusal can be described (the level checker names the format it found).
+LevelFileFault readLevelFile(const std::string& path, sf::Image& image, std::vector<unsigned char>* bytes = nullptr);
+
+// The game's message for a refused level file: "Could not load level file: "
+// or "Level file is too large: " followed by `shownName`, printable.
+std::string levelFileMessage(LevelFileFault fault, const std::string& shownName);
+
+// readLevelFile, false with `error` (levelFileMessage) when the file is refused.
 bool readLevelFile(const std::string& path, const std::string& shownName, sf::Image& image, std::string& error);
 
 // Loads the level image listed as `name` from the level directory. A name that

@@ -148,7 +148,8 @@ bool confinedPackFile(const std::string& folder, const std::string& name, std::s
     return true;
 }
 
-bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error) {
+bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error,
+                  std::string* unterminated) {
     const std::string path = joined(source.folder, kPackListName);
     std::vector<unsigned char> bytes;
     if (!readRegularFile(path, bytes, kMaxLevelListBytes)) {
@@ -156,8 +157,18 @@ bool readPackList(const LevelSource& source, std::vector<std::string>& names, st
         return false;
     }
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(file, names);  // reading from memory cannot fail
+    readLevelNames(file, names, unterminated);  // reading from memory cannot fail
     return true;
+}
+
+LevelFileFault readLevelImageFile(const LevelSource& source, const std::string& name, sf::Image& image,
+                                  std::vector<unsigned char>* bytes) {
+    std::string path = sourceFilePath(source, name);
+    if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, name, path)) {
+        if (bytes) bytes->clear();
+        return LevelFileFault::OutsidePack;
+    }
+    return readLevelFile(path, image, bytes);
 }
 
 bool readLevelImage(const LevelSource& source, const std::string& name, sf::Image& image, std::string& error) {
@@ -167,14 +178,15 @@ bool readLevelImage(const LevelSource& source, const std::string& name, sf::Imag
         loadLevelImage(name, image);
         return true;
     }
-    const std::string shown = shownLevelName(source, name);
-    std::string path = sourceFilePath(source, name);
-    if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, name, path)) {
+    const LevelFileFault fault = readLevelImageFile(source, name, image);
+    if (fault == LevelFileFault::None) return true;
+    if (fault == LevelFileFault::OutsidePack) {
         error = "Level file is outside the pack's folder: " + printableName(name) + ", listed in " +
                 printableName(joined(source.folder, kPackListName));
-        return false;
+    } else {
+        error = levelFileMessage(fault, shownLevelName(source, name));
     }
-    return readLevelFile(path, shown, image, error);
+    return false;
 }
 
 void loadLevelImage(const LevelSource& source, const std::string& name, sf::Image& image) {
@@ -182,24 +194,42 @@ void loadLevelImage(const LevelSource& source, const std::string& name, sf::Imag
     if (!readLevelImage(source, name, image, error)) fatalError(error);
 }
 
-bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error) {
-    text = signTextFor(name);
-    if (source.kind == LevelSource::Shipped) return true;
+LevelSignText levelSignText(const LevelSource& source, const std::string& name) {
+    LevelSignText sign;
+    sign.text = signTextFor(name);
+    if (source.kind == LevelSource::Shipped) return sign;
     const std::string textName = signTextFileName(name);
-    const std::string shown = shownLevelName(source, textName);
+    sign.shownFile = shownLevelName(source, textName);
     std::string path = sourceFilePath(source, textName);
     if (source.kind == LevelSource::Pack && !confinedPackFile(source.folder, textName, path)) {
-        error = "Sign text file is outside the pack's folder: " + printableName(shown);
+        sign.outsidePack = true;
+        return sign;
+    }
+    SignTextFile file = readSignTextFile(path);
+    sign.status = file.status;
+    if (file.status == SignTextFileStatus::Loaded) {
+        sign.text = std::move(file.decoded.text);
+        sign.missing = std::move(file.decoded.missing);
+    }
+    return sign;
+}
+
+bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error) {
+    const LevelSignText sign = levelSignText(source, name);
+    text = sign.text;
+    if (sign.outsidePack) {
+        error = "Sign text file is outside the pack's folder: " + printableName(sign.shownFile);
         return false;
     }
-    const SignTextFile file = readSignTextFile(path);
-    switch (file.status) {
-        case SignTextFileStatus::Absent: return true;
-        case SignTextFileStatus::Loaded: text = file.decoded.text; return true;
-        case SignTextFileStatus::TooLarge: error = "Sign text file is too large: " + printableName(shown); return false;
+    switch (sign.status) {
+        case SignTextFileStatus::Absent:
+        case SignTextFileStatus::Loaded: return true;
+        case SignTextFileStatus::TooLarge:
+            error = "Sign text file is too large: " + printableName(sign.shownFile);
+            return false;
         case SignTextFileStatus::Unreadable: break;
     }
-    error = "Could not load sign text file: " + printableName(shown);
+    error = "Could not load sign text file: " + printableName(sign.shownFile);
     return false;
 }
 

@@ -4,6 +4,9 @@
 // every file is read under the same limits as the game's own levels.
 #pragma once
 
+#include "world/level_format.h"
+#include "world/sign_texts.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <cstdint>
 #include <string>
@@ -68,13 +71,22 @@ bool confinedPackFile(const std::string& folder, const std::string& name, std::s
 
 // Reads the level list of a pack (`folder/levels.txt`) into `names`, with the
 // game's rules for the list. False with `error` (naming the file) when it
-// cannot be read.
-bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error);
+// cannot be read. `unterminated`, when given, receives a last line the list
+// does not end with a line break, which is not read (see readLevelNames).
+bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error,
+                  std::string* unterminated = nullptr);
 
 // Loads the level listed as `name` in `source` with every check of
 // loadLevelImage (kind of file, size, PNG, decoding) and, for a pack, the
 // name confined to the pack's folder. False with `error` naming the file.
 bool readLevelImage(const LevelSource& source, const std::string& name, sf::Image& image, std::string& error);
+
+// The level file behind readLevelImage for a pack or a single level, with
+// the reason of a refusal (OutsidePack for a pack's name leading out of its
+// folder). `bytes`, when given, receives what was read. The level checker
+// reads levels through this, so it refuses exactly what the game refuses.
+LevelFileFault readLevelImageFile(const LevelSource& source, const std::string& name, sf::Image& image,
+                                  std::vector<unsigned char>* bytes = nullptr);
 
 // The same, ending the game through fatalError on failure.
 void loadLevelImage(const LevelSource& source, const std::string& name, sf::Image& image);
@@ -85,6 +97,16 @@ void loadLevelImage(const LevelSource& source, const std::string& name, sf::Imag
 // file when the text file exists but cannot be used (too large, unreadable,
 // leading out of the pack).
 bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error);
+
+// What readLevelSignText found, in full: the level checker reports from it.
+struct LevelSignText {
+    std::string text;       // what every sign of the level shows
+    std::string shownFile;  // the text file looked for, as messages show it; empty for the game's own levels
+    SignTextFileStatus status = SignTextFileStatus::Absent;
+    bool outsidePack = false;                   // its name leads out of the pack's folder: not read
+    std::vector<SignTextMissingGlyph> missing;  // characters of the file shown as '?'
+};
+LevelSignText levelSignText(const LevelSource& source, const std::string& name);
 
 // Whether the image has a hero's pixel: a level without one cannot be played.
 bool levelHasHero(const sf::Image& image);

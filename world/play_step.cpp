@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "world/hud_panel.h"
 #include "world/rules.h"
 
 #include <algorithm>
@@ -20,15 +21,6 @@ constexpr double kHeartSlotX = 56;
 constexpr double kHeartSlotY = 16;
 
 const sf::Color kSignBoxColour(177, 122, 74, 224);
-
-// One axis of the camera: centred on the focus, kept inside [0, extent].
-// The low limit is tested first, so a level shorter than the view sticks to
-// its far edge once the focus passes the middle of the view.
-double cameraCentre(double half, double focus, double extent) {
-    if (half > focus) return half;
-    if (extent - half > focus) return focus;
-    return extent - half;
-}
 
 // How far any picture an object draws reaches from its tile cell: the
 // largest shared picture, plus the farthest offset an object draws one at
@@ -120,7 +112,7 @@ void cGame::drawHud() {
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
 
-    const double panelRight = left + kHudPanelBase + kHudHeartSpacing * maxHealth;
+    const double panelRight = left + hudPanelWidth(maxHealth);
     drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
     drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);

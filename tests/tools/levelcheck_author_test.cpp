@@ -125,6 +125,26 @@ TEST(LevelcheckAuthor, NamesEveryProblemWithItsPixel) {
         {"the hero under the heads-up panel", {"#######", "#.....#", "#.....#", "#.@.O.#", "#######"}, {}, 1,
          {"pixel (1, 1): the hero can walk here, where the heads-up panel (3 heart slots, 216 pixels wide) covers "
           "him"}},
+        // Row 2 under a walled row 1 looks the same in the game whichever row
+        // he starts in, though his 4-pixel steps reach it a pixel higher from row 3.
+        {"row 2 below the panel, starting in row 3", {"#######", "#######", "#.....#", "#.@.O.#", "#######"}, {},
+         0, {"no problems found"}},
+        {"row 2 below the panel, starting in row 4",
+         {"#######", "#######", "#.....#", "#.....#", "#.@.O.#", "#######"}, {}, 0, {"no problems found"}},
+        // Two hearts of the level's own make 5 slots, 312 pixels: wider than
+        // the 288 pixels the camera keeps him from the view's left edge.
+        {"the panel widened by the level's own hearts",
+         {"##########", "#####.####", "#........#", "#.@HH..O.#", "##########"}, {}, 1,
+         {"pixel (5, 1): the hero can walk here, where the heads-up panel (5 heart slots, 312 pixels wide)"}},
+        {"one heart of its own leaves the panel short of him",
+         {"##########", "#####.####", "#........#", "#.@H...O.#", "##########"}, {}, 0, {"no problems found"}},
+        {"a colour just close enough to a key colour", {"#######", "#######", "#######", "#.w...#", "#.@.O.#", "#######"},
+         {{'w', sf::Color(31, 0, 0)}}, 1, {"pixel (2, 3) is #1f0000, close to the wall's #000000"}},
+        {"a colour just too far from every key colour",
+         {"#######", "#######", "#######", "#.w...#", "#.@.O.#", "#######"}, {{'w', sf::Color(32, 0, 0)}}, 0,
+         {"no problems found"}},
+        {"an opening at the bottom-right corner", {"#######", "#######", "#######", "#.....#", "#.@.O.#", "######."},
+         {}, 1, {"pixel (6, 5) is floor, an opening in the outer wall"}},
     };
     // A field too open to walk step by step is said so, not walked for minutes.
     Map field(160, "#" + std::string(158, '.') + "#");

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "world/hud_panel.h"
 #include "world/rules.h"
 
 #include <algorithm>
@@ -254,30 +255,14 @@ Walk walkHero(cGame& game, Walls* walls) {
     return walk;
 }
 
-double panelWidth(int heartSlots) { return kHudPanelBase + kHudHeartSpacing * heartSlots; }
-
-const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots) {
-    cPlayer& hero = *game.player;
-    const double startX = hero.x, startY = hero.y;
-    const double width = panelWidth(heartSlots);
+const Spot* firstSpotUnderPanel(const cGame& game, const Walk& walk, int heartSlots) {
     const Spot* found = nullptr;
     for (const Spot& s : walk.spots) {
-        // Let the game's own camera follow him there; the panel sits in the
-        // view's top-left corner, his picture at his whole-pixel position.
-        hero.x = s.x;
-        hero.y = s.y;
-        game.moveCamera();
-        const double left = game.view.getCenter().x - kHalfViewWidth;
-        const double top = game.view.getCenter().y - kHalfViewHeight;
-        const double x = wholePixels(s.x), y = wholePixels(s.y);
-        const bool under = x < left + width && x + kObjectCell > left && y < top + kHudPanelHeight &&
-                           y + kObjectCell > top;
+        const FeetTile tile = feetTile(s);
+        if (!panelCoversTile(tile.column, tile.row, heartSlots, game.levelWidth, game.levelHeight)) continue;
         // Report the highest such place (then the leftmost): where he hides most.
-        if (under && (!found || s.y < found->y || (s.y == found->y && s.x < found->x))) found = &s;
+        if (!found || s.y < found->y || (s.y == found->y && s.x < found->x)) found = &s;
     }
-    hero.x = startX;
-    hero.y = startY;
-    game.moveCamera();
     return found;
 }
 

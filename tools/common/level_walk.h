@@ -74,13 +74,9 @@ struct Walk {
 // holds the level's walls, and the level then has no wall objects.
 Walk walkHero(cGame& game, Walls* walls = nullptr);
 
-// The width of the heads-up panel with `heartSlots` heart slots, in pixels.
-double panelWidth(int heartSlots);
-
-// The highest (then leftmost) reached position at which the hero's picture, with the camera
-// following him there, lies at least partly under a heads-up panel of
-// `heartSlots` slots; null when there is none. Moves the game's camera.
-const Spot* firstSpotUnderPanel(cGame& game, const Walk& walk, int heartSlots);
+// The highest (then leftmost) reached position whose feet tile the heads-up
+// panel of `heartSlots` slots covers (panelCoversTile); null when there is none.
+const Spot* firstSpotUnderPanel(const cGame& game, const Walk& walk, int heartSlots);
 
 // "x 64, y 19 (column 1, row 1)": a position and the tile his feet are on.
 std::string describe(const Spot& spot);

@@ -8,7 +8,8 @@
 #include "objects/player.h"
 #include "tools/common/level_walk.h"
 #include "world/level_format.h"
-#include "world/level_png.h"
+#include "world/hud_panel.h"
+#include "world/level_source.h"
 #include "world/rules.h"
 #include "world/sign_texts.h"
 
@@ -37,8 +38,6 @@ constexpr int kMaxPixelsTold = 20;
 // steps apart, so the nearest one is never in doubt.
 constexpr int kNearKey = 31;
 
-constexpr std::size_t kMaxSignTextBytes = 64u << 10;
-
 // The walk visits every place the hero can stand, 4 pixels apart: 180 places
 // a tile of floor, each kept. Past this many open tiles (a room of about 150
 // by 150) it would take seconds and hundreds of megabytes, so the walk's
@@ -55,14 +54,6 @@ std::string pixel(int x, int y) { return "pixel (" + std::to_string(x) + ", " + 
 
 // The tile whose pixel an object stands for.
 std::string pixelOf(const cObject& o) { return pixel(int(o.x / kTileWidth), int(o.y / kTileHeight)); }
-
-// The game reads only plain file names from a level list.
-bool isPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
-    return true;
-}
 
 // What a file that is not a PNG looks like, by its first bytes.
 std::string formatOf(const std::vector<unsigned char>& b) {
@@ -231,30 +222,6 @@ const TileColour* nearKey(const sf::Color& p) {
     return bestDistance <= kNearKey ? best : nullptr;
 }
 
-// Decodes UTF-8 into code points; a broken sequence gives U+FFFD.
-std::vector<char32_t> codePoints(const std::string& text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1f : extra == 2 ? c & 0x0f : c & 0x07;
-        bool good = extra >= 0 && i + std::size_t(std::max(extra, 0)) < text.size();
-        for (int k = 1; good && k <= extra; ++k) {
-            const unsigned char d = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            if ((d & 0xc0) != 0x80) good = false;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        if (!good) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += std::size_t(extra) + 1;
-    }
-    return out;
-}
-
 std::string utf8(char32_t cp) {
     std::string s;
     if (cp < 0x80) {
@@ -275,9 +242,6 @@ std::string utf8(char32_t cp) {
     return s;
 }
 
-// Whether the bitmap font draws the character (space and line breaks aside).
-bool fontHas(char32_t cp) { return cp == ' ' || cp == '\n' || (cp < 0x80 && glyphCell(char(cp)) >= 0); }
-
 }  // namespace
 
 void Report::add(Severity severity, const std::string& file, const std::string& text) {
@@ -288,82 +252,67 @@ void Report::add(Severity severity, const std::string& file, const std::string& 
                  text.c_str());
 }
 
-std::string inQuotes(const std::string& name) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        } else {
-            out += char(c);
+std::string inQuotes(const std::string& name) { return "\"" + printableName(name) + "\""; }
+
+bool reportLevelFile(LevelFileFault fault, const std::vector<unsigned char>& bytes, const std::string& path,
+                     Report& report) {
+    unsigned long w = 0, h = 0;
+    switch (fault) {
+        case LevelFileFault::None: return true;
+        case LevelFileFault::Missing:
+            report.error(path, "cannot be read: there is no such file. Check the name and the folder.");
+            break;
+        case LevelFileFault::NotRegular: report.error(path, "is not a regular file. A level is a PNG image file."); break;
+        case LevelFileFault::TooManyBytes: {
+            struct stat info;
+            const long long size = ::stat(path.c_str(), &info) == 0 ? (long long)info.st_size : -1;
+            report.error(path, "is " + std::to_string(size) + " bytes; the game reads level files of at most " +
+                                   std::to_string(kMaxLevelFileBytes) + " bytes. Save it as an 8-bit PNG.");
+            break;
         }
+        case LevelFileFault::Unreadable: report.error(path, "cannot be read. Check that you may read it."); break;
+        case LevelFileFault::NotPng:
+            report.error(path, "is not a PNG image (it is " + formatOf(bytes) +
+                                   "); the game refuses it. Save the level as PNG from your paint program.");
+            break;
+        case LevelFileFault::TooLarge:
+            pngSize(bytes, w, h);
+            report.error(path, "is " + std::to_string(w) + " x " + std::to_string(h) +
+                                   " pixels; the game takes at most " + std::to_string(kMaxLevelSide) +
+                                   " on either side. Make it smaller.");
+            break;
+        case LevelFileFault::Undecodable:
+            report.error(path, "is a PNG the game cannot decode; the game refuses it. Save it again as an 8-bit PNG.");
+            break;
+        case LevelFileFault::OutsidePack:
+            report.error(path, "leads out of the pack's folder; the game refuses it. Keep every level inside the "
+                               "pack's folder.");
+            break;
     }
-    return out + "\"";
+    return false;
 }
 
 bool loadLevelFile(const std::string& path, sf::Image& image, Report& report) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        report.error(path, "cannot be read: there is no such file. Check the name and the folder.");
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        report.error(path, "is not a regular file. A level is a PNG image file.");
-        return false;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes) {
-        report.error(path, "is " + std::to_string(info.st_size) + " bytes; the game reads level files of at most " +
-                               std::to_string(kMaxLevelFileBytes) + " bytes. Save it as an 8-bit PNG.");
-        return false;
-    }
     std::vector<unsigned char> bytes;
-    if (!readRegularFile(path, bytes, kMaxLevelFileBytes)) {
-        report.error(path, "cannot be read. Check that you may read it.");
-        return false;
-    }
-    const LevelPngVerdict verdict = checkLevelPng(bytes);
-    if (verdict == LevelPngVerdict::NotPng) {
-        report.error(path, "is not a PNG image (it is " + formatOf(bytes) +
-                               "); the game refuses it. Save the level as PNG from your paint program.");
-        return false;
-    }
-    unsigned long w = 0, h = 0;
-    if (verdict == LevelPngVerdict::TooLarge || !image.loadFromMemory(bytes.data(), bytes.size()) ||
-        image.getSize().x > kMaxLevelSide || image.getSize().y > kMaxLevelSide) {
-        if (verdict == LevelPngVerdict::Fine && image.getSize().x == 0) {
-            report.error(path, "is a PNG the game cannot decode; the game refuses it. Save it again as an 8-bit PNG.");
-            return false;
-        }
-        pngSize(bytes, w, h);
-        report.error(path, "is " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels; the game takes at most " + std::to_string(kMaxLevelSide) +
-                               " on either side. Make it smaller.");
-        return false;
-    }
-    return true;
+    return reportLevelFile(readLevelFile(path, image, &bytes), bytes, path, report);
 }
 
-std::string signTextOf(const std::string& path, const std::string& listedName, Report& report) {
-    const fs::path textPath = fs::path(path).replace_extension(".txt");
-    if (fs::path(path).extension() != ".png") return signTextFor(listedName);
-    std::error_code error;
-    if (!fs::exists(textPath, error)) return signTextFor(listedName);
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(textPath.string(), bytes, kMaxSignTextBytes)) {
-        report.error(textPath.string(), "cannot be read as the level's sign text (a regular file of at most " +
-                                            std::to_string(kMaxSignTextBytes) + " bytes).");
-        return signTextFor(listedName);
+SignWords signWordsOf(const LevelSource& source, const std::string& name, Report& report) {
+    LevelSignText found = levelSignText(source, name);
+    SignWords words(found.text);
+    words.file = found.shownFile;
+    if (found.outsidePack) {
+        report.error(found.shownFile, "leads out of the pack's folder; the game refuses the level it belongs to. "
+                                      "Keep the sign text inside the pack.");
+    } else if (found.status == SignTextFileStatus::TooLarge || found.status == SignTextFileStatus::Unreadable) {
+        report.error(found.shownFile, "cannot be read as the level's sign text (a regular file of at most " +
+                                          std::to_string(kMaxSignTextBytes) + " bytes); the game refuses the level.");
     }
-    std::string text;
-    for (unsigned char c : bytes)
-        if (c != '\r') text += char(c);
-    if (!text.empty() && text.back() == '\n') text.pop_back();  // the file's own last line break
-    return text;
+    words.missing = std::move(found.missing);
+    return words;
 }
 
-int checkLevel(const std::string& path, const sf::Image& image, const std::string& signText, const Placement& where,
+int checkLevel(const std::string& path, const sf::Image& image, const SignWords& sign, const Placement& where,
                Report& report) {
     const int w = int(image.getSize().x), h = int(image.getSize().y);
 
@@ -414,39 +363,40 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
         for (int y = h - 2; y >= 1; --y) edge(0, y);
     openings.finish("openings in the outer wall");
 
-    // Sign text: it must fit the box, in the letters the font has.
+    // Sign text: it must fit the box, in the letters the font has. The
+    // words are the game's own reading of the file, line for line.
     if (signs > 0) {
-        if (signText == "ERROR")
+        if (sign.text == "ERROR") {
+            const fs::path file = sign.file.empty()
+                                      ? fs::path(path).parent_path() / signTextFileName(fs::path(path).filename().string())
+                                      : fs::path(sign.file);
             report.warning(path, "its " + std::to_string(signs) + " sign(s) will say \"ERROR\": write their words in " +
-                                     inQuotes(fs::path(path).replace_extension(".txt").string()) + ".");
-        const std::vector<char32_t> text = codePoints(signText);
-        std::set<char32_t> missing;
-        int line = 1, column = 0, widest = 0, widestLine = 1;
-        for (char32_t cp : text) {
-            if (cp == '\n') {
-                ++line;
-                column = 0;
-                continue;
-            }
-            if (!fontHas(cp)) missing.insert(cp);
-            if (++column > widest) {
-                widest = column;
-                widestLine = line;
+                                     inQuotes(file.string()) + ".");
+        }
+        std::set<std::uint32_t> missing;
+        bool notUtf8 = false;
+        for (const SignTextMissingGlyph& glyph : sign.missing) {
+            if (glyph.invalid) {
+                notUtf8 = true;
+            } else {
+                missing.insert(glyph.codePoint);
             }
         }
         const std::string textFile = "the sign text";
-        if (!missing.empty()) {
+        if (!missing.empty() || notUtf8) {
             std::string shown;
-            for (char32_t cp : missing) shown += cp == 0xfffd ? std::string("(a byte that is not UTF-8)") : utf8(cp);
+            for (std::uint32_t cp : missing) shown += utf8(cp);
+            if (notUtf8) shown += "(a byte that is not UTF-8)";
             report.warning(path, textFile + " uses characters the game's font lacks: " + inQuotes(shown) +
-                                     "; the game cannot draw them. Use letters, digits, spaces and ? . ! - > / : , '");
+                                     "; the game shows each as ?. Use letters, digits, spaces and ? . ! - > / : , '");
         }
-        if (widest > kSignTextColumns)
-            report.error(path, textFile + " has " + std::to_string(widest) + " characters in line " +
-                                   std::to_string(widestLine) + "; the sign box holds " +
+        const SignTextFit fit = measureSignText(sign.text);
+        if (fit.widestColumns > kSignTextColumns)
+            report.error(path, textFile + " has " + std::to_string(fit.widestColumns) + " characters in line " +
+                                   std::to_string(fit.widestLine) + "; the sign box holds " +
                                    std::to_string(kSignTextColumns) + " per line. Break the line.");
-        if (line > kSignTextLines)
-            report.error(path, textFile + " has " + std::to_string(line) + " lines; the sign box holds " +
+        if (fit.lines > kSignTextLines)
+            report.error(path, textFile + " has " + std::to_string(fit.lines) + " lines; the sign box holds " +
                                    std::to_string(kSignTextLines) + ". Shorten it.");
     }
 
@@ -463,7 +413,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
 
     cGame game(nullptr);
     levelwalk::Walls walls(game, w, h);
-    buildImage(game, image, where.surface, signText, where.wallObjects ? nullptr : &walls);
+    buildImage(game, image, where.surface, sign.text, where.wallObjects ? nullptr : &walls);
     if (where.built) where.built(game, walls);
     int hearts = 0;
     for (cObject* o : game.objects) hearts += o->kind == Heart;
@@ -550,7 +500,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
         const int column = std::clamp(feet.column, 0, w - 1);
         const int row = std::clamp(feet.row, 0, h - 1);
         report.error(path, pixel(column, row) + ": the hero can walk here, where the heads-up panel (" +
-                               std::to_string(slots) + " heart slots, " + std::to_string(int(levelwalk::panelWidth(slots))) +
+                               std::to_string(slots) + " heart slots, " + std::to_string(int(hudPanelWidth(slots))) +
                                " pixels wide) covers him. Wall off the top rows, or keep him out of the top-left.");
     }
     return hearts;
@@ -558,32 +508,36 @@ int checkLevel(const std::string& path, const sf::Image& image, const std::strin
 
 bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&, levelwalk::Walls&)>& built,
                bool surface) {
+    // One level file alone, read as `quorvelle --level FILE` reads it.
+    LevelSource source;
+    std::string error;
+    levelSourceFor(path, "", 0, source, error);  // a file name is always found
     sf::Image image;
-    if (!loadLevelFile(path, image, report)) return false;
-    const std::string text = signTextOf(path, fs::path(path).filename().string(), report);
-    checkLevel(path, image, text, Placement{surface, kStartHealth, built}, report);
+    std::vector<unsigned char> bytes;
+    if (!reportLevelFile(readLevelImageFile(source, source.single, image, &bytes), bytes, path, report)) return false;
+    checkLevel(path, image, signWordsOf(source, source.single, report), Placement{surface, kStartHealth, built},
+               report);
     return true;
 }
 
 void checkPack(const std::string& dir, Report& report) {
-    const std::string listPath = (fs::path(dir) / "levels.txt").string();
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(listPath, bytes, kMaxLevelListBytes)) {
-        std::error_code error;
-        report.error(listPath, fs::exists(listPath, error)
+    // Read as `quorvelle --levels DIR` reads it.
+    LevelSource source;
+    source.kind = LevelSource::Pack;
+    source.folder = dir;
+    const std::string listPath = (fs::path(dir) / kPackListName).string();
+    std::vector<std::string> names;
+    std::string unterminated, listError;
+    if (!readPackList(source, names, listError, &unterminated)) {
+        std::error_code missing;
+        report.error(listPath, fs::exists(listPath, missing)
                                    ? "cannot be read as the pack's level list (a regular file)."
                                    : "is missing: a pack lists its level images in levels.txt, one name a line.");
         return;
     }
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::vector<std::string> names;
-    readLevelNames(in, names);
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {
-        std::string last(bytes.begin(), bytes.end());
-        last = last.substr(last.find_last_of("\r\n") == std::string::npos ? 0 : last.find_last_of("\r\n") + 1);
-        report.warning(listPath, "its last line, " + inQuotes(last) +
+    if (!unterminated.empty())
+        report.warning(listPath, "its last line, " + inQuotes(unterminated) +
                                      ", has no line break at the end, so the game does not read it. End it with one.");
-    }
     if (names.empty()) {
         report.error(listPath, "lists no levels. Write the level image names into it, one a line.");
         return;
@@ -593,17 +547,19 @@ void checkPack(const std::string& dir, Report& report) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         const std::string entry = "level " + std::to_string(i + 1) + ", " + inQuotes(name) + ", ";
-        if (!isPlainFileName(name)) {
-            report.error(listPath, entry + "leads out of the pack's folder; the game refuses it. List only the " +
-                                       "names of files in the folder itself.");
+        sf::Image image;
+        std::vector<unsigned char> bytes;
+        const LevelFileFault fault = readLevelImageFile(source, name, image, &bytes);
+        if (fault == LevelFileFault::OutsidePack) {
+            report.error(listPath, entry + "leads out of the pack's folder; the game refuses it. List only files " +
+                                       "inside the pack's folder (subfolders are fine).");
             continue;
         }
-        listed.insert(name);
-        const std::string path = (fs::path(dir) / name).string();
-        sf::Image image;
-        if (!loadLevelFile(path, image, report)) continue;
-        const std::string text = signTextOf(path, name, report);
-        heartSlots += checkLevel(path, image, text, Placement{i == 0, heartSlots, {}}, report);
+        listed.insert(fs::path(name).lexically_normal().string());
+        const std::string path = shownLevelName(source, name);
+        if (!reportLevelFile(fault, bytes, path, report)) continue;
+        heartSlots += checkLevel(path, image, signWordsOf(source, name, report), Placement{i == 0, heartSlots, {}},
+                                 report);
     }
     std::error_code error;
     std::vector<std::string> unlisted;

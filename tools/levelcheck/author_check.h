@@ -2,7 +2,10 @@
 // told with the file, the pixel, the tile and what to do about it.
 #pragma once
 
+#include "world/level_format.h"
+#include "world/level_source.h"
 #include "world/rules.h"
+#include "world/sign_texts.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <cstdio>
@@ -50,6 +53,11 @@ std::string inQuotes(const std::string& name);
 // a PNG whose size is within bounds. Reports why not and returns false.
 bool loadLevelFile(const std::string& path, sf::Image& image, Report& report);
 
+// Reports why the game refuses a level file (`fault`, with the `bytes` read
+// from it) under the name `path`; true when it does not.
+bool reportLevelFile(LevelFileFault fault, const std::vector<unsigned char>& bytes, const std::string& path,
+                     Report& report);
+
 // What a level needs from where it stands in a run.
 struct Placement {
     bool surface = true;  // the first level of its list: grass and surface walls
@@ -62,15 +70,24 @@ struct Placement {
     bool wallObjects = false;
 };
 
-// Checks one level image (already loaded from `path`). `signText` is what its
+// What a level's signs say, as the game reads it.
+struct SignWords {
+    SignWords(const char* words) : text(words) {}  // words of the game's own: every letter in the font
+    SignWords(std::string words) : text(std::move(words)) {}
+    std::string text;                           // what the sign box shows, line for line
+    std::vector<SignTextMissingGlyph> missing;  // characters of the file the font lacks, shown as '?'
+    std::string file;                           // the text file the game looks for; empty: beside `path`
+};
+
+// Checks one level image (already loaded from `path`). `sign` is what its
 // signs will say. Returns the number of hearts the level holds.
-int checkLevel(const std::string& path, const sf::Image& image, const std::string& signText, const Placement& where,
+int checkLevel(const std::string& path, const sf::Image& image, const SignWords& sign, const Placement& where,
                Report& report);
 
-// The sign text of the level at `path`: the UTF-8 text file beside it
-// (NAME.png gives NAME.txt) when there is one, else the game's own table for
-// `listedName`. Problems with the file are reported.
-std::string signTextOf(const std::string& path, const std::string& listedName, Report& report);
+// The sign words of the level listed as `name` in `source`, read by the
+// game's own reading (the text file beside the image, else the game's table).
+// Problems with the file are reported.
+SignWords signWordsOf(const LevelSource& source, const std::string& name, Report& report);
 
 // Makes the objects of a level image into `game` (a record without a
 // window), as the game's level builder does, every sign showing `signText`.

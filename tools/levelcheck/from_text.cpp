@@ -4,6 +4,7 @@
 #include "tools/common/text_map.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"
+#include "world/sign_texts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,7 +21,8 @@ constexpr int kMaxCharactersTold = 20;
 bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report) {
     // The game reads NAME.txt beside NAME.png as the level's sign text.
     std::error_code error;
-    const std::filesystem::path signPath = std::filesystem::path(outPath).replace_extension(".txt");
+    const std::filesystem::path out(outPath);
+    const std::filesystem::path signPath = out.parent_path() / signTextFileName(out.filename().string());
     if (std::filesystem::equivalent(signPath, mapPath, error)) {
         report.error(outPath, "was not written: the game would read the map " + inQuotes(mapPath) +
                                   " beside it as the level's sign text. Name the map differently (say NAME.map).");

@@ -24,6 +24,8 @@
 #include "tools/common/level_walk.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"
+#include "world/level_source.h"
+#include "world/hud_panel.h"
 #include "world/rules.h"
 
 #include <cmath>
@@ -103,10 +105,7 @@ bool levelsLoad() {
             ok = false;
             continue;
         }
-        bool hero = false;
-        for (unsigned c = 0; c < image.getSize().x && !hero; ++c)
-            for (unsigned r = 0; r < image.getSize().y && !hero; ++r) hero = tileOf(image.getPixel(c, r)) == Tile::Player;
-        if (!hero) {
+        if (!levelHasHero(image)) {
             std::printf("levelcheck: %s has no hero\n", authorcheck::inQuotes(name).c_str());
             ok = false;
         }
@@ -147,7 +146,7 @@ int checkShippedLevels() {
                     w.exit ? "reachable" : "NOT REACHABLE", w.doorsBroken, brainsReached, r.brains, heartsReached,
                     r.hearts, r.signsRead, r.signs, good ? "" : "  FAIL");
         std::printf("  heads-up panel up to %d heart slots, %g pixels wide\n", heartSlots,
-                    levelwalk::panelWidth(heartSlots));
+                    hudPanelWidth(heartSlots));
         if (r.hidden) {
             std::printf("  FAIL: %s: the hero can stand at %s, where the heads-up panel covers his picture\n",
                         name.c_str(), levelwalk::describe(r.hiddenAt).c_str());

@@ -21,9 +21,8 @@ namespace {
 constexpr int kFirstHeroRow = int((kHudPanelHeight + kBubbleRise + kTileHeight - 1) / kTileHeight);
 
 Rgba keyColour(Tile tile) {
-    for (const TileColour& key : kColourKey)
-        if (key.tile == tile) return Rgba{key.r, key.g, key.b, key.a};
-    return Rgba{0, 0, 0, 0};
+    const sf::Color c = colourOf(tile);
+    return Rgba{c.r, c.g, c.b, c.a};
 }
 
 // The objects of a map, made the way the game's level builder makes them from
