@@ -3,7 +3,7 @@
 // player quits during play and offered on the title screen at the next start.
 #pragma once
 
-#include "game/level_mark.h"
+#include "world/level_mark.h"
 
 #include <cstddef>
 #include <cstdint>

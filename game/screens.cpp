@@ -24,8 +24,8 @@ constexpr double kContinueLineY = 352;
 }  // namespace
 
 void cGame::setScreenView() {
-    view.reset(kScreenRect);
-    if (window) window->setView(view);
+    level.view.reset(kScreenRect);
+    if (window) window->setView(level.view);
 }
 
 void cGame::drawPicture(sf::Sprite* sprite) {
@@ -100,7 +100,7 @@ void cGame::frameStep() {
         case Playing:
             if (!paused) watchLevelFiles();  // an author's save rebuilds the level before this frame
             playingStep();
-            if (levelChanged) return;  // the level was replaced: no tail this frame
+            if (level.levelChanged) return;  // the level was replaced: no tail this frame
             if (!paused) drawReloadNotice();
             break;
 

@@ -81,7 +81,7 @@ bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, std::string& te
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
     if (!readLevelImage(levelSource, name, image, error)) return false;
     if (!levelHasHero(image)) {
-        error = "Level file has no player: " + printableName(shownLevelName(levelSource, name));
+        error = kNoPlayerMessage + printableName(shownLevelName(levelSource, name));
         return false;
     }
     return readLevelSignText(levelSource, name, text, error);
@@ -134,8 +134,8 @@ bool cGame::reloadLevel() {
 
     // As if freshly entered: every heart and sign is back, the hero at his start.
     levelMarks[static_cast<std::size_t>(currentLevel - 1)]->clear();
-    deleteAllObjects();
-    resetPlayView();
+    level.deleteAllObjects();
+    level.resetPlayView();
     levelWatch.keep(currentLevel, image, text);
     levelWatch.notice.clear();
     placeLevel(image, name, text);
@@ -159,8 +159,8 @@ void cGame::watchLevelFiles() {
 
 void cGame::drawReloadNotice() {
     if (!window || levelWatch.notice.empty()) return;
-    const sf::Vector2f centre = view.getCenter();
-    const sf::Vector2f size = view.getSize();
+    const sf::Vector2f centre = level.view.getCenter();
+    const sf::Vector2f size = level.view.getSize();
     const double left = centre.x - size.x / 2, bottom = centre.y + size.y / 2;
     drawRectangle(*window, left, bottom - kNoticeHeight, left + size.x, bottom, kNoticeStripColour);
     drawText(levelWatch.noticeShown, left + 8, bottom - kNoticeHeight + 4, kNoticeScale);

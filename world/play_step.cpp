@@ -1,13 +1,15 @@
 // One frame of play: update, camera, depth sort, floor, objects, heads-up
-// display, sign box, removals. Here the record's switch chooses the plain
+// display, sign box, removals. Here the level's switch chooses the plain
 // frame (world/plain_paths.cpp) or the fast one, through the index; the
 // camera, floor, heads-up display and sign box are the same on both.
 #include "app/assets.h"
 #include "app/drawing.h"
-#include "game/game.h"
+#include "app/font.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +51,7 @@ double pictureReach() {
 
 }  // namespace
 
-void cGame::playStep() {
+void cLevel::playStep() {
     if (usePlainPaths) {
         playStepPlain();
     } else {
@@ -63,7 +65,7 @@ void cGame::playStep() {
 // objects whose depth changed, only what the view may show is drawn, in runs
 // of one vertex array per texture, and only the objects marked removed are
 // looked for.
-void cGame::playStepFast() {
+void cLevel::playStepFast() {
     levelChanged = false;
     index.rebuildIfStale(*this);
     index.planUpdates(*this);
@@ -82,7 +84,7 @@ void cGame::playStepFast() {
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
-    if (window) batch.begin(*window, left, top, left + size.x, top + size.y);
+    if (window_) batch.begin(*window_, left, top, left + size.x, top + size.y);
     drawFloor();
     index.drawVisible(*this, left, top, left + size.x, top + size.y, pictureReach());
     batch.end();
@@ -91,16 +93,16 @@ void cGame::playStepFast() {
     index.removeMarked(*this);
 }
 
-void cGame::moveCamera() {
+void cLevel::moveCamera() {
     if (!player) return;
     const double cx = cameraCentre(kHalfViewWidth, player->x + kCellCentre, levelWidth);
     const double cy = cameraCentre(kHalfViewHeight, player->y + kCellCentre, levelHeight);
     view.setCenter(static_cast<float>(cx), static_cast<float>(cy));
-    if (window) window->setView(view);
+    if (window_) window_->setView(view);
 }
 
-void cGame::drawFloor() {
-    if (!window || !groundSprite) return;
+void cLevel::drawFloor() {
+    if (!window_ || !groundSprite) return;
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
@@ -114,31 +116,32 @@ void cGame::drawFloor() {
     }
 }
 
-void cGame::drawHud() {
-    if (!window) return;
+void cLevel::drawHud() {
+    if (!window_) return;
     const sf::Vector2f centre = view.getCenter();
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
 
-    const double panelRight = left + kHudPanelBase + kHudHeartSpacing * maxHealth;
-    drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
-    drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
+    const double panelRight = left + kHudPanelBase + kHudHeartSpacing * run_->heartSlots();
+    drawRectangle(*window_, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
+    drawSpriteAt(*window_, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);
-    for (std::int32_t k = 0; k < maxHealth; ++k) {
+    const std::int32_t slots = run_->heartSlots(), hearts = run_->heartsLeft();
+    for (std::int32_t k = 0; k < slots; ++k) {
         const double x = left + kHeartSlotX + kHudHeartSpacing * k;
         const double y = top + kHeartSlotY;
-        drawSpriteAt(*window, heartFadeSprite, x, y);
-        if (k + 1 <= health) drawSpriteAt(*window, heartSprite, x, y);
+        drawSpriteAt(*window_, heartFadeSprite, x, y);
+        if (k + 1 <= hearts) drawSpriteAt(*window_, heartSprite, x, y);
     }
 }
 
-void cGame::drawSignBox() {
-    if (!window || !player || !player->reading || !player->currentSign) return;
+void cLevel::drawSignBox() {
+    if (!window_ || !player || !player->reading || !player->currentSign) return;
     const sf::Vector2f centre = view.getCenter();
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
-    drawRectangle(*window, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
+    drawRectangle(*window_, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
                   kSignBoxColour);
-    drawText(player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
-    drawText("-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
+    drawText(*window_, player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
+    drawText(*window_, "-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
 }
