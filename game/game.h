@@ -3,6 +3,7 @@
 // clock readings and the current screen.
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -31,12 +32,15 @@ enum GameState : std::int32_t {
     Controls = 7,
 };
 
+// The translucent panel behind the pages' texts, the pause's and the reload notice.
+inline const sf::Color kPanelColour(0, 0, 0, 176);
+
 // Where the list of levels lives, inside the media folder (see mediaPath).
 inline constexpr const char* kLevelListPath = "data/levels.txt";
 // The largest level list read (a list of thousands of levels is a few kilobytes).
 inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
-class cGame : public cRun {
+class cGame final : public cRun {
 public:
     std::vector<std::string> levelNames;  // level image names, in playing order
     // Per level (entry i for level i + 1): where hearts were taken and signs
@@ -56,9 +60,6 @@ public:
     bool spaceWasDown = true;
     bool spaceDown = false;
     bool sWasDown = true;
-    bool sDown = false;
-    bool continueWasDown = true;  // the continue key (C), read like Space and S
-    bool continueDown = false;
     GameState state = Title;
     // The statistics of the results screen...
     std::uint32_t heartsObtained = 0;
@@ -77,13 +78,9 @@ public:
     // Clock readings (ms; -1 until taken): level 1 entered, ending verse first shown.
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
-    // The pause of play: the pause key's history, like Space's and S's, and
-    // whether play stands still (the game clock stopped, the last frame of
+    // Whether play stands still (the game clock stopped, the last frame of
     // play shown dimmed).
-    bool pauseWasDown = true;
-    bool pauseDown = false;
     bool paused = false;
-    const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
     // The run to continue and the run to save on quit. Its `enabled` is the
     // one switch: off (the default) for every record but the player's game on
     // the shipped level list.
@@ -136,7 +133,7 @@ public:
     void resumePlay();
     void drawPause();
 
-    // Reload on save (world/level_reload.cpp), in author mode while playing:
+    // Reload on save (level_reload.cpp), in author mode while playing:
     // looks at the level's files (and F5) and rebuilds the level when they
     // were saved. reloadLevel returns whether the level was rebuilt.
     void watchLevelFiles();
@@ -158,6 +155,13 @@ public:
     void died() override;
 
 private:
+    bool sDown = false;
+    bool continueWasDown = true;  // the continue key (C), read like Space and S
+    bool continueDown = false;
+    bool pauseWasDown = true;     // the pause key, likewise
+    bool pauseDown = false;
+    const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
+
     bool readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error);
     void loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text);
     void showReloadNotice(const std::string& error);

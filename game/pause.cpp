@@ -12,9 +12,7 @@
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
 const sf::Color kDimColour(0, 0, 0, 128);
-const sf::Color kPanelColour(0, 0, 0, 176);  // as behind the story pages' texts
 
 // A panel in the middle; on it "PAUSED" at full scale, centred, and the keys
 // below it at half scale, the sound icon showing whether S has silenced the game.

@@ -11,8 +11,6 @@
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
-const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind page texts
 
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;

@@ -2,8 +2,8 @@
 
 #include "app/assets.h"
 #include "world/level.h"
-#include "world/run.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 
@@ -14,6 +14,20 @@ std::int64_t liveObjects = 0;
 }  // namespace
 
 double wholePixels(double value) { return std::trunc(value); }
+
+bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other) {
+    const double mL = px + mover.boxLeft, mR = px + mover.boxRight;
+    const double mT = py + mover.boxTop, mB = py + mover.boxBottom;
+    const double oL = other.boxX + other.boxLeft, oR = other.boxX + other.boxRight;
+    const double oT = other.boxY + other.boxTop, oB = other.boxY + other.boxBottom;
+    return mL < oR && mR >= oL && mT < oB && mB >= oT;
+}
+
+double distanceBetween(const cObject& a, const cObject& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 cObject::cObject(double x, double y, cLevel* level, ObjectKind kind, const KindRule& rule)
     : x(x),

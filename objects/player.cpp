@@ -4,8 +4,8 @@
 #include "app/bindings.h"
 #include "app/platform.h"
 #include "world/level.h"
-#include "world/run.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,20 +34,6 @@ bool stepLeavesLevel(const cObject& hero, double px, double py) {
 }
 
 }  // namespace
-
-bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other) {
-    const double mL = px + mover.boxLeft, mR = px + mover.boxRight;
-    const double mT = py + mover.boxTop, mB = py + mover.boxBottom;
-    const double oL = other.boxX + other.boxLeft, oR = other.boxX + other.boxRight;
-    const double oT = other.boxY + other.boxTop, oB = other.boxY + other.boxBottom;
-    return mL < oR && mR >= oL && mT < oB && mB >= oT;
-}
-
-double distanceBetween(const cObject& a, const cObject& b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 cPlayer::cPlayer(double x, double y, cLevel* level) : cObject(x, y, level, Player, kPlayerRule) {
     depth = kPlayerBuiltDepth;

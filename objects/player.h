@@ -58,10 +58,3 @@ private:
     void handleSigns();
     void handleDoors(std::int32_t now);
 };
-
-// Whether the boxes overlap, the mover's box placed at (px, py). Touching on
-// the mover's right or bottom side counts; on his left or top side it does not.
-bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other);
-
-// Straight-line distance between two objects' positions.
-double distanceBetween(const cObject& a, const cObject& b);

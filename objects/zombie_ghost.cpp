@@ -1,10 +1,10 @@
 #include "objects/zombie_ghost.h"
 
 #include "app/assets.h"
-#include "world/level.h"
-#include "world/run.h"
 #include "objects/player.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const sf::FloatRect kPlayViewRect(0, 0, kViewWidth, kViewHeight);
-
 bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y) {
     for (const LevelMark& mark : marks) {
         if (mark.x == x && mark.y == y) return true;
@@ -22,7 +20,7 @@ bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y)
 }  // namespace
 
 void cLevel::resetPlayView() {
-    view.reset(kPlayViewRect);
+    view.reset(kScreenRect);
     if (window_) window_->setView(view);
 }
 

@@ -18,13 +18,6 @@
 
 namespace {
 
-bool outOfOrder(const std::vector<cObject*>& list) {
-    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-        if (list[i + 1]->depth < list[i]->depth) return true;
-    }
-    return false;
-}
-
 // The end of the run of non-decreasing depths that starts at `from`.
 template <class Keys>
 std::size_t runEnd(const Keys& keys, std::size_t from) {

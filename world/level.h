@@ -5,6 +5,7 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -15,6 +16,7 @@
 #include "app/drawing.h"
 #include "world/level_mark.h"
 #include "world/object_index.h"
+#include "world/rules.h"
 #include "world/sprite_batch.h"
 
 class cObject;
@@ -25,6 +27,12 @@ enum class Tile;
 
 // What a level whose image holds no hero is refused with, before its name.
 inline constexpr const char* kNoPlayerMessage = "Level file has no player: ";
+
+// The view of a whole page, and of play at a level's top-left corner.
+inline const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
+
+// Whether some object of `list` has a smaller depth than the one before it.
+bool outOfOrder(const std::vector<cObject*>& list);
 
 class cLevel {
 public:

@@ -27,16 +27,12 @@ void cLevel::playStepPlain() {
     removeMarkedObjects();
 }
 
-namespace {
-
 bool outOfOrder(const std::vector<cObject*>& list) {
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         if (list[i + 1]->depth < list[i]->depth) return true;
     }
     return false;
 }
-
-}  // namespace
 
 // Bubble passes until a check finds the list in order. Equal depths are never
 // swapped, so objects of equal depth keep their order.

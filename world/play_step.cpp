@@ -35,8 +35,6 @@ double cameraCentre(double half, double focus, double extent) {
 // How far any picture an object draws reaches from its tile cell: the
 // largest shared picture, plus the farthest offset an object draws one at
 // (a bubble or mark above a head, a heart inset in its cell).
-constexpr double kFarthestPictureOffset = 64;
-
 double pictureReach() {
     float largest = 0;
 #define QUORVELLE_PICTURE_SIZE(file, stem)                                                  \
@@ -46,7 +44,7 @@ double pictureReach() {
     }
     QUORVELLE_IMAGES(QUORVELLE_PICTURE_SIZE)
 #undef QUORVELLE_PICTURE_SIZE
-    return kFarthestPictureOffset + largest;
+    return kPictureOffsetReach + largest;
 }
 
 }  // namespace
@@ -122,7 +120,7 @@ void cLevel::drawHud() {
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
 
-    const double panelRight = left + kHudPanelBase + kHudHeartSpacing * run_->heartSlots();
+    const double panelRight = left + hudPanelWidth(run_->heartSlots());
     drawRectangle(*window_, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
     drawSpriteAt(*window_, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);

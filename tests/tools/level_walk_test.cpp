@@ -170,7 +170,7 @@ TEST(LevelWalk, ReachesWhatThePlainWalkReachesAndBreaksTheSameDoors) {
         cGame walked(nullptr), plain(nullptr);
         build(walked, rows);
         build(plain, rows);
-        plain.level.usePlainPaths = seed % 2 == 0;  // either of the record's paths is the same level
+        plain.level.usePlainPaths = seed % 2 == 0;  // either of the level's paths is the same level
         const Outcome fast = walkOf(walked), reference = plainWalk(plain);
         EXPECT_EQ(fast.spots, reference.spots);
         EXPECT_EQ(fast.brains, reference.brains);

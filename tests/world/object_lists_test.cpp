@@ -89,7 +89,7 @@ TEST(ObjectLists, RemovalErasesAdjacentMarksFromBothListsAndDeletesEachOnce) {
         EXPECT_EQ(game.level.objects, (std::vector<cObject*>{made[0], made[4]}));
         EXPECT_EQ(game.level.drawList, (std::vector<cObject*>{made[4], made[0]}));
     }
-    EXPECT_EQ(deletions, 6);  // the record deletes the rest once
+    EXPECT_EQ(deletions, 6);  // the level deletes the rest once
 }
 
 }  // namespace
