@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
-            game->window->setView(game->view);
+            game->window->setView(game->level.view);
         }
         clearFrame();
         game->frameStep();

@@ -101,14 +101,14 @@ std::unique_ptr<cGame> enter(const std::string& name, int path, sf::RenderWindow
     game->state = Playing;
     game->hasBrain = true;
     game->buildLevel(1);
-    if (!plainFirstSort) game->index.sortByDepth(game->drawList);
-    game->usePlainPaths = path == kPlain;
+    if (!plainFirstSort) game->level.orderDrawList();
+    game->level.usePlainPaths = path == kPlain;
     return game;
 }
 
 void frame(cGame& game) {
     mainWindow.clear(kClearColour);
-    game.playStep();
+    game.level.playStep();
     mainWindow.display();
 }
 
@@ -149,15 +149,15 @@ void BM_Frame(benchmark::State& state) {
     auto game = enter(generatedName(side), static_cast<int>(state.range(1)), &mainWindow, false);
     frame(*game);
     for (auto _ : state) frame(*game);
-    state.counters["objects"] = static_cast<double>(game->objects.size());
+    state.counters["objects"] = static_cast<double>(game->level.objects.size());
 }
 
 void BM_Logic(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     auto game = enter(generatedName(side), static_cast<int>(state.range(1)), nullptr, false);
-    game->playStep();
-    for (auto _ : state) game->playStep();
-    state.counters["objects"] = static_cast<double>(game->objects.size());
+    game->level.playStep();
+    for (auto _ : state) game->level.playStep();
+    state.counters["objects"] = static_cast<double>(game->level.objects.size());
 }
 
 void BM_Enter(benchmark::State& state) {
@@ -176,7 +176,7 @@ void BM_Shipped(benchmark::State& state) {
     auto game = enter(name, static_cast<int>(state.range(1)), &mainWindow, true);
     frame(*game);
     for (auto _ : state) frame(*game);
-    state.counters["objects"] = static_cast<double>(game->objects.size());
+    state.counters["objects"] = static_cast<double>(game->level.objects.size());
 }
 
 void BM_Allocations(benchmark::State& state) {
@@ -204,7 +204,7 @@ void BM_Reload(benchmark::State& state) {
         if (!game->reloadLevel()) state.SkipWithError("the level did not reload");
         frame(*game);
     }
-    state.counters["objects"] = static_cast<double>(game->objects.size());
+    state.counters["objects"] = static_cast<double>(game->level.objects.size());
     state.counters["poll_ms"] = kReloadPollMillis;
 }
 

@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::uint32_t hearts = 0, signs = 0, heroes = 0;
-    for (const cObject* object : game.objects) {
+    for (const cObject* object : game.level.objects) {
         hearts += object->kind == Heart;
         signs += object->kind == Sign;
         heroes += object->kind == Player;
     }
-    if (heroes == 0 || game.player == nullptr || hearts != game.heartsTotal || signs != game.signsTotal) std::abort();
+    if (heroes == 0 || game.level.player == nullptr || hearts != game.heartsTotal || signs != game.signsTotal) std::abort();
     return 0;
 }

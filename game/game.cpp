@@ -6,22 +6,15 @@
 #include "app/media_path.h"
 #include "app/platform.h"
 #include "game/level_list.h"
-#include "objects/object.h"
 #include "world/rules.h"
+#include "world/scan.h"
 
 #include <sstream>
 
-namespace {
-
-const sf::FloatRect kInitialViewRect(0, 0, 1000, 1000);
-
-}  // namespace
-
-cGame::cGame(sf::RenderTarget* window, const LevelSource& source)
-    : window(window), view(kInitialViewRect), levelSource(source) {}
+cGame::cGame(sf::RenderTarget* window, const LevelSource& source) : window(window), levelSource(source) {}
 
 cGame::~cGame() {
-    deleteAllObjects();
+    level.deleteAllObjects();
     for (std::vector<LevelMark>* marks : levelMarks) delete marks;
 }
 
@@ -32,7 +25,7 @@ void cGame::startUp() {
     state = Title;
     currentLevel = 0;
     hasBrain = false;
-    levelChanged = false;
+    level.levelChanged = false;
     spaceWasDown = true;  // a Space still held from before is not a press
     spaceDown = false;
     sWasDown = true;      // nor is an S still held
@@ -51,7 +44,7 @@ void cGame::startUp() {
     restartRequested = false;
     health = kStartHealth;
     maxHealth = kStartHealth;
-    if (window) window->setView(view);
+    if (window) window->setView(level.view);
     if (authorMode()) enterStartLevel();
 }
 
@@ -90,6 +83,8 @@ void cGame::readLevelList() {
         levelMarks.push_back(new std::vector<LevelMark>);
     }
 }
+
+void cGame::scanLevels() { ::scanLevels(levelSource, levelNames, heartsTotal, signsTotal); }
 
 void cGame::drawText(const std::string& text, double x, double y, double scale) {
     if (window) ::drawText(*window, text, x, y, scale);

@@ -12,9 +12,7 @@
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
 const sf::Color kDimColour(0, 0, 0, 128);
-const sf::Color kPanelColour(0, 0, 0, 176);  // as behind the story pages' texts
 
 // A panel in the middle; on it "PAUSED" at full scale, centred, and the keys
 // below it at half scale, the sound icon showing whether S has silenced the game.
@@ -32,11 +30,11 @@ void cGame::playingStep() {
             return;
         }
         resumePlay();
-        playStep();  // the frame of the press plays on
+        level.playStep();  // the frame of the press plays on
         return;
     }
-    playStep();
-    if (levelChanged || state != Playing) return;  // a new level or the death screen comes first
+    level.playStep();
+    if (level.levelChanged || state != Playing) return;  // a new level or the death screen comes first
     // Away from the window the player cannot play: stop until he is back.
     if (pausePressed() || !inputFocused()) pausePlay();
 }
@@ -62,5 +60,5 @@ void cGame::drawPause() {
     drawText("PAUSED", kTitleX, kTitleY, 1.0);
     drawText(kPauseKeysText, kKeysX, kKeysY, 0.5);
     drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
-    window->setView(view);  // play's camera, for the frame that resumes
+    window->setView(level.view);  // play's camera, for the frame that resumes
 }

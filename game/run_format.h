@@ -2,7 +2,7 @@
 // fault refusing the whole run.
 #pragma once
 
-#include "game/level_mark.h"
+#include "world/level_mark.h"
 
 #include <cstddef>
 #include <cstdint>

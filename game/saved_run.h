@@ -7,6 +7,7 @@
 
 #include "game/run_file.h"
 #include "game/run_format.h"
+#include "world/level_mark.h"
 
 #include <string>
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);
-const sf::Color kPanelColour(0, 0, 0, 176);  // the translucent panel behind page texts
 
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;
@@ -24,8 +22,8 @@ constexpr double kContinueLineY = 352;
 }  // namespace
 
 void cGame::setScreenView() {
-    view.reset(kScreenRect);
-    if (window) window->setView(view);
+    level.view.reset(kScreenRect);
+    if (window) window->setView(level.view);
 }
 
 void cGame::drawPicture(sf::Sprite* sprite) {
@@ -100,7 +98,7 @@ void cGame::frameStep() {
         case Playing:
             if (!paused) watchLevelFiles();  // an author's save rebuilds the level before this frame
             playingStep();
-            if (levelChanged) return;  // the level was replaced: no tail this frame
+            if (level.levelChanged) return;  // the level was replaced: no tail this frame
             if (!paused) drawReloadNotice();
             break;
 

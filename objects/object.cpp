@@ -1,8 +1,9 @@
 #include "objects/object.h"
 
 #include "app/assets.h"
-#include "game/game.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 
@@ -14,7 +15,21 @@ std::int64_t liveObjects = 0;
 
 double wholePixels(double value) { return std::trunc(value); }
 
-cObject::cObject(double x, double y, cGame* game, ObjectKind kind, const KindRule& rule)
+bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other) {
+    const double mL = px + mover.boxLeft, mR = px + mover.boxRight;
+    const double mT = py + mover.boxTop, mB = py + mover.boxBottom;
+    const double oL = other.boxX + other.boxLeft, oR = other.boxX + other.boxRight;
+    const double oT = other.boxY + other.boxTop, oB = other.boxY + other.boxBottom;
+    return mL < oR && mR >= oL && mT < oB && mB >= oT;
+}
+
+double distanceBetween(const cObject& a, const cObject& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+cObject::cObject(double x, double y, cLevel* level, ObjectKind kind, const KindRule& rule)
     : x(x),
       y(y),
       depth(rule.depthAt(y)),
@@ -25,7 +40,7 @@ cObject::cObject(double x, double y, cGame* game, ObjectKind kind, const KindRul
       boxRight(rule.boxRight),
       boxBottom(rule.boxBottom),
       kind(kind),
-      game(game),
+      level(level),
       removed(false) {
     ++liveObjects;
 }
@@ -35,38 +50,38 @@ cObject::~cObject() { --liveObjects; }
 std::int64_t liveObjectCount() { return liveObjects; }
 
 void cObject::drawSprite(sf::Sprite* sprite, double px, double py, bool mirrored) const {
-    if (game) game->drawInLevel(sprite, px, py, mirrored);
+    if (level) level->drawInLevel(sprite, px, py, mirrored);
 }
 
 void cTileObject::draw() { drawSprite(sprite, wholePixels(x), wholePixels(y)); }
 
-cBrick::cBrick(double x, double y, cGame* game) : cTileObject(x, y, game, Brick, kBrickRule) {
-    sprite = game->currentLevel == kSurfaceLevel ? brickSprite : underBrickSprite;
+cBrick::cBrick(double x, double y, cLevel* level) : cTileObject(x, y, level, Brick, kBrickRule) {
+    sprite = level->run().levelNumber() == kSurfaceLevel ? brickSprite : underBrickSprite;
 }
 
-cHole::cHole(double x, double y, cGame* game) : cTileObject(x, y, game, Hole, kHoleRule) {
-    sprite = game->currentLevel == kSurfaceLevel ? holeSprite : underHoleSprite;
+cHole::cHole(double x, double y, cLevel* level) : cTileObject(x, y, level, Hole, kHoleRule) {
+    sprite = level->run().levelNumber() == kSurfaceLevel ? holeSprite : underHoleSprite;
 }
 
-cBrain::cBrain(double x, double y, cGame* game) : cStaticObject(x, y, game, Brain, kBrainRule) {}
+cBrain::cBrain(double x, double y, cLevel* level) : cStaticObject(x, y, level, Brain, kBrainRule) {}
 
 void cBrain::draw() {
     drawSprite(brainSprite, wholePixels(x), wholePixels(y));
     drawSprite(shadowSprite, wholePixels(x), wholePixels(y));
 }
 
-cHeart::cHeart(double x, double y, cGame* game) : cStaticObject(x, y, game, Heart, kHeartRule) {}
+cHeart::cHeart(double x, double y, cLevel* level) : cStaticObject(x, y, level, Heart, kHeartRule) {}
 
 void cHeart::draw() {
     drawSprite(heartSprite, wholePixels(x) + kHeartInset, wholePixels(y) + kHeartInset);
     drawSprite(shadowSprite, wholePixels(x), wholePixels(y));
 }
 
-cDoor::cDoor(double x, double y, cGame* game) : cStaticObject(x, y, game, Door, kDoorRule) {}
+cDoor::cDoor(double x, double y, cLevel* level) : cStaticObject(x, y, level, Door, kDoorRule) {}
 
 void cDoor::draw() { drawSprite(doorSprite, wholePixels(x), wholePixels(y)); }
 
-cSign::cSign(double x, double y, std::string text, bool alreadyRead, cGame* game)
-    : cStaticObject(x, y, game, Sign, kSignRule), text(std::move(text)), alreadyRead(alreadyRead) {}
+cSign::cSign(double x, double y, std::string text, bool alreadyRead, cLevel* level)
+    : cStaticObject(x, y, level, Sign, kSignRule), text(std::move(text)), alreadyRead(alreadyRead) {}
 
 void cSign::draw() { drawSprite(signSprite, wholePixels(x), wholePixels(y)); }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class cGame;
+class cLevel;
 struct KindRule;
 
 enum ObjectKind : std::int32_t {
@@ -33,7 +33,7 @@ public:
     double boxRight;
     double boxBottom;
     std::int32_t kind;
-    cGame* game;
+    cLevel* level;
     bool removed;
 
     virtual void update() = 0;
@@ -43,7 +43,7 @@ public:
 protected:
     // Sets the position, the kind, and the box (origin at the position) and
     // depth that the kind's rule gives.
-    cObject(double x, double y, cGame* game, ObjectKind kind, const KindRule& rule);
+    cObject(double x, double y, cLevel* level, ObjectKind kind, const KindRule& rule);
 
     // Draws a shared sprite at a world position truncated to whole pixels,
     // optionally mirrored, and leaves the sprite unmirrored.
@@ -73,30 +73,30 @@ protected:
 // A wall block; its picture depends on whether the level is the surface one.
 class cBrick : public cTileObject {
 public:
-    cBrick(double x, double y, cGame* game);
+    cBrick(double x, double y, cLevel* level);
 };
 
 // A pit: the only way out of a level.
 class cHole : public cTileObject {
 public:
-    cHole(double x, double y, cGame* game);
+    cHole(double x, double y, cLevel* level);
 };
 
 class cBrain : public cStaticObject {
 public:
-    cBrain(double x, double y, cGame* game);
+    cBrain(double x, double y, cLevel* level);
     void draw() override;
 };
 
 class cHeart : public cStaticObject {
 public:
-    cHeart(double x, double y, cGame* game);
+    cHeart(double x, double y, cLevel* level);
     void draw() override;
 };
 
 class cDoor : public cStaticObject {
 public:
-    cDoor(double x, double y, cGame* game);
+    cDoor(double x, double y, cLevel* level);
     void draw() override;
 };
 
@@ -104,7 +104,7 @@ class cSign : public cStaticObject {
 public:
     std::string text;
     bool alreadyRead;
-    cSign(double x, double y, std::string text, bool alreadyRead, cGame* game);
+    cSign(double x, double y, std::string text, bool alreadyRead, cLevel* level);
     void draw() override;
 };
 
@@ -114,3 +114,10 @@ std::int64_t liveObjectCount();
 
 // Truncates a world coordinate toward zero, as every drawn position is.
 double wholePixels(double value);
+
+// Whether the boxes overlap, the mover's box placed at (px, py). Touching on
+// the mover's right or bottom side counts; on his left or top side it does not.
+bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other);
+
+// Straight-line distance between two objects' positions.
+double distanceBetween(const cObject& a, const cObject& b);

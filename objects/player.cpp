@@ -3,8 +3,9 @@
 #include "app/assets.h"
 #include "app/bindings.h"
 #include "app/platform.h"
-#include "game/game.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,28 +28,14 @@ constexpr double kBubbleOffsetY = -kBubbleRise;
 // 64 x 45 cell at his position) out of the level's rectangle is blocked,
 // whatever the image holds at its border. Only a step outwards is judged.
 bool stepLeavesLevel(const cObject& hero, double px, double py) {
-    const double width = hero.game->levelWidth, height = hero.game->levelHeight;
+    const double width = hero.level->levelWidth, height = hero.level->levelHeight;
     return (px < hero.x && px < 0) || (px > hero.x && px + kTileWidth > width) || (py < hero.y && py < 0) ||
            (py > hero.y && py + kTileHeight > height);
 }
 
 }  // namespace
 
-bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other) {
-    const double mL = px + mover.boxLeft, mR = px + mover.boxRight;
-    const double mT = py + mover.boxTop, mB = py + mover.boxBottom;
-    const double oL = other.boxX + other.boxLeft, oR = other.boxX + other.boxRight;
-    const double oT = other.boxY + other.boxTop, oB = other.boxY + other.boxBottom;
-    return mL < oR && mR >= oL && mT < oB && mB >= oT;
-}
-
-double distanceBetween(const cObject& a, const cObject& b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, kPlayerRule) {
+cPlayer::cPlayer(double x, double y, cLevel* level) : cObject(x, y, level, Player, kPlayerRule) {
     depth = kPlayerBuiltDepth;
     const std::int32_t now = clockNow();
     invulnerableUntil = now + kNever;
@@ -56,11 +43,11 @@ cPlayer::cPlayer(double x, double y, cGame* game) : cObject(x, y, game, Player, 
     vanishAt = now + kNever;
     fallEndAt = now + kNever;
     // Below the surface the hero starts with shuffled keys until he has his brain.
-    if (game->currentLevel > kSurfaceLevel && !game->hasBrain) nextScramble = now;
+    if (level->run().levelNumber() > kSurfaceLevel && !level->run().holdsBrain()) nextScramble = now;
 }
 
 cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
-    return game->findCollision(*this, wanted, px, py);
+    return level->findCollision(*this, wanted, px, py);
 }
 
 void cPlayer::update() {
@@ -90,7 +77,7 @@ void cPlayer::updateFall(std::int32_t now) {
         visible = false;
         playSound(fallSound);
     }
-    if (clockNow() >= fallEndAt) game->nextLevel();  // deletes this object
+    if (clockNow() >= fallEndAt) level->run().fallFinished();  // deletes this object
 }
 
 void cPlayer::scrambleKeys() {
@@ -139,8 +126,8 @@ void cPlayer::touchGhost(std::int32_t now) {
     cObject* ghost = findCollision(ZombieGhost, x, y);
     if (!ghost) return;
     playSound(hurtSound);
-    game->health -= 1;
-    game->markRemoved(ghost);  // each ghost hurts once and is gone
+    level->run().hurt();
+    level->markRemoved(ghost);  // each ghost hurts once and is gone
     invulnerable = true;
     invulnerableUntil = now + kHurtMillis;
     nextBlink = now + kBlinkMillis;
@@ -150,11 +137,8 @@ void cPlayer::touchHeart() {
     cObject* heart = findCollision(Heart, x, y);
     if (!heart) return;
     playSound(getHeartSound);
-    game->heartsObtained += 1;
-    game->health += 1;
-    if (game->health > game->maxHealth) game->maxHealth = game->health;
-    game->addLevelMark(heart->x, heart->y);  // stays taken if the level is rebuilt
-    game->markRemoved(heart);
+    level->run().heartTaken(heart->x, heart->y);  // stays taken if the level is rebuilt
+    level->markRemoved(heart);
 }
 
 void cPlayer::touchBrain() {
@@ -162,8 +146,8 @@ void cPlayer::touchBrain() {
     if (!brain) return;
     playSound(getBrainSound);
     nextScramble = -1;
-    game->hasBrain = true;
-    game->markRemoved(brain);
+    level->run().brainTaken();
+    level->markRemoved(brain);
     keyLeft = sf::Keyboard::Left;
     keyUp = sf::Keyboard::Up;
     keyRight = sf::Keyboard::Right;
@@ -189,38 +173,34 @@ void cPlayer::endHurt(std::int32_t now) {
     // Judged only when the hurt wears off. Health can be below zero here (a
     // hurt carried into the next level by a fall, then another hit): that
     // hero is out of hearts too, so he dies as well.
-    if (game->health <= 0) {
-        game->deaths += 1;
-        game->state = Dead;
-    }
+    if (level->run().heartsLeft() <= 0) level->run().died();
     blinkOn = true;
     invulnerable = false;
 }
 
-bool cPlayer::spacePressed() const { return game->spaceDown && !game->spaceWasDown; }
+bool cPlayer::spacePressed() const { return level->run().spacePressed(); }
 
 void cPlayer::handleSigns() {
-    currentSign = static_cast<cSign*>(game->firstWithin(*this, Sign, kSignReach));
+    currentSign = static_cast<cSign*>(level->firstWithin(*this, Sign, kSignReach));
     nearSign = currentSign != nullptr;
     if (!nearSign || !spacePressed()) return;
     if (!currentSign->alreadyRead) {
         currentSign->alreadyRead = true;
-        game->signsRead += 1;
-        game->addLevelMark(currentSign->x, currentSign->y);
+        level->run().signRead(currentSign->x, currentSign->y);
     }
     reading = !reading;
 }
 
 void cPlayer::handleDoors(std::int32_t now) {
-    currentDoor = static_cast<cDoor*>(game->firstWithin(*this, Door, kDoorReach));
+    currentDoor = static_cast<cDoor*>(level->firstWithin(*this, Door, kDoorReach));
     nearDoor = currentDoor != nullptr;
     if (!nearDoor || !spacePressed()) return;
-    game->markRemoved(currentDoor);
+    level->markRemoved(currentDoor);
     currentDoor = nullptr;
     playSound(destroySound);
-    game->doorsBroken += 1;
+    level->run().doorBroken();
     // Breaking in on the surface without the brain scrambles the keys at once.
-    if (game->currentLevel == kSurfaceLevel && !game->hasBrain) nextScramble = now;
+    if (level->run().levelNumber() == kSurfaceLevel && !level->run().holdsBrain()) nextScramble = now;
 }
 
 void cPlayer::draw() {
@@ -231,12 +211,12 @@ void cPlayer::draw() {
             sf::Sprite* const withBrain[3] = {playerHasBrain0Sprite, playerHasBrain1Sprite, playerHasBrain2Sprite};
             sf::Sprite* const without[3] = {player0Sprite, player1Sprite, player2Sprite};
             const int sheet = kSheetOfFrame[static_cast<int>(animPhase)];
-            drawSprite(game->hasBrain ? withBrain[sheet] : without[sheet], wholePixels(x), wholePixels(y), facingLeft);
+            drawSprite(level->run().holdsBrain() ? withBrain[sheet] : without[sheet], wholePixels(x), wholePixels(y), facingLeft);
         }
         if (!falling) drawSprite(shadowSprite, wholePixels(x), wholePixels(y), facingLeft);
     }
     sf::Sprite* bubble = nullptr;
-    if (!game->hasBrain && nextScramble != -1) {
+    if (!level->run().holdsBrain() && nextScramble != -1) {
         bubble = brainBubbleSprite;
     } else if (falling) {
         bubble = exclaimSprite;

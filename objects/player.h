@@ -32,12 +32,12 @@ public:
     double animPhase = 0;  // the walk cycle, in frames of the four-frame cycle
     double animSpeed = 0;  // what this update adds to animPhase
 
-    cPlayer(double x, double y, cGame* game);
+    cPlayer(double x, double y, cLevel* level);
     void update() override;
     void draw() override;
 
     // The first object of `kind`, in update order, whose box overlaps the
-    // hero's box placed with its origin at (px, py); null if none. The record
+    // hero's box placed with its origin at (px, py); null if none. The level
     // answers it.
     cObject* findCollision(ObjectKind kind, double px, double py);
 
@@ -58,10 +58,3 @@ private:
     void handleSigns();
     void handleDoors(std::int32_t now);
 };
-
-// Whether the boxes overlap, the mover's box placed at (px, py). Touching on
-// the mover's right or bottom side counts; on his left or top side it does not.
-bool boxesOverlap(const cObject& mover, double px, double py, const cObject& other);
-
-// Straight-line distance between two objects' positions.
-double distanceBetween(const cObject& a, const cObject& b);

@@ -1,9 +1,10 @@
 #include "objects/zombie_ghost.h"
 
 #include "app/assets.h"
-#include "game/game.h"
 #include "objects/player.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <cmath>
 
@@ -14,11 +15,11 @@ constexpr double kMarkOffsetY = -48;
 
 }  // namespace
 
-cZombieGhost::cZombieGhost(double x, double y, cGame* game)
-    : cObject(x, y, game, ZombieGhost, kGhostRule) {}
+cZombieGhost::cZombieGhost(double x, double y, cLevel* level)
+    : cObject(x, y, level, ZombieGhost, kGhostRule) {}
 
 void cZombieGhost::update() {
-    const cPlayer* hero = game->player;
+    const cPlayer* hero = level->player;
     if (hero) {
         if (hero->x + kCellCentre < x + kCellCentre) facingLeft = true;
         else if (hero->x + kCellCentre > x + kCellCentre) facingLeft = false;
@@ -30,7 +31,7 @@ void cZombieGhost::update() {
 void cZombieGhost::draw() {
     drawSprite(zombieGhostSprite, wholePixels(x), wholePixels(y) - kGhostHover, facingLeft);
     drawSprite(shadowSprite, wholePixels(x), wholePixels(y), facingLeft);
-    if (!game->hasBrain) {
+    if (!level->run().holdsBrain()) {
         wasChasing = chasing;
         return;
     }
@@ -38,7 +39,7 @@ void cZombieGhost::draw() {
 }
 
 void cZombieGhost::chase() {
-    const cPlayer* hero = game->player;
+    const cPlayer* hero = level->player;
     if (!hero) return;
     const double dx = hero->x - x;
     const double dy = hero->y - y;

@@ -10,7 +10,7 @@ public:
     bool chasing = false;
     bool wasChasing = false;
 
-    cZombieGhost(double x, double y, cGame* game);
+    cZombieGhost(double x, double y, cLevel* level);
     void update() override;
     void draw() override;
 

@@ -1,17 +1,14 @@
 // Turns a level image into the objects of a level.
 #include "app/assets.h"
-#include "app/platform.h"
-#include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
+#include "world/level.h"
 #include "world/level_format.h"
 #include "world/rules.h"
-#include "world/sign_texts.h"
+#include "world/run.h"
 
 namespace {
-
-const sf::FloatRect kPlayViewRect(0, 0, kViewWidth, kViewHeight);
 
 bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y) {
     for (const LevelMark& mark : marks) {
@@ -22,28 +19,12 @@ bool marked(const std::vector<LevelMark>& marks, std::int32_t x, std::int32_t y)
 
 }  // namespace
 
-void cGame::resetPlayView() {
-    view.reset(kPlayViewRect);
-    if (window) window->setView(view);
+void cLevel::resetPlayView() {
+    view.reset(kScreenRect);
+    if (window_) window_->setView(view);
 }
 
-void cGame::buildLevel(std::int32_t level) {
-    resetPlayView();
-    currentLevel = level;
-
-    const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
-    sf::Image image;
-    std::string signText;
-    if (authorMode()) {
-        loadAuthorLevel(level, image, signText);
-    } else {
-        loadLevelImage(name, image);
-        signText = signTextFor(name);
-    }
-    placeLevel(image, name, signText);
-}
-
-void cGame::placeTile(Tile tile, double x, double y, const std::string& signText, bool marked) {
+void cLevel::placeTile(Tile tile, double x, double y, const std::string& signText, bool marked) {
     switch (tile) {
         case Tile::Brick: addObject(new cBrick(x, y, this)); break;
         case Tile::Player: player = static_cast<cPlayer*>(addObject(new cPlayer(x, y, this))); break;
@@ -59,8 +40,7 @@ void cGame::placeTile(Tile tile, double x, double y, const std::string& signText
     }
 }
 
-void cGame::placeLevel(const sf::Image& image, const std::string& name, const std::string& signText) {
-    const std::vector<LevelMark>& marks = *levelMarks[static_cast<std::size_t>(currentLevel - 1)];
+void cLevel::placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const std::string& signText) {
     const sf::Vector2u size = image.getSize();
     for (unsigned c = 0; c < size.x; ++c) {
         for (unsigned r = 0; r < size.y; ++r) {
@@ -74,8 +54,5 @@ void cGame::placeLevel(const sf::Image& image, const std::string& name, const st
 
     levelWidth = static_cast<double>(size.x) * kTileWidth;
     levelHeight = static_cast<double>(size.y) * kTileHeight;
-    groundSprite = currentLevel == kSurfaceLevel ? grassSprite : underGrassSprite;
-
-    // The start-up scan refuses heroless levels; a file swapped since then is refused here.
-    if (!player) levelFileError("Level file has no player: ", shownLevelName(levelSource, name));
+    groundSprite = run_->levelNumber() == kSurfaceLevel ? grassSprite : underGrassSprite;
 }

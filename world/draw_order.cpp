@@ -10,20 +10,13 @@
 // what visible drawing orders it by.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-bool outOfOrder(const std::vector<cObject*>& list) {
-    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-        if (list[i + 1]->depth < list[i]->depth) return true;
-    }
-    return false;
-}
 
 // The end of the run of non-decreasing depths that starts at `from`.
 template <class Keys>
@@ -68,9 +61,9 @@ void cObjectIndex::sortByDepth(std::vector<cObject*>& list) {
 
 // Numbers equal depths in the order the draw list holds them now; just after
 // a level is built that is the update order. The next sort checks it all.
-void cObjectIndex::startDrawOrderOver(const cGame& game) {
-    const std::vector<cObject*>& drawList = game.drawList;
-    if (drawList != game.objects) {
+void cObjectIndex::startDrawOrderOver(const cLevel& level) {
+    const std::vector<cObject*>& drawList = level.drawList;
+    if (drawList != level.objects) {
         std::vector<std::pair<const cObject*, std::uint32_t>> places(drawList.size());
         for (std::size_t p = 0; p < drawList.size(); ++p) places[p] = {drawList[p], static_cast<std::uint32_t>(p)};
         std::sort(places.begin(), places.end());
@@ -92,8 +85,8 @@ void cObjectIndex::noteDepthChange(std::size_t i) {
     if (!needsFullSort && actors[i].object->depth != actors[i].order.depth) moved.push_back(i);
 }
 
-void cObjectIndex::fullSort(cGame& game) {
-    sortByDepth(game.drawList);
+void cObjectIndex::fullSort(cLevel& level) {
+    sortByDepth(level.drawList);
     for (Actor& a : actors) {
         if (!a.object) continue;
         a.order = DrawPlace{a.object->depth, false, a.order.drawIndex, kNothingAfter};
@@ -102,22 +95,22 @@ void cObjectIndex::fullSort(cGame& game) {
     needsFullSort = false;
 }
 
-void cObjectIndex::sortMoved(cGame& game) {
+void cObjectIndex::sortMoved(cLevel& level) {
     if (needsFullSort) {
-        fullSort(game);
+        fullSort(level);
     } else if (moved.size() == 1) {
-        reposition(game, moved[0]);
+        reposition(level, moved[0]);
     } else if (moved.size() > 1) {
         // Several heroes changed depth at once: renumber from the list and sort it all.
-        rebuild(game);
-        fullSort(game);
+        rebuild(level);
+        fullSort(level);
     }
     moved.clear();
 }
 
 // Where a not yet displaced actor stands: among the objects of its old depth.
-std::size_t cObjectIndex::locate(const cGame& game, const Actor& actor) const {
-    const std::vector<cObject*>& list = game.drawList;
+std::size_t cObjectIndex::locate(const cLevel& level, const Actor& actor) const {
+    const std::vector<cObject*>& list = level.drawList;
     const double oldDepth = actor.order.depth;
     auto depthOf = [&actor, oldDepth](const cObject* o) { return o == actor.object ? oldDepth : o->depth; };
     auto first = std::lower_bound(list.begin(), list.end(), oldDepth,
@@ -131,10 +124,10 @@ std::size_t cObjectIndex::locate(const cGame& game, const Actor& actor) const {
 // Moves one actor whose depth changed to where a stable sort puts it: after
 // every lower depth, before every higher one, and among equal depths on the
 // same side of each as before.
-void cObjectIndex::reposition(cGame& game, std::size_t i) {
-    std::vector<cObject*>& list = game.drawList;
+void cObjectIndex::reposition(cLevel& level, std::size_t i) {
+    std::vector<cObject*>& list = level.drawList;
     DrawPlace& place = actors[i].order;
-    const std::size_t from = place.displaced ? place.drawIndex : locate(game, actors[i]);
+    const std::size_t from = place.displaced ? place.drawIndex : locate(level, actors[i]);
     const double d = actors[i].object->depth;
     const auto at = [&list](std::size_t index) { return list.begin() + static_cast<std::ptrdiff_t>(index); };
     std::size_t to = from;
@@ -161,7 +154,7 @@ void cObjectIndex::reposition(cGame& game, std::size_t i) {
         place.displaced = true;
         displacedActors.push_back(i);
     }
-    notePlacesAmongEqualDepths(game);
+    notePlacesAmongEqualDepths(level);
 }
 
 bool cObjectIndex::isDisplaced(const cObject* object) const {
@@ -181,8 +174,8 @@ std::uint64_t cObjectIndex::drawSeqOf(const cObject* object) const {
 // For each displaced actor, the equal-depth object it stands right before in
 // the draw list (other displaced actors passed over), if any: what keeps it on
 // the side of equal depths it came from.
-void cObjectIndex::notePlacesAmongEqualDepths(const cGame& game) {
-    const std::vector<cObject*>& list = game.drawList;
+void cObjectIndex::notePlacesAmongEqualDepths(const cLevel& level) {
+    const std::vector<cObject*>& list = level.drawList;
     for (std::size_t k : displacedActors) {
         DrawPlace& place = actors[k].order;
         place.beforeSeq = kNothingAfter;

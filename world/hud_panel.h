@@ -7,9 +7,6 @@
 
 #include <cstdint>
 
-// The panel's width with `heartSlots` heart slots, in view pixels.
-constexpr double hudPanelWidth(std::int32_t heartSlots) { return kHudPanelBase + kHudHeartSpacing * heartSlots; }
-
 // One axis of the camera: centred on the focus, kept inside [0, extent].
 // The low limit is tested first, so a level shorter than the view sticks to
 // its far edge once the focus passes the middle of the view.

@@ -4,7 +4,7 @@
 // moves. A query looks only at the cells its answer can lie in.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
@@ -157,8 +157,8 @@ cObjectIndex::Holding cObjectIndex::holdingOf(const cObject* object) const {
 
 // ---- Queries ---------------------------------------------------------------
 
-cObject* cObjectIndex::findCollision(cGame& game, cObject& mover, std::int32_t kind, double px, double py) {
-    rebuildIfStale(game);
+cObject* cObjectIndex::findCollision(cLevel& level, cObject& mover, std::int32_t kind, double px, double py) {
+    rebuildIfStale(level);
     const double savedX = mover.boxX, savedY = mover.boxY;
     mover.boxX = px;
     mover.boxY = py;
@@ -197,8 +197,8 @@ cObject* cObjectIndex::findCollision(cGame& game, cObject& mover, std::int32_t k
     return found;
 }
 
-cObject* cObjectIndex::firstWithin(cGame& game, const cObject& from, std::int32_t kind, double reach) {
-    rebuildIfStale(game);
+cObject* cObjectIndex::firstWithin(cLevel& level, const cObject& from, std::int32_t kind, double reach) {
+    rebuildIfStale(level);
     cObject* found = nullptr;
     std::uint32_t foundSeq = std::numeric_limits<std::uint32_t>::max();
     auto consider = [&](cObject* o, std::uint32_t seq) {

@@ -1,8 +1,8 @@
-// Keeping the index in step with the record's lists: it is rebuilt from them,
+// Keeping the index in step with the level's lists: it is rebuilt from them,
 // each job starting over, whenever they changed behind its back.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 
 #include <algorithm>
 
@@ -21,20 +21,20 @@ void cObjectIndex::clear() {
     stale = true;
 }
 
-bool cObjectIndex::listsChanged(const cGame& game) const {
-    return stale || game.objects.size() != knownObjects || game.drawList.size() != knownDrawn;
+bool cObjectIndex::listsChanged(const cLevel& level) const {
+    return stale || level.objects.size() != knownObjects || level.drawList.size() != knownDrawn;
 }
 
-void cObjectIndex::rebuildIfStale(cGame& game) {
-    if (listsChanged(game)) rebuild(game);
+void cObjectIndex::rebuildIfStale(cLevel& level) {
+    if (listsChanged(level)) rebuild(level);
 }
 
-void cObjectIndex::rebuild(cGame& game) {
-    fileObjects(game.objects);  // the grid, and the table of actors
+void cObjectIndex::rebuild(cLevel& level) {
+    fileObjects(level.objects);  // the grid, and the table of actors
     startPlanOver();
-    startDrawOrderOver(game);
+    startDrawOrderOver(level);
     removals.reserve(removals.size() + 64);  // room for a frame's removals
-    knownObjects = game.objects.size();
-    knownDrawn = game.drawList.size();
+    knownObjects = level.objects.size();
+    knownDrawn = level.drawList.size();
     stale = false;
 }

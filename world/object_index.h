@@ -1,5 +1,5 @@
 // The fast paths: what makes a level of any size cheap to play. The index is a
-// cache of the record's two lists, and its work is split by job:
+// cache of the level's two lists, and its work is split by job:
 //
 //   object_index.cpp     keeping it in step with the lists (rebuild, invalidate)
 //   object_grid.cpp      the grid of the level's objects and the hero's queries
@@ -10,10 +10,10 @@
 //
 // The index rebuilds itself from the lists whenever they changed behind its
 // back (their sizes differ from what it last saw, an object was added, or
-// someone called `cGame::objectsChanged`). Within play it follows every change
+// someone called `cLevel::objectsChanged`). Within play it follows every change
 // the game itself makes: static objects never move, an acting object's box
 // moves only in its own update, depth changes only there too, and objects
-// leave through `cGame::markRemoved`.
+// leave through `cLevel::markRemoved`.
 //
 // What it must give is exactly what the plain paths (world/plain_paths.cpp)
 // give: tests/world/fast_paths_test.cpp plays both side by side.
@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <vector>
 
-class cGame;
+class cLevel;
 class cObject;
 
 class cObjectIndex {
@@ -35,33 +35,33 @@ public:
     void clear();
     // The lists changed in a way the index did not follow: rebuild before next use.
     void invalidate() { stale = true; }
-    // Rebuilds from the record's lists if they changed since the index was made.
-    void rebuildIfStale(cGame& game);
+    // Rebuilds from the level's lists if they changed since the index was made.
+    void rebuildIfStale(cLevel& level);
 
     // ---- The grid and its queries (object_grid.cpp) ----
     // The first object of `kind` in update order whose box overlaps `mover`'s
     // box placed at (px, py), as the plain walk finds it.
-    cObject* findCollision(cGame& game, cObject& mover, std::int32_t kind, double px, double py);
+    cObject* findCollision(cLevel& level, cObject& mover, std::int32_t kind, double px, double py);
     // The first object of `kind` in update order nearer than `reach` to `from`.
-    cObject* firstWithin(cGame& game, const cObject& from, std::int32_t kind, double reach);
+    cObject* firstWithin(cLevel& level, const cObject& from, std::int32_t kind, double reach);
 
     // ---- The update plan (update_plan.cpp) ----
     // Picks the acting objects whose update can change anything this frame,
     // in update order: every hero and unknown kind, and the ghosts near the
     // hero or in the strip his x swept (a ghost far off only turns when he
     // passes its x). The first frame after a rebuild takes them all.
-    void planUpdates(cGame& game);
+    void planUpdates(cLevel& level);
     std::size_t plannedCount() const { return planned.size(); }
     std::size_t plannedAt(std::size_t k) const { return planned[k]; }
     cObject* actorAt(std::size_t i) const { return actors[i].object; }
     // After actor i's update: refile it if its box moved, note a depth change.
     void afterUpdate(std::size_t i);
     // After the update pass: remembers where the hero went.
-    void afterUpdatePass(const cGame& game);
+    void afterUpdatePass(const cLevel& level);
 
     // ---- The draw order (draw_order.cpp) ----
     // Brings drawList into order, moving only the objects whose depth changed.
-    void sortMoved(cGame& game);
+    void sortMoved(cLevel& level);
     // Sorts `list` by depth, keeping equal depths in their order (the order
     // the bubble sort gives), in one walk when it is in order already.
     void sortByDepth(std::vector<cObject*>& list);
@@ -70,13 +70,13 @@ public:
     // Draws, in draw order, the objects standing within `reach` of the view
     // rectangle; acting objects farther out still run their draw with nothing
     // sent to the renderer.
-    void drawVisible(cGame& game, float left, float top, float right, float bottom, double reach);
+    void drawVisible(cLevel& level, float left, float top, float right, float bottom, double reach);
 
     // ---- Removal (removal.cpp) ----
     // Remembers an object marked removed.
     void noteRemoved(cObject* object) { removals.push_back(object); }
     // Erases and deletes the objects marked removed this frame.
-    void removeMarked(cGame& game);
+    void removeMarked(cLevel& level);
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -130,8 +130,8 @@ private:
     };
 
     // ---- object_index.cpp ----
-    void rebuild(cGame& game);
-    bool listsChanged(const cGame& game) const;
+    void rebuild(cLevel& level);
+    bool listsChanged(const cLevel& level) const;
     static bool validKind(std::int32_t kind) { return kind >= 0 && kind < 16; }
 
     bool stale = true;
@@ -200,12 +200,12 @@ private:
     std::uint32_t frame = 0;                   // counts the frames planned
 
     // ---- draw_order.cpp ----
-    void startDrawOrderOver(const cGame& game);
+    void startDrawOrderOver(const cLevel& level);
     void noteDepthChange(std::size_t actor);
-    void fullSort(cGame& game);
-    std::size_t locate(const cGame& game, const Actor& actor) const;
-    void reposition(cGame& game, std::size_t actor);
-    void notePlacesAmongEqualDepths(const cGame& game);
+    void fullSort(cLevel& level);
+    std::size_t locate(const cLevel& level, const Actor& actor) const;
+    void reposition(cLevel& level, std::size_t actor);
+    void notePlacesAmongEqualDepths(const cLevel& level);
     std::uint64_t drawSeqOf(const cObject* object) const;
     bool isDisplaced(const cObject* object) const;
 
@@ -229,11 +229,11 @@ private:
         std::size_t drawIndex; // among displaced actors: their order in drawList
         cObject* object;
     };
-    void drawUnseen(cGame& game, std::size_t actor);
+    void drawUnseen(cLevel& level, std::size_t actor);
     std::vector<Drawn> drawn;
 
     // ---- removal.cpp ----
     void forget(cObject* object);
-    void removeManyMarked(cGame& game);
+    void removeManyMarked(cLevel& level);
     std::vector<cObject*> removals;
 };

@@ -6,13 +6,13 @@
 // They are the reference. The fast paths (the index, world/object_index.h)
 // must give the very same object states and pixels, which
 // tests/world/fast_paths_test.cpp checks by playing both side by side.
-#include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
+#include "world/level.h"
 
 #include <utility>
 
-void cGame::playStepPlain() {
+void cLevel::playStepPlain() {
     levelChanged = false;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         objects[i]->update();
@@ -27,8 +27,6 @@ void cGame::playStepPlain() {
     removeMarkedObjects();
 }
 
-namespace {
-
 bool outOfOrder(const std::vector<cObject*>& list) {
     for (std::size_t i = 0; i + 1 < list.size(); ++i) {
         if (list[i + 1]->depth < list[i]->depth) return true;
@@ -36,11 +34,9 @@ bool outOfOrder(const std::vector<cObject*>& list) {
     return false;
 }
 
-}  // namespace
-
 // Bubble passes until a check finds the list in order. Equal depths are never
 // swapped, so objects of equal depth keep their order.
-void cGame::sortDrawList() {
+void cLevel::sortDrawList() {
     while (drawList.size() > 1 && outOfOrder(drawList)) {
         for (std::size_t i = 0; i + 1 < drawList.size(); ++i) {
             if (drawList[i + 1]->depth < drawList[i]->depth) std::swap(drawList[i], drawList[i + 1]);
@@ -50,7 +46,7 @@ void cGame::sortDrawList() {
 
 // Erases the marked objects from `objects`, then from `drawList`, deleting
 // each as it leaves the second.
-void cGame::removeMarkedObjects() {
+void cLevel::removeMarkedObjects() {
     bool erased = false;
     for (std::size_t i = 0; i < objects.size();) {
         if (objects[i]->removed) {
@@ -73,7 +69,7 @@ void cGame::removeMarkedObjects() {
     if (erased) index.clear();  // it held some of them
 }
 
-cObject* cGame::findCollisionPlain(cObject& mover, ObjectKind kind, double px, double py) {
+cObject* cLevel::findCollisionPlain(cObject& mover, ObjectKind kind, double px, double py) {
     const double savedX = mover.boxX, savedY = mover.boxY;
     mover.boxX = px;
     mover.boxY = py;
@@ -89,7 +85,7 @@ cObject* cGame::findCollisionPlain(cObject& mover, ObjectKind kind, double px, d
     return found;
 }
 
-cObject* cGame::firstWithinPlain(const cObject& from, ObjectKind kind, double reach) {
+cObject* cLevel::firstWithinPlain(const cObject& from, ObjectKind kind, double reach) {
     for (cObject* object : objects) {
         if (object->kind == kind && distanceBetween(from, *object) < reach) return object;
     }

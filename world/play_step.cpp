@@ -1,14 +1,16 @@
 // One frame of play: update, camera, depth sort, floor, objects, heads-up
-// display, sign box, removals. Here the record's switch chooses the plain
+// display, sign box, removals. Here the level's switch chooses the plain
 // frame (world/plain_paths.cpp) or the fast one, through the index; the
 // camera, floor, heads-up display and sign box are the same on both.
 #include "app/assets.h"
 #include "app/drawing.h"
-#include "game/game.h"
+#include "app/font.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "world/hud_panel.h"
+#include "world/level.h"
 #include "world/rules.h"
+#include "world/run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +27,6 @@ const sf::Color kSignBoxColour(177, 122, 74, 224);
 // How far any picture an object draws reaches from its tile cell: the
 // largest shared picture, plus the farthest offset an object draws one at
 // (a bubble or mark above a head, a heart inset in its cell).
-constexpr double kFarthestPictureOffset = 64;
-
 double pictureReach() {
     float largest = 0;
 #define QUORVELLE_PICTURE_SIZE(file, stem)                                                  \
@@ -36,12 +36,12 @@ double pictureReach() {
     }
     QUORVELLE_IMAGES(QUORVELLE_PICTURE_SIZE)
 #undef QUORVELLE_PICTURE_SIZE
-    return kFarthestPictureOffset + largest;
+    return kPictureOffsetReach + largest;
 }
 
 }  // namespace
 
-void cGame::playStep() {
+void cLevel::playStep() {
     if (usePlainPaths) {
         playStepPlain();
     } else {
@@ -55,7 +55,7 @@ void cGame::playStep() {
 // objects whose depth changed, only what the view may show is drawn, in runs
 // of one vertex array per texture, and only the objects marked removed are
 // looked for.
-void cGame::playStepFast() {
+void cLevel::playStepFast() {
     levelChanged = false;
     index.rebuildIfStale(*this);
     index.planUpdates(*this);
@@ -74,7 +74,7 @@ void cGame::playStepFast() {
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
-    if (window) batch.begin(*window, left, top, left + size.x, top + size.y);
+    if (window_) batch.begin(*window_, left, top, left + size.x, top + size.y);
     drawFloor();
     index.drawVisible(*this, left, top, left + size.x, top + size.y, pictureReach());
     batch.end();
@@ -83,16 +83,16 @@ void cGame::playStepFast() {
     index.removeMarked(*this);
 }
 
-void cGame::moveCamera() {
+void cLevel::moveCamera() {
     if (!player) return;
     const double cx = cameraCentre(kHalfViewWidth, player->x + kCellCentre, levelWidth);
     const double cy = cameraCentre(kHalfViewHeight, player->y + kCellCentre, levelHeight);
     view.setCenter(static_cast<float>(cx), static_cast<float>(cy));
-    if (window) window->setView(view);
+    if (window_) window_->setView(view);
 }
 
-void cGame::drawFloor() {
-    if (!window || !groundSprite) return;
+void cLevel::drawFloor() {
+    if (!window_ || !groundSprite) return;
     const sf::Vector2f centre = view.getCenter();
     const sf::Vector2f size = view.getSize();
     const float left = centre.x - size.x / 2, top = centre.y - size.y / 2;
@@ -106,31 +106,32 @@ void cGame::drawFloor() {
     }
 }
 
-void cGame::drawHud() {
-    if (!window) return;
+void cLevel::drawHud() {
+    if (!window_) return;
     const sf::Vector2f centre = view.getCenter();
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
 
-    const double panelRight = left + hudPanelWidth(maxHealth);
-    drawRectangle(*window, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
-    drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
+    const double panelRight = left + hudPanelWidth(run_->heartSlots());
+    drawRectangle(*window_, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
+    drawSpriteAt(*window_, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);
-    for (std::int32_t k = 0; k < maxHealth; ++k) {
+    const std::int32_t slots = run_->heartSlots(), hearts = run_->heartsLeft();
+    for (std::int32_t k = 0; k < slots; ++k) {
         const double x = left + kHeartSlotX + kHudHeartSpacing * k;
         const double y = top + kHeartSlotY;
-        drawSpriteAt(*window, heartFadeSprite, x, y);
-        if (k + 1 <= health) drawSpriteAt(*window, heartSprite, x, y);
+        drawSpriteAt(*window_, heartFadeSprite, x, y);
+        if (k + 1 <= hearts) drawSpriteAt(*window_, heartSprite, x, y);
     }
 }
 
-void cGame::drawSignBox() {
-    if (!window || !player || !player->reading || !player->currentSign) return;
+void cLevel::drawSignBox() {
+    if (!window_ || !player || !player->reading || !player->currentSign) return;
     const sf::Vector2f centre = view.getCenter();
     const double left = centre.x - kHalfViewWidth;
     const double top = centre.y - kHalfViewHeight;
-    drawRectangle(*window, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
+    drawRectangle(*window_, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
                   kSignBoxColour);
-    drawText(player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
-    drawText("-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
+    drawText(*window_, player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
+    drawText(*window_, "-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
 }

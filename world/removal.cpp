@@ -2,7 +2,7 @@
 // one as it is marked, so only those are looked for in the lists.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 
 #include <algorithm>
@@ -20,20 +20,20 @@ void cObjectIndex::forget(cObject* object) {
     }
 }
 
-void cObjectIndex::removeMarked(cGame& game) {
+void cObjectIndex::removeMarked(cLevel& level) {
     if (removals.empty()) return;
-    std::vector<cObject*>& objects = game.objects;
-    std::vector<cObject*>& drawList = game.drawList;
-    if (listsChanged(game)) {
+    std::vector<cObject*>& objects = level.objects;
+    std::vector<cObject*>& drawList = level.drawList;
+    if (listsChanged(level)) {
         // The lists changed behind the index's back: the plain walk is exact.
         removals.clear();
-        game.removeMarkedObjects();
+        level.removeMarkedObjects();
         return;
     }
     std::sort(removals.begin(), removals.end());
     removals.erase(std::unique(removals.begin(), removals.end()), removals.end());
     if (removals.size() > kFewRemovals) {
-        removeManyMarked(game);
+        removeManyMarked(level);
         return;
     }
     for (cObject* object : removals) {
@@ -52,15 +52,15 @@ void cObjectIndex::removeMarked(cGame& game) {
     removals.clear();
     knownObjects = objects.size();
     knownDrawn = drawList.size();
-    notePlacesAmongEqualDepths(game);
+    notePlacesAmongEqualDepths(level);
 }
 
 // Many at once (a tool taking out every door its walk broke): one pass over
 // each list instead of a search and an erase for every object. It leaves the
 // lists, the index and the deletions as the loop above would.
-void cObjectIndex::removeManyMarked(cGame& game) {
-    std::vector<cObject*>& objects = game.objects;
-    std::vector<cObject*>& drawList = game.drawList;
+void cObjectIndex::removeManyMarked(cLevel& level) {
+    std::vector<cObject*>& objects = level.objects;
+    std::vector<cObject*>& drawList = level.drawList;
     // `removals` is sorted: an object leaves only if it is still marked and
     // stands in both lists.
     auto candidate = [this](const cObject* object) {
@@ -101,5 +101,5 @@ void cObjectIndex::removeManyMarked(cGame& game) {
     removals.clear();
     knownObjects = objects.size();
     knownDrawn = drawList.size();
-    notePlacesAmongEqualDepths(game);
+    notePlacesAmongEqualDepths(level);
 }

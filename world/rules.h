@@ -4,6 +4,8 @@
 // of them. A number that follows from others is computed from them.
 #pragma once
 
+#include "app/window.h"
+
 #include <cstdint>
 
 // ---- Levels -----------------------------------------------------------------
@@ -28,9 +30,10 @@ inline constexpr double kCellCentre = kObjectCell / 2;
 
 // ---- The view and the heads-up panel ------------------------------------------
 
-// The game draws through a view of 640 × 480 world pixels, pages and play alike.
-inline constexpr double kViewWidth = 640;
-inline constexpr double kViewHeight = 480;
+// The game draws through a view of world pixels as large as the window's
+// picture (640 × 480), pages and play alike.
+inline constexpr double kViewWidth = kWindowWidth;
+inline constexpr double kViewHeight = kWindowHeight;
 inline constexpr double kHalfViewWidth = kViewWidth / 2;
 inline constexpr double kHalfViewHeight = kViewHeight / 2;
 
@@ -39,6 +42,8 @@ inline constexpr double kHalfViewHeight = kViewHeight / 2;
 inline constexpr double kHudPanelBase = 72;
 inline constexpr double kHudHeartSpacing = 48;
 inline constexpr double kHudPanelHeight = 64;
+// The panel's width with `heartSlots` heart slots.
+constexpr double hudPanelWidth(std::int32_t heartSlots) { return kHudPanelBase + kHudHeartSpacing * heartSlots; }
 
 // The sign text box, placed from the view's top-left corner: the box, where
 // the text's first glyph stands, and where the signature stands.
@@ -95,3 +100,8 @@ inline constexpr KindRule kGhostRule{20, 48, 44, 64, 100000, false};
 inline constexpr double kHeartInset = 8;
 inline constexpr double kGhostHover = 12;
 inline constexpr double kBubbleRise = 32;
+// How far from its cell an object may draw a picture, beyond the picture's
+// own size: a whole cell, more than any offset above.
+inline constexpr double kPictureOffsetReach = kObjectCell;
+static_assert(kHeartInset <= kPictureOffsetReach && kGhostHover <= kPictureOffsetReach &&
+              kBubbleRise <= kPictureOffsetReach);

@@ -1,12 +1,15 @@
 // The start-up check of every listed level: can it be read, and how many
 // hearts and signs does the whole game hold.
+#include "world/scan.h"
+
 #include "app/platform.h"
-#include "game/game.h"
+#include "world/level.h"
 #include "world/level_format.h"
 #include "world/level_source.h"
 
-void cGame::scanLevels() {
-    for (const std::string& name : levelNames) {
+void scanLevels(const LevelSource& levelSource, const std::vector<std::string>& names, std::uint32_t& heartsTotal,
+                std::uint32_t& signsTotal) {
+    for (const std::string& name : names) {
         sf::Image image;
         loadLevelImage(levelSource, name, image);
         bool hasPlayer = false;
@@ -20,7 +23,7 @@ void cGame::scanLevels() {
             }
         }
         // Play needs a hero: refuse such a level now rather than mid-game.
-        if (!hasPlayer) levelFileError("Level file has no player: ", shownLevelName(levelSource, name));
+        if (!hasPlayer) levelFileError(kNoPlayerMessage, shownLevelName(levelSource, name));
         // An author's sign text file is checked now too, not when the level is entered.
         std::string text, error;
         if (!readLevelSignText(levelSource, name, text, error)) fatalError(error);

@@ -5,7 +5,7 @@
 // the hero did not pass since the update before, would do nothing.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 #include "objects/player.h"
 
@@ -20,10 +20,10 @@ void cObjectIndex::startPlanOver() {
     planned.reserve(actors.size());  // so that steady play allocates nothing
 }
 
-void cObjectIndex::planUpdates(cGame& game) {
+void cObjectIndex::planUpdates(cLevel& level) {
     ++frame;
     planned.clear();
-    const cPlayer* hero = game.player;
+    const cPlayer* hero = level.player;
     if (!hero || hero->x != heroX || hero->y != heroY) runEveryActor = true;  // moved outside play
     if (runEveryActor) {
         for (std::size_t i = 0; i < actors.size(); ++i) refile(i);
@@ -50,11 +50,11 @@ void cObjectIndex::afterUpdate(std::size_t i) {
     noteDepthChange(i);
 }
 
-void cObjectIndex::afterUpdatePass(const cGame& game) {
+void cObjectIndex::afterUpdatePass(const cLevel& level) {
     heroXBefore = heroX;
-    if (game.player) {
-        heroX = game.player->x;
-        heroY = game.player->y;
+    if (level.player) {
+        heroX = level.player->x;
+        heroY = level.player->y;
     }
     if (runEveryActor) heroXBefore = heroX;
 }

@@ -5,13 +5,13 @@
 // renderer.
 #include "world/object_index.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 #include "objects/player.h"
 
 #include <algorithm>
 
-void cObjectIndex::drawVisible(cGame& game, float left, float top, float right, float bottom, double reach) {
+void cObjectIndex::drawVisible(cLevel& level, float left, float top, float right, float bottom, double reach) {
     drawn.clear();
     const double lowX = left - reach, highX = right + reach;
     const double lowY = top - reach, highY = bottom + reach;
@@ -37,13 +37,13 @@ void cObjectIndex::drawVisible(cGame& game, float left, float top, float right, 
     // Every-frame actors out of sight still run their draw; a ghost only where
     // its draw can change something: near the hero (or all, after a rebuild).
     if (runEveryActor) {
-        for (std::size_t k = 0; k < actors.size(); ++k) drawUnseen(game, k);
+        for (std::size_t k = 0; k < actors.size(); ++k) drawUnseen(level, k);
     } else {
-        for (std::size_t k : everyFrameActors) drawUnseen(game, k);
-        if (game.player) {
-            const double hx = game.player->x, hy = game.player->y;
+        for (std::size_t k : everyFrameActors) drawUnseen(level, k);
+        if (level.player) {
+            const double hx = level.player->x, hy = level.player->y;
             forActorsIn(hx - kGhostReach, hx + kGhostReach, hy - kGhostReach, hy + kGhostReach,
-                        [this, &game](std::size_t k) { drawUnseen(game, k); });
+                        [this, &level](std::size_t k) { drawUnseen(level, k); });
         }
     }
     runEveryActor = false;  // the frame after a rebuild is over
@@ -60,12 +60,12 @@ void cObjectIndex::drawVisible(cGame& game, float left, float top, float right, 
 }
 
 // Runs the draw of an acting object out of sight, with nothing sent to the renderer.
-void cObjectIndex::drawUnseen(cGame& game, std::size_t k) {
+void cObjectIndex::drawUnseen(cLevel& level, std::size_t k) {
     Actor& a = actors[k];
     if (!a.object || a.drawnIn == frame) return;
     a.drawnIn = frame;
-    game.batch.discard = true;
+    level.batch.discard = true;
     a.object->draw();
-    game.batch.discard = false;
+    level.batch.discard = false;
     if (a.object->removed) noteRemoved(a.object);
 }

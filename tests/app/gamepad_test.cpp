@@ -112,12 +112,12 @@ TEST(Gamepad, PlaysTheGameWithoutAKeyboard) {
         EXPECT_EQ(game->state, next);
         frameWith(rest);
     }
-    const double x = game->player->x;
+    const double x = game->level.player->x;
     frameWith(pad({{sf::Joystick::X, 80}}));
     frameWith(pad({{sf::Joystick::X, 80}}));
-    EXPECT_EQ(game->player->x, x + 8);  // 4 pixels a frame, as the Right key
+    EXPECT_EQ(game->level.player->x, x + 8);  // 4 pixels a frame, as the Right key
     frameWith(pad({{sf::Joystick::X, 30}}));
-    EXPECT_EQ(game->player->x, x + 8);  // a stick resting slightly off centre does not walk
+    EXPECT_EQ(game->level.player->x, x + 8);  // a stick resting slightly off centre does not walk
 }
 
 }  // namespace

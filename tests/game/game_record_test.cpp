@@ -30,8 +30,8 @@ TEST(GameRecord, StartUpSetsEveryInitialValue) {
     game.sWasDown = false;
     game.startUp();
 
-    EXPECT_TRUE(game.objects.empty());
-    EXPECT_TRUE(game.drawList.empty());
+    EXPECT_TRUE(game.level.objects.empty());
+    EXPECT_TRUE(game.level.drawList.empty());
     EXPECT_EQ(game.levelNames, std::vector<std::string>{"a.png"});
     ASSERT_EQ(game.levelMarks.size(), 1u);
     EXPECT_TRUE(game.levelMarks[0]->empty());
@@ -39,7 +39,7 @@ TEST(GameRecord, StartUpSetsEveryInitialValue) {
     EXPECT_EQ(game.health, 3);
     EXPECT_EQ(game.maxHealth, 3);
     EXPECT_FALSE(game.hasBrain);
-    EXPECT_FALSE(game.levelChanged);
+    EXPECT_FALSE(game.level.levelChanged);
     EXPECT_EQ(game.currentLevel, 0);
     EXPECT_TRUE(game.spaceWasDown);
     EXPECT_FALSE(game.spaceDown);
@@ -60,8 +60,8 @@ TEST(GameRecord, StartUpSetsEveryInitialValue) {
 
 TEST(GameRecord, ConstructionMakesTheThousandPixelView) {
     cGame game(&mainWindow);
-    EXPECT_EQ(game.view.getCenter(), sf::Vector2f(500, 500));
-    EXPECT_EQ(game.view.getSize(), sf::Vector2f(1000, 1000));
+    EXPECT_EQ(game.level.view.getCenter(), sf::Vector2f(500, 500));
+    EXPECT_EQ(game.level.view.getSize(), sf::Vector2f(1000, 1000));
 }
 
 TEST(GameRecord, RestartReplacesTheRecordWithoutReloadingOrReopening) {
@@ -100,7 +100,7 @@ TEST(GameRecord, DiscardingDeletesTheLevelsObjects) {
     dir.writeList({"a.png"});
     cGame* game = startedGame();
     game->nextLevel();
-    ASSERT_FALSE(game->objects.empty());
+    ASSERT_FALSE(game->level.objects.empty());
     delete game;  // the sanitizer build reports anything leaked or freed twice
 }
 

@@ -34,11 +34,11 @@ TEST(PauseOnLevelStart, ShowsTheNewLevelsFirstFinishedFrame) {
     ASSERT_EQ(game->state, Playing);
 
     // Down into the pit below.
-    for (int i = 0; i < 20 && !game->player->falling; ++i) {
+    for (int i = 0; i < 20 && !game->level.player->falling; ++i) {
         fakeNow += 16;
         frameWith(*game, {Key::Down});
     }
-    ASSERT_TRUE(game->player->falling);
+    ASSERT_TRUE(game->level.player->falling);
     frameWith(*game, {});
 
     // The fall ends, and the window loses the focus, in the same frame.
@@ -52,9 +52,9 @@ TEST(PauseOnLevelStart, ShowsTheNewLevelsFirstFinishedFrame) {
     fakeNow += 16;
     frameWith(*game, {});
     ASSERT_TRUE(game->paused);
-    ASSERT_NE(game->pausedPicture, nullptr);
+    ASSERT_NE(game->pausedFrame(), nullptr);
     // The floor all over, not the bare grey a frame starts with.
-    const sf::Image picture = game->pausedPicture->copyToImage();
+    const sf::Image picture = game->pausedFrame()->copyToImage();
     int bare = 0;
     for (unsigned y = 100; y < 480; y += 20) {
         for (unsigned x = 0; x < 640; x += 20) bare += picture.getPixel(x, y) == kClearColour;

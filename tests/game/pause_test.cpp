@@ -50,7 +50,7 @@ void awayFor(cGame& game, std::int32_t millis, std::set<Key> keys = {}) {
 }
 
 cZombieGhost* firstGhost(cGame& game) {
-    for (cObject* object : game.objects) {
+    for (cObject* object : game.level.objects) {
         if (object->kind == ZombieGhost) return static_cast<cZombieGhost*>(object);
     }
     return nullptr;
@@ -84,7 +84,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     dir.writeList({"a.png"});
     auto game = playing(50000);
     game->hasBrain = true;
-    cPlayer& hero = *game->player;
+    cPlayer& hero = *game->level.player;
     cZombieGhost& ghost = *firstGhost(*game);
 
     // Hurt a moment ago: invulnerable and blinking for another 1.5 s.
@@ -140,14 +140,14 @@ TEST(Pause, KeyShuffleKeepsItsBeatAcrossThePause) {
     game->nextLevel();
     game->nextLevel();  // level 2 without the brain: the keys are shuffled every 3 s
     frameWith(*game, {});
-    const std::int32_t nextShuffle = game->player->nextScramble;
+    const std::int32_t nextShuffle = game->level.player->nextScramble;
     ASSERT_EQ(nextShuffle, clockNow() + 3000);
 
     tap(*game, kPauseKey);
     awayFor(*game, 20000);
-    EXPECT_EQ(game->player->nextScramble, nextShuffle);
+    EXPECT_EQ(game->level.player->nextScramble, nextShuffle);
     tap(*game, kPauseKey);
-    EXPECT_EQ(game->player->nextScramble, nextShuffle);
+    EXPECT_EQ(game->level.player->nextScramble, nextShuffle);
     EXPECT_LT(clockNow(), nextShuffle);
 }
 
@@ -199,13 +199,13 @@ TEST(Pause, LosingTheFocusPausesAndOnlyThePauseKeyResumes) {
     tap(*game, sf::Keyboard::S);
     EXPECT_TRUE(soundMuted);
     tap(*game, sf::Keyboard::Space);
-    EXPECT_FALSE(game->player->reading);
+    EXPECT_FALSE(game->level.player->reading);
     tap(*game, kPauseKey);
     EXPECT_FALSE(game->paused);
     EXPECT_FALSE(gameClockStopped());
-    EXPECT_FALSE(game->player->reading);
+    EXPECT_FALSE(game->level.player->reading);
     tap(*game, sf::Keyboard::Space);  // a press in play opens it
-    EXPECT_TRUE(game->player->reading);
+    EXPECT_TRUE(game->level.player->reading);
     soundMuted = false;
 }
 

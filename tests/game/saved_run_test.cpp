@@ -130,7 +130,7 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     EXPECT_EQ(game->heartsObtained, 1u);
     EXPECT_EQ(game->startClock, 50000 - 15000);
     EXPECT_EQ(game->levelMarks[1]->size(), 1u);
-    EXPECT_EQ(game->objects.size(), 3u);  // hero, pit and the heart of level 3 (its mark was not kept)
+    EXPECT_EQ(game->level.objects.size(), 3u);  // hero, pit and the heart of level 3 (its mark was not kept)
 
     // Another start: Space begins a new run and the save stays as it was.
     const std::string before = fileText(home.runPath());

@@ -87,7 +87,7 @@ TEST(Screens, SpacePressOnTheControlsPageEntersLevelOne) {
     frameWith(*game, {sf::Keyboard::Space});
     EXPECT_EQ(game->state, Playing);
     EXPECT_EQ(game->currentLevel, 1);
-    EXPECT_NE(game->player, nullptr);
+    EXPECT_NE(game->level.player, nullptr);
     EXPECT_EQ(game->startClock, fakeNow);
 }
 
@@ -121,8 +121,8 @@ TEST(Screens, LevelChangeFrameSkipsTheKeyHistory) {
     dir.writeList({"a.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    game->player->falling = true;
-    game->player->fallEndAt = fakeNow;
+    game->level.player->falling = true;
+    game->level.player->fallEndAt = fakeNow;
     soundMuted = false;
     game->sWasDown = false;
     game->spaceWasDown = false;
@@ -170,7 +170,7 @@ TEST(Screens, ADeathWithSpaceStillHeldShowsTheLoseScreenUntilAFreshPress) {
     game->nextLevel();
     SolidSprite lose(loseSprite, 640, 480, sf::Color(90, 20, 30));
     game->health = 0;
-    game->player->invulnerableUntil = fakeNow;  // the last hurt wears off in the next frame
+    game->level.player->invulnerableUntil = fakeNow;  // the last hurt wears off in the next frame
     game->spaceWasDown = false;
     frameWith(*game, {sf::Keyboard::Space});
     ASSERT_EQ(game->state, Dead);

@@ -160,8 +160,8 @@ TEST(GhostDrawing, DrawsTwelvePixelsUpMirroredTowardTheHeroAndLeavesPicturesUnmi
     TwoToneSprite shadow(shadowSprite, shade, 2);
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, 300.6, 200.9);
-    f.game->view.reset(sf::FloatRect(0, 0, 640, 480));
-    mainWindow.setView(f.game->view);
+    f.game->level.view.reset(sf::FloatRect(0, 0, 640, 480));
+    mainWindow.setView(f.game->level.view);
 
     for (bool left : {true, false}) {
         SCOPED_TRACE(left ? "facing left" : "facing right");

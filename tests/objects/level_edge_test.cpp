@@ -23,7 +23,7 @@ TEST(LevelEdge, TheHeroStopsAtTheLevelsRectangle) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (plain ? " (plain paths)" : ""));
             Playfield field({{"...", ".@.", "..."}});
-            field.game->usePlainPaths = plain;
+            field.game->level.usePlainPaths = plain;
             Playfield::hold({c.key});
             for (int frame = 0; frame < 60; ++frame) field.step();
             EXPECT_EQ(field.hero().x, c.x);
@@ -36,11 +36,11 @@ TEST(LevelEdge, AnOpeningInTheWallLeadsToTheEdgeAndNoFurther) {
     Playfield field({{"#####", "#@...", "#####"}});
     Playfield::hold({sf::Keyboard::Right});
     for (int frame = 0; frame < 100; ++frame) field.step();
-    EXPECT_EQ(field.hero().x, field.game->levelWidth - 64);
+    EXPECT_EQ(field.hero().x, field.game->level.levelWidth - 64);
     // He still walks along the edge, and back in.
     Playfield::hold({sf::Keyboard::Left});
     field.step();
-    EXPECT_EQ(field.hero().x, field.game->levelWidth - 68);
+    EXPECT_EQ(field.hero().x, field.game->level.levelWidth - 68);
 }
 
 }  // namespace

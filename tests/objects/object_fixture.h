@@ -42,12 +42,12 @@ public:
         game->spaceWasDown = true;
     }
 
-    cPlayer& hero() { return *game->player; }
+    cPlayer& hero() { return *game->level.player; }
 
     // The n-th object of `kind` in update order.
     template <class T = cObject>
     T* nth(ObjectKind kind, int n = 0) {
-        for (cObject* object : game->objects) {
+        for (cObject* object : game->level.objects) {
             if (object->kind == kind && n-- == 0) return static_cast<T*>(object);
         }
         return nullptr;
@@ -60,7 +60,7 @@ public:
         game->spaceDown = pressSpace;
         game->spaceWasDown = false;
         mainWindow.clear(kClearColour);
-        game->playStep();
+        game->level.playStep();
         game->spaceDown = false;
         game->spaceWasDown = true;
     }
@@ -77,7 +77,7 @@ inline void placeAt(cObject& object, double x, double y) {
     object.y = y;
     object.boxX = x;
     object.boxY = y;
-    if (object.game) object.game->objectsChanged();
+    if (object.level) object.level->objectsChanged();
 }
 
 // Points a shared sprite at a 16×16 picture whose left half is `colour` and

@@ -85,7 +85,7 @@ bool hasMark(const cGame& game, int level, double x, double y) {
 }
 
 int countOf(cGame& game, ObjectKind kind) {
-    return static_cast<int>(std::count_if(game.objects.begin(), game.objects.end(),
+    return static_cast<int>(std::count_if(game.level.objects.begin(), game.level.objects.end(),
                                           [kind](const cObject* o) { return o->kind == kind; }));
 }
 
@@ -356,12 +356,12 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
     f.step();
     EXPECT_FALSE(fall.playing());
     EXPECT_EQ(f.game->currentLevel, 1);
-    EXPECT_FALSE(f.game->levelChanged);
+    EXPECT_FALSE(f.game->level.levelChanged);
 
     fakeNow = kStart + 1500;
     f.step();
     EXPECT_EQ(f.game->currentLevel, 2);
-    EXPECT_TRUE(f.game->levelChanged);
+    EXPECT_TRUE(f.game->level.levelChanged);
     EXPECT_FALSE(f.hero().falling);
 }
 
@@ -673,8 +673,8 @@ protected:
 
     // Draws the hero alone and reads the window back.
     sf::Image drawn() {
-        f.game->view.reset(sf::FloatRect(0, 0, 640, 480));
-        mainWindow.setView(f.game->view);
+        f.game->level.view.reset(sf::FloatRect(0, 0, 640, 480));
+        mainWindow.setView(f.game->level.view);
         mainWindow.clear(kClearColour);
         for (TwoToneSprite* bubble : {&brainBubble, &exclaim, &question}) bubble->sprite().setPosition(-500, -500);
         f.hero().draw();

@@ -34,14 +34,14 @@ TEST(StaticObjects, EveryKindHasItsBoxAndDepth) {
         double left, top, right, bottom, depth;
     };
     const Case cases[] = {
-        {"wall", [&] { return new cBrick(x, y, game); }, Brick, 0, 20, 64, 64, y + 20},
-        {"pit", [&] { return new cHole(x, y, game); }, Hole, 30, 30, 34, 34, -1000000},
-        {"brain", [&] { return new cBrain(x, y, game); }, Brain, 12, 44, 52, 64, y + 44},
-        {"heart", [&] { return new cHeart(x, y, game); }, Heart, 12, 44, 52, 64, y + 34},
-        {"door", [&] { return new cDoor(x, y, game); }, Door, 20, 0, 42, 64, y + 44},
-        {"sign", [&] { return new cSign(x, y, "hi", false, game); }, Sign, 22, 44, 39, 64, y + 20},
-        {"hero", [&] { return new cPlayer(x, y, game); }, Player, 12, 48, 52, 64, 0},
-        {"ghost", [&] { return new cZombieGhost(x, y, game); }, ZombieGhost, 20, 48, 44, 64, 100000},
+        {"wall", [&] { return new cBrick(x, y, &game->level); }, Brick, 0, 20, 64, 64, y + 20},
+        {"pit", [&] { return new cHole(x, y, &game->level); }, Hole, 30, 30, 34, 34, -1000000},
+        {"brain", [&] { return new cBrain(x, y, &game->level); }, Brain, 12, 44, 52, 64, y + 44},
+        {"heart", [&] { return new cHeart(x, y, &game->level); }, Heart, 12, 44, 52, 64, y + 34},
+        {"door", [&] { return new cDoor(x, y, &game->level); }, Door, 20, 0, 42, 64, y + 44},
+        {"sign", [&] { return new cSign(x, y, "hi", false, &game->level); }, Sign, 22, 44, 39, 64, y + 20},
+        {"hero", [&] { return new cPlayer(x, y, &game->level); }, Player, 12, 48, 52, 64, 0},
+        {"ghost", [&] { return new cZombieGhost(x, y, &game->level); }, ZombieGhost, 20, 48, 44, 64, 100000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST(StaticObjects, EveryKindHasItsBoxAndDepth) {
         EXPECT_EQ(object->boxBottom, c.bottom);
         EXPECT_EQ(object->depth, c.depth);
         EXPECT_FALSE(object->removed);
-        EXPECT_EQ(object->game, game);
+        EXPECT_EQ(object->level, &game->level);
     }
 }
 
@@ -66,8 +66,8 @@ TEST(StaticObjects, WallsAndPitsTakeTheSurfacePicturesOnlyOnLevelOne) {
     for (int level : {1, 2, 5}) {
         SCOPED_TRACE(level);
         f.game->currentLevel = level;
-        cBrick wall(0, 0, f.game.get());
-        cHole pit(0, 0, f.game.get());
+        cBrick wall(0, 0, &f.game->level);
+        cHole pit(0, 0, &f.game->level);
         EXPECT_EQ(wall.sprite, level == 1 ? brickSprite : underBrickSprite);
         EXPECT_EQ(pit.sprite, level == 1 ? holeSprite : underHoleSprite);
     }
@@ -88,11 +88,11 @@ TEST(StaticObjects, PicturesGoToTheTruncatedPositionPlusTheirOffsets) {
         bool shadow;
     };
     const Case cases[] = {
-        {"wall", [&] { return new cBrick(x, y, game); }, &wallPicture, {128, 90}, false},
-        {"brain", [&] { return new cBrain(x, y, game); }, &brainPicture, {128, 90}, true},
-        {"heart", [&] { return new cHeart(x, y, game); }, &heartPicture, {136, 98}, true},
-        {"door", [&] { return new cDoor(x, y, game); }, &doorPicture, {128, 90}, false},
-        {"sign", [&] { return new cSign(x, y, "hi", false, game); }, &signPicture, {128, 90}, false},
+        {"wall", [&] { return new cBrick(x, y, &game->level); }, &wallPicture, {128, 90}, false},
+        {"brain", [&] { return new cBrain(x, y, &game->level); }, &brainPicture, {128, 90}, true},
+        {"heart", [&] { return new cHeart(x, y, &game->level); }, &heartPicture, {136, 98}, true},
+        {"door", [&] { return new cDoor(x, y, &game->level); }, &doorPicture, {128, 90}, false},
+        {"sign", [&] { return new cSign(x, y, "hi", false, &game->level); }, &signPicture, {128, 90}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

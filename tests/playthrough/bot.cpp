@@ -27,7 +27,7 @@ constexpr unsigned kMostDeathsPerLevel = 3;
 constexpr int kHeartsInHand = 1;  // dying on purpose: spare hearts kept for ghosts in the way on the next level
 
 bool alive(const cGame& game, const cObject* object) {
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         if (o == object) return !o->removed;
     }
     return false;
@@ -99,10 +99,10 @@ void Bot::observe(const cGame& game, std::int32_t now) {
             stuckReason = "died " + std::to_string(kMostDeathsPerLevel + 1) + " times on this level";
         deathLevels_.push_back(game.currentLevel);
     }
-    if (state == Playing && game.levelChanged) {
+    if (state == Playing && game.level.levelChanged) {
         enterBuild(game);
         noteProgress(now);
-    } else if ((state == Playing || state == Dead) && game.player) {
+    } else if ((state == Playing || state == Dead) && game.level.player) {
         const Counts seen = countObjects(game);
         if (seen.hearts < counts_.hearts) {
             tally.hearts += unsigned(counts_.hearts - seen.hearts);
@@ -120,7 +120,7 @@ void Bot::observe(const cGame& game, std::int32_t now) {
         if (seen.ghosts < counts_.ghosts) tally.hurts += unsigned(counts_.ghosts - seen.ghosts);
         if (!sameCounts(seen, counts_)) noteProgress(now);
         counts_ = seen;
-        for (const cObject* o : game.objects) {
+        for (const cObject* o : game.level.objects) {
             if (o->kind == ZombieGhost && static_cast<const cZombieGhost*>(o)->chasing) {
                 ++tally.chaseFrames;
                 break;
@@ -130,8 +130,8 @@ void Bot::observe(const cGame& game, std::int32_t now) {
     if (state == Playing && stuckReason.empty() && now - lastProgress_ > kStuckMillis) {
         std::ostringstream text;
         text << "no progress for " << kStuckMillis / 1000 << " s" << describeTarget();
-        if (game.player) {
-            text << "; hero at (" << game.player->x << ", " << game.player->y << "), health " << game.health;
+        if (game.level.player) {
+            text << "; hero at (" << game.level.player->x << ", " << game.level.player->y << "), health " << game.health;
         }
         stuckReason = text.str();
     }
@@ -145,7 +145,7 @@ bool Bot::sameCounts(const Counts& a, const Counts& b) {
 
 Bot::Counts Bot::countObjects(const cGame& game) const {
     Counts c;
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         if (o->removed) continue;
         switch (o->kind) {
             case Heart: ++c.hearts; break;
@@ -163,10 +163,10 @@ Bot::Counts Bot::countObjects(const cGame& game) const {
 }
 
 void Bot::enterBuild(const cGame& game) {
-    const cPlayer& hero = *game.player;
+    const cPlayer& hero = *game.level.player;
     lattice_.build(game, hero.x, hero.y);
     banned_.assign(static_cast<std::size_t>(lattice_.size()), 0);
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         const bool keepAway = o->kind == Hole || (o->kind == Brain && !plan_.takeBrain);
         if (!keepAway) continue;
         for (int cell : goalsFor(game, *o)) banned_[static_cast<std::size_t>(cell)] = 1;
@@ -193,7 +193,7 @@ void Bot::enterBuild(const cGame& game) {
 }
 
 std::vector<int> Bot::goalsFor(const cGame& game, const cObject& object) const {
-    const cPlayer& hero = *game.player;
+    const cPlayer& hero = *game.level.player;
     std::vector<int> goals;
     auto keep = [&](int cell) { goals.push_back(cell); };
     if (object.kind == Sign || object.kind == Door) {
@@ -216,11 +216,11 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
     ghostCostsCentre_ = kUnknown;
     // Errands he can reach without touching a ghost come first.
     std::vector<char> clearOfGhosts = banned_;
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         if (o->kind != ZombieGhost || o->removed) continue;
         lattice_.forCellsNear(
             o->x, o->y, kGhostBerth + kObjectCell,
-            [&](double x, double y) { return gapToGhost(*game.player, x, y, *o) < kGhostKeepOff; },
+            [&](double x, double y) { return gapToGhost(*game.level.player, x, y, *o) < kGhostKeepOff; },
             [&](int cell) { clearOfGhosts[std::size_t(cell)] = 1; });
     }
     const std::vector<int> anyWay = framesFrom(lattice_, heroCell, banned_);
@@ -238,7 +238,7 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
         const cObject* pick = nullptr;
         int pickFrames = kUnknown;
         anyLeft = false;
-        for (const cObject* o : game.objects) {
+        for (const cObject* o : game.level.objects) {
             if (o->removed || !wanted(*o)) continue;
             anyLeft = true;
             const int f = reach(*o, frames.empty() ? anyWay : frames);
@@ -262,7 +262,7 @@ void Bot::chooseTarget(const cGame& game, int heroCell) {
         pick = door();
         if (!pick && !missedNoted_) {
             missedNoted_ = true;
-            for (const cObject* o : game.objects) {
+            for (const cObject* o : game.level.objects) {
                 if (!o->removed && errand(*o)) {
                     tally.missed.push_back("level " + std::to_string(game.currentLevel) + ": " + kindName(o->kind) +
                                            " at (" + std::to_string(int(o->x)) + ", " + std::to_string(int(o->y)) +
@@ -299,7 +299,7 @@ std::string Bot::describeTarget() const {
 }
 
 void Bot::play(const cGame& game, std::int32_t now) {
-    const cPlayer& hero = *game.player;
+    const cPlayer& hero = *game.level.player;
     if (hero.falling) return;
     if (wallsChanged_) {
         lattice_.markWalls(game);
@@ -348,12 +348,12 @@ void Bot::play(const cGame& game, std::int32_t now) {
 }
 
 bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
-    const cPlayer& hero = *game.player;
+    const cPlayer& hero = *game.level.player;
     if (target_.kind == ZombieGhost) return false;
     if (hero.invulnerable && hero.invulnerableUntil - now > kHurtSlack) return false;
     // Dodging that gets nowhere gives way to a hurt while he can spare a heart.
     if (now - lastProgress_ > kDodgeMillis && game.health > 1) return false;
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         if (o->kind != ZombieGhost || o->removed) continue;
         if (std::hypot(o->x - hero.x, o->y - hero.y) < kGhostWatch) return true;
     }
@@ -362,15 +362,15 @@ bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
 
 bool Bot::inGhostReach(const cGame& game, int cell, double margin) const {
     const double x = lattice_.px(lattice_.cellI(cell)), y = lattice_.py(lattice_.cellJ(cell));
-    for (const cObject* o : game.objects) {
-        if (o->kind == ZombieGhost && !o->removed && gapToGhost(*game.player, x, y, *o) < margin) return true;
+    for (const cObject* o : game.level.objects) {
+        if (o->kind == ZombieGhost && !o->removed && gapToGhost(*game.level.player, x, y, *o) < margin) return true;
     }
     return false;
 }
 
 void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
     std::vector<double> spots;
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         if (o->kind == ZombieGhost && !o->removed) {
             spots.push_back(o->x);
             spots.push_back(o->y);
@@ -390,8 +390,8 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
 
     std::vector<char> banned = banned_;
     std::vector<unsigned char> extra(std::size_t(lattice_.size()), 0);
-    const cPlayer& hero = *game.player;
-    for (const cObject* o : game.objects) {
+    const cPlayer& hero = *game.level.player;
+    for (const cObject* o : game.level.objects) {
         if (o->kind != ZombieGhost || o->removed) continue;
         lattice_.forCellsNear(
             o->x, o->y, kGhostBerth + kObjectCell, [](double, double) { return true; },
@@ -452,7 +452,7 @@ Step Bot::chooseStep(const cGame& game, int heroCell, std::int32_t now) {
 
 void Bot::hold(const cGame& game, Step step) {
     // The keys as the hero reads them now, shuffled or not.
-    const cPlayer& hero = *game.player;
+    const cPlayer& hero = *game.level.player;
     bool shuffled = false;
     auto press = [&](sf::Keyboard::Key key, sf::Keyboard::Key plain) {
         testing_support::heldKeys.insert(key);

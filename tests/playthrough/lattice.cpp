@@ -26,8 +26,8 @@ void Lattice::build(const cGame& game, double startX, double startY) {
     originY = startY;
     minI = static_cast<int>(std::floor((-kBorder - startX) / kHeroStep));
     minJ = static_cast<int>(std::floor((-kBorder - startY) / kHeroStep));
-    const int maxI = static_cast<int>(std::ceil((game.levelWidth + kBorder - startX) / kHeroStep));
-    const int maxJ = static_cast<int>(std::ceil((game.levelHeight + kBorder - startY) / kHeroStep));
+    const int maxI = static_cast<int>(std::ceil((game.level.levelWidth + kBorder - startX) / kHeroStep));
+    const int maxJ = static_cast<int>(std::ceil((game.level.levelHeight + kBorder - startY) / kHeroStep));
     columns = maxI - minI + 1;
     rows = maxJ - minJ + 1;
     markWalls(game);
@@ -35,8 +35,8 @@ void Lattice::build(const cGame& game, double startX, double startY) {
 
 void Lattice::markWalls(const cGame& game) {
     wall.assign(static_cast<std::size_t>(size()), 0);
-    const cPlayer& hero = *game.player;
-    for (const cObject* object : game.objects) {
+    const cPlayer& hero = *game.level.player;
+    for (const cObject* object : game.level.objects) {
         if (!blocksWalking(*object)) continue;
         // The game's own rule decides; the scan only has to cover every cell
         // whose box could touch this object's box.

@@ -85,10 +85,10 @@ void fail(const char* what, const Totals& totals) {
 
 // The record's own count of its objects must match the live count.
 void checkObjects(const cGame& game, const Totals& totals) {
-    if (game.drawList.size() != game.objects.size()) fail("draw list and object list differ in length", totals);
-    if (liveObjectCount() != static_cast<std::int64_t>(game.objects.size())) {
+    if (game.level.drawList.size() != game.level.objects.size()) fail("draw list and object list differ in length", totals);
+    if (liveObjectCount() != static_cast<std::int64_t>(game.level.objects.size())) {
         std::fprintf(stderr, "soak: %lld objects alive, the record holds %zu\n",
-                     static_cast<long long>(liveObjectCount()), game.objects.size());
+                     static_cast<long long>(liveObjectCount()), game.level.objects.size());
         fail("an object was deleted twice or never", totals);
     }
 }
@@ -101,15 +101,15 @@ void putHeroOn(cPlayer& hero, const cObject& target) {
 
 // Puts the hero onto a random object of a random kind, if the level has one.
 void nudgeHero(cGame& game, std::mt19937& random, Totals& totals) {
-    if (!game.player || game.player->falling) return;
+    if (!game.level.player || game.level.player->falling) return;
     static const ObjectKind kinds[] = {Hole, Brain, ZombieGhost, ZombieGhost, Heart, Sign, Door};
     const ObjectKind kind = kinds[random() % (sizeof kinds / sizeof kinds[0])];
     std::vector<cObject*> candidates;
-    for (cObject* object : game.objects) {
+    for (cObject* object : game.level.objects) {
         if (object->kind == kind && !object->removed) candidates.push_back(object);
     }
     if (candidates.empty()) return;
-    putHeroOn(*game.player, *candidates[random() % candidates.size()]);
+    putHeroOn(*game.level.player, *candidates[random() % candidates.size()]);
     ++totals.nudges;
 }
 
@@ -218,11 +218,11 @@ template <class Done>
 cGame* visitAll(cGame* game, Totals& totals, ObjectKind kind, Done done) {
     for (int tries = 0; tries < 64 && !done(*game); ++tries) {
         cObject* target = nullptr;
-        for (cObject* object : game->objects) {
+        for (cObject* object : game->level.objects) {
             if (object->kind == kind && !object->removed) target = object;
         }
-        if (!target || !game->player) break;
-        putHeroOn(*game->player, *target);
+        if (!target || !game->level.player) break;
+        putHeroOn(*game->level.player, *target);
         fakeNow += 1600;  // past the last hurt
         game = runFrame(game, totals, true);
     }
@@ -243,7 +243,7 @@ int tour() {
         for (int i = 0; i < 3; ++i) game = runFrame(game, totals, true);
         held.clear();
         std::int32_t hasGhosts = 0;
-        for (cObject* object : game->objects) hasGhosts += object->kind == ZombieGhost;
+        for (cObject* object : game->level.objects) hasGhosts += object->kind == ZombieGhost;
         if (!died && hasGhosts >= 3) {
             // Take the brain and walk into ghosts until the hearts run out.
             game = visitAll(game, totals, Brain, [](const cGame& g) { return g.hasBrain; });
@@ -253,7 +253,7 @@ int tour() {
             died = true;
             if (game->state != Playing || game->currentLevel != level) fail("Space did not restart the level", totals);
         }
-        game = visitAll(game, totals, Hole, [](const cGame& g) { return g.player && g.player->falling; });
+        game = visitAll(game, totals, Hole, [](const cGame& g) { return g.level.player && g.level.player->falling; });
         game = runUntil(game, totals, 50, [level](const cGame& g) { return g.currentLevel != level; });
     }
     if (game->state != Ending) fail("the last pit did not lead to the ending", totals);

@@ -57,19 +57,19 @@ void build(cGame& game, const std::vector<std::string>& rows) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const double x = double(c) * kTileWidth, y = double(r) * kTileHeight;
             switch (rows[r][c]) {
-                case '#': game.addObject(new cBrick(x, y, &game)); break;
-                case '@': game.player = static_cast<cPlayer*>(game.addObject(new cPlayer(x, y, &game))); break;
-                case 'O': game.addObject(new cHole(x, y, &game)); break;
-                case 'B': game.addObject(new cBrain(x, y, &game)); break;
-                case 'G': game.addObject(new cZombieGhost(x, y, &game)); break;
-                case 'D': game.addObject(new cDoor(x, y, &game)); break;
-                case 'H': game.addObject(new cHeart(x, y, &game)); break;
-                case 'S': game.addObject(new cSign(x, y, "hello", false, &game)); break;
+                case '#': game.level.addObject(new cBrick(x, y, &game.level)); break;
+                case '@': game.level.player = static_cast<cPlayer*>(game.level.addObject(new cPlayer(x, y, &game.level))); break;
+                case 'O': game.level.addObject(new cHole(x, y, &game.level)); break;
+                case 'B': game.level.addObject(new cBrain(x, y, &game.level)); break;
+                case 'G': game.level.addObject(new cZombieGhost(x, y, &game.level)); break;
+                case 'D': game.level.addObject(new cDoor(x, y, &game.level)); break;
+                case 'H': game.level.addObject(new cHeart(x, y, &game.level)); break;
+                case 'S': game.level.addObject(new cSign(x, y, "hello", false, &game.level)); break;
                 default: break;
             }
         }
-    game.levelWidth = double(rows[0].size()) * kTileWidth;
-    game.levelHeight = double(rows.size()) * kTileHeight;
+    game.level.levelWidth = double(rows[0].size()) * kTileWidth;
+    game.level.levelHeight = double(rows.size()) * kTileHeight;
 }
 
 struct Outcome {
@@ -86,13 +86,13 @@ std::set<Place> placesOf(const std::set<const cObject*>& objects) {
 
 std::vector<Place> objectsLeft(const cGame& game) {
     std::vector<Place> out;
-    for (const cObject* o : game.objects) out.push_back({o->x, o->y});
+    for (const cObject* o : game.level.objects) out.push_back({o->x, o->y});
     return out;
 }
 
 // Each round a breadth-first walk from the start over the level as it stands.
 Outcome plainWalk(cGame& game) {
-    cPlayer& hero = *game.player;
+    cPlayer& hero = *game.level.player;
     const double x0 = hero.x, y0 = hero.y;
     Outcome out;
     while (true) {
@@ -115,7 +115,7 @@ Outcome plainWalk(cGame& game) {
                 const std::pair<int, int> next{i + di, j + dj};
                 const double nx = x0 + next.first * kHeroStep, ny = y0 + next.second * kHeroStep;
                 if (nx < -kObjectCell - kHeroStep || ny < -kObjectCell - kHeroStep ||
-                    nx > game.levelWidth + kHeroStep || ny > game.levelHeight + kHeroStep || seen.count(next))
+                    nx > game.level.levelWidth + kHeroStep || ny > game.level.levelHeight + kHeroStep || seen.count(next))
                     continue;
                 if (hero.findCollision(Brick, nx, ny) || hero.findCollision(Sign, nx, ny) ||
                     hero.findCollision(Door, nx, ny))
@@ -126,7 +126,7 @@ Outcome plainWalk(cGame& game) {
         }
         out.spots.insert(reached.begin(), reached.end());
         std::vector<cObject*> broken;
-        for (cObject* o : game.objects) {
+        for (cObject* o : game.level.objects) {
             if (o->kind != Door) continue;
             for (const Place& s : reached)
                 if (std::hypot(s.first - o->x, s.second - o->y) < kDoorReach) {
@@ -137,9 +137,9 @@ Outcome plainWalk(cGame& game) {
         if (broken.empty()) break;
         for (cObject* door : broken) {
             out.brokenDoors.insert({door->x, door->y});
-            game.markRemoved(door);
+            game.level.markRemoved(door);
         }
-        game.eraseMarkedObjects();
+        game.level.eraseMarkedObjects();
     }
     out.left = objectsLeft(game);
     return out;
@@ -170,7 +170,7 @@ TEST(LevelWalk, ReachesWhatThePlainWalkReachesAndBreaksTheSameDoors) {
         cGame walked(nullptr), plain(nullptr);
         build(walked, rows);
         build(plain, rows);
-        plain.usePlainPaths = seed % 2 == 0;  // either of the record's paths is the same level
+        plain.level.usePlainPaths = seed % 2 == 0;  // either of the level's paths is the same level
         const Outcome fast = walkOf(walked), reference = plainWalk(plain);
         EXPECT_EQ(fast.spots, reference.spots);
         EXPECT_EQ(fast.brains, reference.brains);

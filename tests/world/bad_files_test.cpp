@@ -438,8 +438,8 @@ TEST(BadFilesColours, EveryKeyColourOffByOneIsFloor) {
     dir.writeList({"near.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    ASSERT_EQ(game->objects.size(), 1u);
-    EXPECT_EQ(game->objects[0]->kind, Player);
+    ASSERT_EQ(game->level.objects.size(), 1u);
+    EXPECT_EQ(game->level.objects[0]->kind, Player);
     EXPECT_EQ(game->heartsTotal + game->signsTotal, 0u);
 }
 
@@ -458,7 +458,7 @@ TEST(BadFilesColours, AnInterlacedLevelBuildsWhatItsPlainTwinBuilds) {
     auto built = [&game] {
         game->nextLevel();
         std::vector<std::tuple<int, double, double>> objects;
-        for (const cObject* o : game->objects) objects.emplace_back(o->kind, o->x, o->y);
+        for (const cObject* o : game->level.objects) objects.emplace_back(o->kind, o->x, o->y);
         return objects;
     };
     const std::vector<std::string> map = strewnLevel();

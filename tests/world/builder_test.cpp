@@ -15,13 +15,13 @@ namespace {
 // Kinds and positions of the built objects, in update order.
 std::vector<std::tuple<int, double, double>> layout(const cGame& game) {
     std::vector<std::tuple<int, double, double>> out;
-    for (const cObject* o : game.objects) out.emplace_back(o->kind, o->x, o->y);
+    for (const cObject* o : game.level.objects) out.emplace_back(o->kind, o->x, o->y);
     return out;
 }
 
 std::vector<cSign*> signsOf(const cGame& game) {
     std::vector<cSign*> out;
-    for (cObject* o : game.objects) {
+    for (cObject* o : game.level.objects) {
         if (o->kind == Sign) out.push_back(static_cast<cSign*>(o));
     }
     return out;
@@ -43,12 +43,12 @@ TEST(LevelBuilder, BuildsColumnByColumnWithTileCoordinates) {
     EXPECT_EQ(layout(*game), (std::vector<T>{T{Brick, 0, 0}, T{Player, 0, 45}, T{Hole, 0, 90}, T{ZombieGhost, 64, 0},
                                              T{Heart, 64, 90}, T{Door, 128, 0}, T{Brain, 128, 45},
                                              T{Sign, 128, 90}}));
-    EXPECT_EQ(game->drawList.size(), game->objects.size());
-    EXPECT_EQ(game->player, game->objects[1]);
-    EXPECT_EQ(game->levelWidth, 192);
-    EXPECT_EQ(game->levelHeight, 135);
-    EXPECT_EQ(game->view.getCenter(), sf::Vector2f(320, 240));
-    EXPECT_EQ(game->view.getSize(), sf::Vector2f(640, 480));
+    EXPECT_EQ(game->level.drawList.size(), game->level.objects.size());
+    EXPECT_EQ(game->level.player, game->level.objects[1]);
+    EXPECT_EQ(game->level.levelWidth, 192);
+    EXPECT_EQ(game->level.levelHeight, 135);
+    EXPECT_EQ(game->level.view.getCenter(), sf::Vector2f(320, 240));
+    EXPECT_EQ(game->level.view.getSize(), sf::Vector2f(640, 480));
 }
 
 TEST(LevelBuilder, LevelSizeFollowsTheImage) {
@@ -60,8 +60,8 @@ TEST(LevelBuilder, LevelSizeFollowsTheImage) {
     dir.writeList({"a.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    EXPECT_EQ(game->levelWidth, 1280);
-    EXPECT_EQ(game->levelHeight, 675);
+    EXPECT_EQ(game->level.levelWidth, 1280);
+    EXPECT_EQ(game->level.levelHeight, 675);
 }
 
 TEST(LevelBuilder, TheLaterOfTwoHeroesIsThePlayer) {
@@ -71,8 +71,8 @@ TEST(LevelBuilder, TheLaterOfTwoHeroesIsThePlayer) {
     dir.writeList({"a.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    EXPECT_EQ(game->player->x, 64);
-    EXPECT_EQ(game->player->y, 45);
+    EXPECT_EQ(game->level.player->x, 64);
+    EXPECT_EQ(game->level.player->y, 45);
 }
 
 TEST(LevelBuilder, SurfaceLooksOnlyForTheFirstListedLevel) {
@@ -84,14 +84,14 @@ TEST(LevelBuilder, SurfaceLooksOnlyForTheFirstListedLevel) {
     std::unique_ptr<cGame> game(startedGame());
 
     game->nextLevel();
-    EXPECT_EQ(game->groundSprite, grassSprite);
-    EXPECT_EQ(static_cast<cBrick*>(game->objects[1])->sprite, brickSprite);
-    EXPECT_EQ(static_cast<cHole*>(game->objects[2])->sprite, holeSprite);
+    EXPECT_EQ(game->level.groundSprite, grassSprite);
+    EXPECT_EQ(static_cast<cBrick*>(game->level.objects[1])->sprite, brickSprite);
+    EXPECT_EQ(static_cast<cHole*>(game->level.objects[2])->sprite, holeSprite);
 
     game->nextLevel();  // named level1.png, but it is the second level
-    EXPECT_EQ(game->groundSprite, underGrassSprite);
-    EXPECT_EQ(static_cast<cBrick*>(game->objects[1])->sprite, underBrickSprite);
-    EXPECT_EQ(static_cast<cHole*>(game->objects[2])->sprite, underHoleSprite);
+    EXPECT_EQ(game->level.groundSprite, underGrassSprite);
+    EXPECT_EQ(static_cast<cBrick*>(game->level.objects[1])->sprite, underBrickSprite);
+    EXPECT_EQ(static_cast<cHole*>(game->level.objects[2])->sprite, underHoleSprite);
 }
 
 TEST(LevelBuilder, SignTextIsChosenByTheExactListedName) {
@@ -142,9 +142,9 @@ TEST(LevelBuilder, MarksSkipTakenHeartsAndMarkReadSignsOfTheirOwnLevelOnly) {
 
     game->nextLevel();
     int hearts = 0;
-    for (cObject* o : game->objects) hearts += o->kind == Heart;
+    for (cObject* o : game->level.objects) hearts += o->kind == Heart;
     EXPECT_EQ(hearts, 1);
-    EXPECT_EQ(game->objects[2]->x, 128);  // the one left is the unmarked heart
+    EXPECT_EQ(game->level.objects[2]->x, 128);  // the one left is the unmarked heart
     std::vector<cSign*> signs = signsOf(*game);
     ASSERT_EQ(signs.size(), 2u);
     EXPECT_FALSE(signs[0]->alreadyRead);
@@ -152,7 +152,7 @@ TEST(LevelBuilder, MarksSkipTakenHeartsAndMarkReadSignsOfTheirOwnLevelOnly) {
 
     game->nextLevel();  // same tiles in another level: untouched
     hearts = 0;
-    for (cObject* o : game->objects) hearts += o->kind == Heart;
+    for (cObject* o : game->level.objects) hearts += o->kind == Heart;
     EXPECT_EQ(hearts, 2);
     for (cSign* sign : signsOf(*game)) EXPECT_FALSE(sign->alreadyRead);
 }

@@ -83,7 +83,7 @@ struct StateWriter {
 // Objects are named by their place in update order.
 std::string stateOf(const cGame& game, bool readable = false) {
     std::unordered_map<const cObject*, int> places;
-    for (std::size_t i = 0; i < game.objects.size(); ++i) places[game.objects[i]] = static_cast<int>(i);
+    for (std::size_t i = 0; i < game.level.objects.size(); ++i) places[game.level.objects[i]] = static_cast<int>(i);
     auto placeOf = [&places](const cGame&, const cObject* object) {
         if (!object) return -1;
         auto it = places.find(object);
@@ -91,15 +91,15 @@ std::string stateOf(const cGame& game, bool readable = false) {
     };
     StateWriter out{readable, {}, {}};
     out.text.precision(17);
-    out << "state " << game.state << " level " << game.currentLevel << " changed " << game.levelChanged << " health "
+    out << "state " << game.state << " level " << game.currentLevel << " changed " << game.level.levelChanged << " health "
         << game.health << "/" << game.maxHealth << " brain " << game.hasBrain << " stats " << game.heartsObtained
         << " " << game.deaths << " " << game.doorsBroken << " " << game.signsRead << " view "
-        << game.view.getCenter().x << "," << game.view.getCenter().y << " size " << game.levelWidth << "x"
-        << game.levelHeight << " hero " << placeOf(game, game.player) << "\n";
+        << game.level.view.getCenter().x << "," << game.level.view.getCenter().y << " size " << game.level.levelWidth << "x"
+        << game.level.levelHeight << " hero " << placeOf(game, game.level.player) << "\n";
     for (const auto* marks : game.levelMarks) {
         for (const LevelMark& m : *marks) out << "mark " << m.x << "," << m.y << "\n";
     }
-    for (const cObject* o : game.objects) {
+    for (const cObject* o : game.level.objects) {
         out << o->kind << " " << o->x << "," << o->y << " d " << o->depth << " box " << o->boxX << "," << o->boxY
             << " " << o->removed;
         if (o->kind == Player) {
@@ -118,7 +118,7 @@ std::string stateOf(const cGame& game, bool readable = false) {
         out << "\n";
     }
     out << "draw";
-    for (const cObject* o : game.drawList) out << " " << placeOf(game, o);
+    for (const cObject* o : game.level.drawList) out << " " << placeOf(game, o);
     return readable ? out.text.str() : out.bytes;
 }
 
@@ -138,7 +138,7 @@ public:
         for (int i = 0; i < 2; ++i) {
             games[i].reset(new cGame(window));
             games[i]->startUp();
-            games[i]->usePlainPaths = i == 1;
+            games[i]->level.usePlainPaths = i == 1;
             games[i]->nextLevel();
         }
     }
@@ -159,10 +159,10 @@ public:
         }
         if (!target || roll(random) < 1 || placeOf(game, target) < 0) {
             target = nullptr;
-            if (!game.objects.empty()) {
-                std::uniform_int_distribution<std::size_t> pick(0, game.objects.size() - 1);
-                target = game.objects[pick(random)];
-                for (cObject* o : game.objects) {
+            if (!game.level.objects.empty()) {
+                std::uniform_int_distribution<std::size_t> pick(0, game.level.objects.size() - 1);
+                target = game.level.objects[pick(random)];
+                for (cObject* o : game.level.objects) {
                     if (o->kind == Brain && !game.hasBrain) target = o;
                 }
             }
@@ -172,9 +172,9 @@ public:
             for (sf::Keyboard::Key key : {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Up, sf::Keyboard::Down}) {
                 if (roll(random) < 35) heldKeys.insert(key);
             }
-        } else if (target && game.player && roll(random) < 30) {
+        } else if (target && game.level.player && roll(random) < 30) {
             heldKeys.clear();
-            const double dx = target->x - game.player->x, dy = target->y - game.player->y;
+            const double dx = target->x - game.level.player->x, dy = target->y - game.level.player->y;
             if (dx < -4) heldKeys.insert(sf::Keyboard::Left);
             if (dx > 4) heldKeys.insert(sf::Keyboard::Right);
             if (dy < -4) heldKeys.insert(sf::Keyboard::Up);
@@ -185,8 +185,8 @@ public:
     }
 
     static int placeOf(const cGame& game, const cObject* object) {
-        for (std::size_t i = 0; i < game.objects.size(); ++i) {
-            if (game.objects[i] == object) return static_cast<int>(i);
+        for (std::size_t i = 0; i < game.level.objects.size(); ++i) {
+            if (game.level.objects[i] == object) return static_cast<int>(i);
         }
         return -1;
     }
@@ -201,7 +201,7 @@ public:
         if (game.state == Dead) {
             if (spaceDown && !spaceWasDown) game.restartLevel();
         } else if (game.state == Playing) {
-            game.playStep();
+            game.level.playStep();
         }
     }
 
@@ -239,10 +239,10 @@ TEST(FastPaths, RandomSessionsKeepEveryObjectStateOfThePlainPaths) {
             }
             if (getenv("DIFF_STATS")) {
                 int chasing = 0;
-                for (cObject* o : play.fast().objects) if (o->kind == ZombieGhost && static_cast<cZombieGhost*>(o)->chasing) ++chasing;
+                for (cObject* o : play.fast().level.objects) if (o->kind == ZombieGhost && static_cast<cZombieGhost*>(o)->chasing) ++chasing;
                 static int lastLevel = -1, lastDeaths = -1;
                 if (chasing || play.fast().currentLevel != lastLevel || (int)play.fast().deaths != lastDeaths)
-                    printf("seed %u frame %u level %d state %d chasing %d deaths %u hearts %u doors %u brain %d objs %zu\n", seed, n, play.fast().currentLevel, play.fast().state, chasing, play.fast().deaths, play.fast().heartsObtained, play.fast().doorsBroken, play.fast().hasBrain, play.fast().objects.size());
+                    printf("seed %u frame %u level %d state %d chasing %d deaths %u hearts %u doors %u brain %d objs %zu\n", seed, n, play.fast().currentLevel, play.fast().state, chasing, play.fast().deaths, play.fast().heartsObtained, play.fast().doorsBroken, play.fast().hasBrain, play.fast().level.objects.size());
                 lastLevel = play.fast().currentLevel; lastDeaths = play.fast().deaths;
             }
         }
@@ -268,15 +268,15 @@ TEST(FastPaths, ManyRemovalsAtOnceLeaveWhatTheyLeaveOneByOne) {
             if (n % 300 == 150 && play.fast().state == Playing) {
                 // Anything but the hero and what he may be holding on to.
                 std::vector<std::size_t> places;
-                for (std::size_t i = 0; i < play.fast().objects.size(); ++i) {
-                    const std::int32_t kind = play.fast().objects[i]->kind;
+                for (std::size_t i = 0; i < play.fast().level.objects.size(); ++i) {
+                    const std::int32_t kind = play.fast().level.objects[i]->kind;
                     if (kind != Player && kind != Sign && kind != Door && random() % 2 == 0) places.push_back(i);
                 }
                 if (places.size() <= 16) continue;  // a level too small for a batch
                 ++batches;
                 for (cGame* game : {&play.fast(), &play.plain()}) {
-                    for (std::size_t i : places) game->markRemoved(game->objects[i]);
-                    game->eraseMarkedObjects();
+                    for (std::size_t i : places) game->level.markRemoved(game->level.objects[i]);
+                    game->level.eraseMarkedObjects();
                 }
             }
             if (stateOf(play.fast()) != stateOf(play.plain())) {
@@ -384,10 +384,10 @@ TEST(FastPaths, AHeroAtTheDepthOfASignIsDrawnOnTheSideHeCameFrom) {
                 const sf::Image fast = windowPixels();
                 play.frame(play.plain(), n, &mainWindow);
                 ASSERT_EQ(firstDifference(fast, windowPixels()), "") << "frame " << n;
-                if (play.fast().player->depth != 225 + 20) continue;
+                if (play.fast().level.player->depth != 225 + 20) continue;
                 // Where the two pictures overlap: the sign over him from above, he over it from below.
                 ++atTheSignsDepth;
-                const sf::Vector2i spot = mainWindow.mapCoordsToPixel(sf::Vector2f(195, 240), play.plain().view);
+                const sf::Vector2i spot = mainWindow.mapCoordsToPixel(sf::Vector2f(195, 240), play.plain().level.view);
                 EXPECT_EQ(windowPixels().getPixel(static_cast<unsigned>(spot.x), static_cast<unsigned>(spot.y)),
                           leg.key == sf::Keyboard::Up ? hero : sign);
             }

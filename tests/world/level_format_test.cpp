@@ -43,7 +43,7 @@ TEST(LevelScan, CountsHeartsAndSignsOverEveryListedLevel) {
     std::unique_ptr<cGame> game(startedGame());
     EXPECT_EQ(game->heartsTotal, 5u);
     EXPECT_EQ(game->signsTotal, 3u);
-    EXPECT_TRUE(game->objects.empty());  // counting builds nothing
+    EXPECT_TRUE(game->level.objects.empty());  // counting builds nothing
 }
 
 TEST(LevelScan, NearMissColoursAreNotCounted) {

@@ -47,11 +47,11 @@ public:
 
     int count(ObjectKind kind) const {
         int n = 0;
-        for (cObject* o : game->objects) n += o->kind == kind;
+        for (cObject* o : game->level.objects) n += o->kind == kind;
         return n;
     }
     cSign* sign() const {
-        for (cObject* o : game->objects) {
+        for (cObject* o : game->level.objects) {
             if (o->kind == Sign) return static_cast<cSign*>(o);
         }
         return nullptr;
@@ -81,14 +81,14 @@ TEST(Reload, ASavedImageIsBuiltAfreshKeepingTheStatistics) {
     ASSERT_EQ(f.game->heartsObtained, 1u);
     ASSERT_EQ(f.count(Heart), 0);
     f.game->deaths = 1;
-    const double walkedTo = f.game->player->x;
+    const double walkedTo = f.game->level.player->x;
 
     f.save({"######", "#@HHS#", "#....#", "#.O..#", "######"});
     f.playPastPoll();
     EXPECT_EQ(f.count(Heart), 2);                    // freshly entered: every heart is back
-    EXPECT_EQ(f.game->player->x, 64);                // the hero at his start
+    EXPECT_EQ(f.game->level.player->x, 64);                // the hero at his start
     EXPECT_NE(walkedTo, 64);
-    EXPECT_EQ(f.game->levelWidth, 6 * 64);
+    EXPECT_EQ(f.game->level.levelWidth, 6 * 64);
     EXPECT_EQ(f.game->deaths, 1u);                   // no death counted
     EXPECT_EQ(f.game->heartsObtained, 1u);           // statistics kept
     EXPECT_EQ(f.game->heartsTotal, 2u);              // the totals follow the level
@@ -107,16 +107,16 @@ TEST(Reload, ASavedSignTextAndF5) {
     EXPECT_EQ(f.sign()->text, "Fresh\npaint");
 
     // F5 rebuilds by hand, with nothing saved.
-    f.game->player->x += 8;
+    f.game->level.player->x += 8;
     heldKeys = {sf::Keyboard::F5};
     runFrame(*f.game);
     heldKeys.clear();
-    EXPECT_EQ(f.game->player->x, 64);
+    EXPECT_EQ(f.game->level.player->x, 64);
 }
 
 TEST(Reload, ABrokenSaveKeepsTheOldLevelUntilTheNextSave) {
     ReloadFixture f;
-    const std::size_t objects = f.game->objects.size();
+    const std::size_t objects = f.game->level.objects.size();
     struct Broken {
         const char* label;
         std::string file, bytes;
@@ -136,7 +136,7 @@ TEST(Reload, ABrokenSaveKeepsTheOldLevelUntilTheNextSave) {
         f.saveBytes(c.file, c.bytes);
         f.playPastPoll();
         EXPECT_EQ(f.game->state, Playing);  // no fatal box mid-game
-        EXPECT_EQ(f.game->objects.size(), objects);
+        EXPECT_EQ(f.game->level.objects.size(), objects);
         EXPECT_EQ(f.game->levelWatch.notice, c.notice);
         EXPECT_TRUE(shownMessages.empty());
     }
@@ -146,19 +146,19 @@ TEST(Reload, ABrokenSaveKeepsTheOldLevelUntilTheNextSave) {
     f.save({"#####", "#..S#", "#####"});
     f.playPastPoll();
     EXPECT_EQ(f.game->levelWatch.notice, "Level file has no player: art/mine.png");
-    EXPECT_EQ(f.game->objects.size(), objects);
+    EXPECT_EQ(f.game->level.objects.size(), objects);
 
     // A death now restarts the level as it was last built, with no box.
     f.game->state = Dead;
     f.game->restartLevel();
     EXPECT_EQ(f.game->state, Playing);
-    EXPECT_EQ(f.game->objects.size(), objects);
+    EXPECT_EQ(f.game->level.objects.size(), objects);
     EXPECT_TRUE(shownMessages.empty());
 
     // The next good save is taken, and the notice goes.
     f.save({"####", "#@O#", "####"});
     f.playPastPoll();
-    EXPECT_EQ(f.game->levelWidth, 4 * 64);
+    EXPECT_EQ(f.game->level.levelWidth, 4 * 64);
     EXPECT_TRUE(f.game->levelWatch.notice.empty());
 }
 
@@ -176,10 +176,10 @@ TEST(Reload, OnlyAuthorsLevelsAreWatched) {
     dir.writeList({"a.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    cObject* hero = game->player;
+    cObject* hero = game->level.player;
     heldKeys = {sf::Keyboard::F5};
     runFrame(*game);
-    EXPECT_EQ(game->player, hero);
+    EXPECT_EQ(game->level.player, hero);
     EXPECT_EQ(game->levelWatch.level, 0);
 }
 

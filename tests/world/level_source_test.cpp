@@ -206,7 +206,7 @@ TEST(Packs, SignsShowTheTextFileBesideTheLevelElseTheGamesOwn) {
     for (const std::string& text : expected) {
         game->nextLevel();
         cObject* sign = nullptr;
-        for (cObject* o : game->objects) {
+        for (cObject* o : game->level.objects) {
             if (o->kind == Sign) sign = o;
         }
         ASSERT_NE(sign, nullptr);
@@ -224,7 +224,7 @@ TEST(Packs, TheGamesOwnLevelsReadNoTextFiles) {
     EXPECT_FALSE(game->authorMode());
     EXPECT_EQ(game->state, Title);
     game->nextLevel();
-    for (cObject* o : game->objects) {
+    for (cObject* o : game->level.objects) {
         if (o->kind == Sign) {
             EXPECT_EQ(static_cast<cSign*>(o)->text, "Thanks for\nplaying my game!");
         }
@@ -243,9 +243,9 @@ TEST(AuthorRuns, StartGoesIntoLevelNAsInThePack) {
     EXPECT_EQ(game->state, Playing);
     EXPECT_EQ(game->currentLevel, 2);
     EXPECT_EQ(game->startClock, fakeNow);
-    EXPECT_EQ(game->groundSprite, underGrassSprite);  // the second level's floor, as in the pack
-    ASSERT_NE(game->player, nullptr);
-    EXPECT_NE(game->player->nextScramble, -1);  // and its shuffled keys
+    EXPECT_EQ(game->level.groundSprite, underGrassSprite);  // the second level's floor, as in the pack
+    ASSERT_NE(game->level.player, nullptr);
+    EXPECT_NE(game->level.player->nextScramble, -1);  // and its shuffled keys
     EXPECT_EQ(game->heartsTotal, 3u);            // the whole pack is counted
     EXPECT_EQ(game->health, 3);
     EXPECT_EQ(game->maxHealth, 3);
@@ -266,7 +266,7 @@ TEST(AuthorRuns, OneLevelPlaysAtOnceAndItsPitEndsOnTheResults) {
     std::unique_ptr<cGame> game(startedAuthorGame(source));
     EXPECT_EQ(game->state, Playing);
     EXPECT_EQ(game->currentLevel, 1);
-    EXPECT_EQ(game->groundSprite, grassSprite);  // a level alone is the first of its run
+    EXPECT_EQ(game->level.groundSprite, grassSprite);  // a level alone is the first of its run
     heldKeys = {sf::Keyboard::Down};
     for (int frame = 0; frame < 200 && game->state == Playing; ++frame) {
         runFrame(*game);

@@ -10,7 +10,7 @@ int deletions = 0;
 
 // A level object that only carries a depth and counts its deletions.
 struct Probe : cStaticObject {
-    Probe(double depth, cGame* game) : cStaticObject(0, 0, game, Brick, KindRule{0, 0, 0, 0, depth, false}) {}
+    Probe(double depth, cLevel* level) : cStaticObject(0, 0, level, Brick, KindRule{0, 0, 0, 0, depth, false}) {}
     ~Probe() override { ++deletions; }
     void draw() override {}
 };
@@ -23,11 +23,11 @@ std::vector<double> depths(const std::vector<cObject*>& list) {
 
 TEST(ObjectLists, AddObjectAppendsToBothListsAndReturnsThePointer) {
     cGame game(nullptr);
-    game.addObject(new Probe(9, &game));
-    Probe* probe = new Probe(1, &game);
-    EXPECT_EQ(game.addObject(probe), probe);
-    EXPECT_EQ(game.objects.back(), probe);
-    EXPECT_EQ(game.drawList.back(), probe);  // no sorting on the way in
+    game.level.addObject(new Probe(9, &game.level));
+    Probe* probe = new Probe(1, &game.level);
+    EXPECT_EQ(game.level.addObject(probe), probe);
+    EXPECT_EQ(game.level.objects.back(), probe);
+    EXPECT_EQ(game.level.drawList.back(), probe);  // no sorting on the way in
 }
 
 TEST(ObjectLists, SortIsStableAndComplete) {
@@ -45,34 +45,34 @@ TEST(ObjectLists, SortIsStableAndComplete) {
     };
     for (const Case& c : cases) {
         cGame game(nullptr);
-        for (double d : c.in) game.addObject(new Probe(d, &game));
-        game.sortDrawList();
-        EXPECT_EQ(depths(game.drawList), c.out);
-        EXPECT_EQ(depths(game.objects), c.in);  // update order untouched
+        for (double d : c.in) game.level.addObject(new Probe(d, &game.level));
+        game.level.sortDrawList();
+        EXPECT_EQ(depths(game.level.drawList), c.out);
+        EXPECT_EQ(depths(game.level.objects), c.in);  // update order untouched
     }
 }
 
 TEST(ObjectLists, EqualDepthsKeepTheirOrder) {
     cGame game(nullptr);
-    cObject* first = game.addObject(new Probe(5, &game));
-    cObject* second = game.addObject(new Probe(5, &game));
-    cObject* low = game.addObject(new Probe(3, &game));
-    game.sortDrawList();
-    EXPECT_EQ(game.drawList, (std::vector<cObject*>{low, first, second}));
+    cObject* first = game.level.addObject(new Probe(5, &game.level));
+    cObject* second = game.level.addObject(new Probe(5, &game.level));
+    cObject* low = game.level.addObject(new Probe(3, &game.level));
+    game.level.sortDrawList();
+    EXPECT_EQ(game.level.drawList, (std::vector<cObject*>{low, first, second}));
 }
 
 // Equal depths must keep their order as objects, not only as values: a sort
 // that swaps equal neighbours can still end with the right depth sequence.
 TEST(ObjectLists, SortKeepsEqualDepthObjectsInTheirOrder) {
     cGame game(nullptr);
-    cObject* a = game.addObject(new Probe(2, &game));
-    cObject* b = game.addObject(new Probe(1, &game));
-    cObject* c = game.addObject(new Probe(2, &game));
-    cObject* d = game.addObject(new Probe(0, &game));
-    game.sortDrawList();
-    EXPECT_EQ(game.drawList, (std::vector<cObject*>{d, b, a, c}));
-    game.sortDrawList();  // a sorted list stays as it is
-    EXPECT_EQ(game.drawList, (std::vector<cObject*>{d, b, a, c}));
+    cObject* a = game.level.addObject(new Probe(2, &game.level));
+    cObject* b = game.level.addObject(new Probe(1, &game.level));
+    cObject* c = game.level.addObject(new Probe(2, &game.level));
+    cObject* d = game.level.addObject(new Probe(0, &game.level));
+    game.level.sortDrawList();
+    EXPECT_EQ(game.level.drawList, (std::vector<cObject*>{d, b, a, c}));
+    game.level.sortDrawList();  // a sorted list stays as it is
+    EXPECT_EQ(game.level.drawList, (std::vector<cObject*>{d, b, a, c}));
 }
 
 TEST(ObjectLists, RemovalErasesAdjacentMarksFromBothListsAndDeletesEachOnce) {
@@ -80,16 +80,16 @@ TEST(ObjectLists, RemovalErasesAdjacentMarksFromBothListsAndDeletesEachOnce) {
     {
         cGame game(nullptr);
         std::vector<cObject*> made;
-        for (int i = 0; i < 6; ++i) made.push_back(game.addObject(new Probe(10 - i, &game)));
-        game.sortDrawList();  // draw order differs from update order
+        for (int i = 0; i < 6; ++i) made.push_back(game.level.addObject(new Probe(10 - i, &game.level)));
+        game.level.sortDrawList();  // draw order differs from update order
         made[1]->removed = made[2]->removed = made[3]->removed = true;
         made[5]->removed = true;
-        game.removeMarkedObjects();
+        game.level.removeMarkedObjects();
         EXPECT_EQ(deletions, 4);
-        EXPECT_EQ(game.objects, (std::vector<cObject*>{made[0], made[4]}));
-        EXPECT_EQ(game.drawList, (std::vector<cObject*>{made[4], made[0]}));
+        EXPECT_EQ(game.level.objects, (std::vector<cObject*>{made[0], made[4]}));
+        EXPECT_EQ(game.level.drawList, (std::vector<cObject*>{made[4], made[0]}));
     }
-    EXPECT_EQ(deletions, 6);  // the record deletes the rest once
+    EXPECT_EQ(deletions, 6);  // the level deletes the rest once
 }
 
 }  // namespace

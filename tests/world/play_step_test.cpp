@@ -35,16 +35,16 @@ TEST(Camera, FollowsTheHeroWithinTheLevel) {
     };
     for (const Case& c : cases) {
         cGame game(&mainWindow);
-        cPlayer hero(c.heroX, c.heroY, &game);
-        game.player = &hero;
-        game.levelWidth = c.width;
-        game.levelHeight = c.height;
-        game.view.reset(sf::FloatRect(0, 0, 640, 480));
-        game.moveCamera();
-        EXPECT_EQ(game.view.getCenter(), c.centre) << c.label;
-        EXPECT_EQ(game.view.getSize(), sf::Vector2f(640, 480)) << c.label;
+        cPlayer hero(c.heroX, c.heroY, &game.level);
+        game.level.player = &hero;
+        game.level.levelWidth = c.width;
+        game.level.levelHeight = c.height;
+        game.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+        game.level.moveCamera();
+        EXPECT_EQ(game.level.view.getCenter(), c.centre) << c.label;
+        EXPECT_EQ(game.level.view.getSize(), sf::Vector2f(640, 480)) << c.label;
         EXPECT_EQ(mainWindow.getView().getCenter(), c.centre) << c.label;
-        game.player = nullptr;
+        game.level.player = nullptr;
     }
 }
 
@@ -58,20 +58,20 @@ TEST(PlayStep, LevelChangeStopsTheFrameAtOnce) {
     dir.writeList({"a.png", "b.png"});
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
-    game->player->falling = true;
-    game->player->fallEndAt = fakeNow;
-    cZombieGhost* oldGhost = static_cast<cZombieGhost*>(game->objects[1]);
+    game->level.player->falling = true;
+    game->level.player->fallEndAt = fakeNow;
+    cZombieGhost* oldGhost = static_cast<cZombieGhost*>(game->level.objects[1]);
     oldGhost->facingLeft = false;
 
     runFrame(*game);
 
     EXPECT_EQ(game->currentLevel, 2);
-    EXPECT_TRUE(game->levelChanged);
+    EXPECT_TRUE(game->level.levelChanged);
     // The new level's objects were not updated: a ghost right of the hero
     // would have turned left, and the hero's depth would be y + 32.
-    ASSERT_EQ(game->objects.size(), 2u);
-    EXPECT_FALSE(static_cast<cZombieGhost*>(game->objects[1])->facingLeft);
-    EXPECT_EQ(game->player->depth, 0);
+    ASSERT_EQ(game->level.objects.size(), 2u);
+    EXPECT_FALSE(static_cast<cZombieGhost*>(game->level.objects[1])->facingLeft);
+    EXPECT_EQ(game->level.player->depth, 0);
     // Nothing was drawn: the frame is still the clear colour.
     const sf::Image frame = windowPixels();
     for (unsigned x : {0u, 32u, 100u, 320u, 639u}) {
@@ -88,15 +88,15 @@ TEST(PlayStep, RemovedObjectIsDrawnOnceMoreThenGone) {
     game->nextLevel();
     SolidSprite heart(heartSprite, 48, 48, sf::Color(250, 10, 10));
     SolidSprite shadow(shadowSprite, 1, 1, sf::Color::Transparent);
-    game->groundSprite = nullptr;
+    game->level.groundSprite = nullptr;
     heldKeys = {sf::Keyboard::Down};  // walks onto the heart this frame
-    game->player->y = 68;
+    game->level.player->y = 68;
     const unsigned heartX = 8 + 24, heartY = 90 + 8 + 24;  // middle of its picture
 
     runFrame(*game);
     EXPECT_EQ(game->heartsObtained, 1u);
     EXPECT_TRUE(near(windowPixels().getPixel(heartX, heartY), sf::Color(250, 10, 10)));
-    EXPECT_EQ(game->objects.size(), 1u);  // erased by the removal pass
+    EXPECT_EQ(game->level.objects.size(), 1u);  // erased by the removal pass
 
     runFrame(*game);
     EXPECT_FALSE(near(windowPixels().getPixel(heartX, heartY), sf::Color(250, 10, 10)));
@@ -110,15 +110,15 @@ TEST(PlayStep, FloorCoversExactlyTheCellsTheViewTouches) {
     std::unique_ptr<cGame> game(startedGame());
     game->nextLevel();
     SolidSprite grass(grassSprite, 64, 64, sf::Color(20, 120, 30));
-    game->groundSprite = grassSprite;
+    game->level.groundSprite = grassSprite;
     // A short level: the view hangs 30 pixels above the level's top edge.
-    game->levelWidth = 640;
-    game->levelHeight = 450;
-    game->player->y = 300;
-    game->moveCamera();
-    ASSERT_EQ(topLeftOf(game->view), sf::Vector2f(0, -30));
+    game->level.levelWidth = 640;
+    game->level.levelHeight = 450;
+    game->level.player->y = 300;
+    game->level.moveCamera();
+    ASSERT_EQ(topLeftOf(game->level.view), sf::Vector2f(0, -30));
     mainWindow.clear(kClearColour);
-    game->drawFloor();
+    game->level.drawFloor();
     const sf::Image frame = windowPixels();
     for (unsigned x : {0u, 320u, 639u}) {
         for (unsigned y : {0u, 29u, 30u, 479u}) EXPECT_EQ(frame.getPixel(x, y), sf::Color(20, 120, 30));
@@ -140,12 +140,12 @@ TEST(HeadsUpDisplay, PanelIconAndHeartSlots) {
         game.health = c.health;
         game.maxHealth = c.maxHealth;
         // Camera somewhere in a large level: the display follows it.
-        game.view.reset(sf::FloatRect(0, 0, 640, 480));
-        game.view.setCenter(1000, 700);
-        mainWindow.setView(game.view);
+        game.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+        game.level.view.setCenter(1000, 700);
+        mainWindow.setView(game.level.view);
         mainWindow.clear(kClearColour);
         soundMuted = false;
-        game.drawHud();
+        game.level.drawHud();
         const sf::Image frame = windowPixels();
 
         const unsigned panelRight = 72 + 48 * static_cast<unsigned>(c.maxHealth);
@@ -160,7 +160,7 @@ TEST(HeadsUpDisplay, PanelIconAndHeartSlots) {
             const unsigned x = 56 + 48 * static_cast<unsigned>(k);
             EXPECT_EQ(frame.getPixel(x + 24, 16 + 24), k + 1 <= c.health ? full : faded) << "slot " << k;
         }
-        game.view.reset(sf::FloatRect(0, 0, 640, 480));
+        game.level.view.reset(sf::FloatRect(0, 0, 640, 480));
     }
 }
 
@@ -168,11 +168,11 @@ TEST(HeadsUpDisplay, MutedIconShows) {
     cGame game(&mainWindow);
     SolidSprite on(soundOnSprite, 40, 40, sf::Color(30, 60, 200));
     SolidSprite off(soundOffSprite, 40, 40, sf::Color(200, 160, 20));
-    game.view.reset(sf::FloatRect(0, 0, 640, 480));
-    mainWindow.setView(game.view);
+    game.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+    mainWindow.setView(game.level.view);
     mainWindow.clear(kClearColour);
     soundMuted = true;
-    game.drawHud();
+    game.level.drawHud();
     soundMuted = false;
     EXPECT_EQ(windowPixels().getPixel(30, 30), sf::Color(200, 160, 20));
 }
@@ -180,12 +180,12 @@ TEST(HeadsUpDisplay, MutedIconShows) {
 TEST(SignBox, DrawnOnlyWhileReadingASignAndFollowsTheCamera) {
     FakePlatform platform;
     cGame game(&mainWindow);
-    cPlayer hero(0, 0, &game);
-    cSign sign(0, 0, "HI", false, &game);
-    game.player = &hero;
-    game.view.reset(sf::FloatRect(0, 0, 640, 480));
-    game.view.setCenter(900, 500);
-    mainWindow.setView(game.view);
+    cPlayer hero(0, 0, &game.level);
+    cSign sign(0, 0, "HI", false, &game.level);
+    game.level.player = &hero;
+    game.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+    game.level.view.setCenter(900, 500);
+    mainWindow.setView(game.level.view);
     const sf::Color box(177, 122, 74, 224);
     const sf::Color expected(   // the box over the grey
         (177 * 224 + 192 * 31) / 255, (122 * 224 + 192 * 31) / 255, (74 * 224 + 192 * 31) / 255);
@@ -199,7 +199,7 @@ TEST(SignBox, DrawnOnlyWhileReadingASignAndFollowsTheCamera) {
         hero.reading = c.reading;
         hero.currentSign = c.hasSign ? &sign : nullptr;
         mainWindow.clear(kClearColour);
-        game.drawSignBox();
+        game.level.drawSignBox();
         const sf::Image frame = windowPixels();
         EXPECT_EQ(near(frame.getPixel(40, 40), expected), c.shown);
         EXPECT_EQ(near(frame.getPixel(607, 447), expected), c.shown);
@@ -208,7 +208,7 @@ TEST(SignBox, DrawnOnlyWhileReadingASignAndFollowsTheCamera) {
         EXPECT_EQ(frame.getPixel(100, 448), kClearColour);
     }
     (void)box;
-    game.player = nullptr;
+    game.level.player = nullptr;
 }
 
 }  // namespace

@@ -22,27 +22,27 @@ TEST(Progression, LevelsFollowTheListThenTheEnding) {
     game->nextLevel();
     EXPECT_EQ(game->currentLevel, 1);
     EXPECT_EQ(game->state, Playing);
-    EXPECT_TRUE(game->levelChanged);
-    EXPECT_EQ(game->levelWidth, 128);
+    EXPECT_TRUE(game->level.levelChanged);
+    EXPECT_EQ(game->level.levelWidth, 128);
 
-    game->levelChanged = false;
+    game->level.levelChanged = false;
     game->nextLevel();
     EXPECT_EQ(game->currentLevel, 2);
     EXPECT_EQ(game->state, Playing);
-    EXPECT_TRUE(game->levelChanged);
-    EXPECT_EQ(game->levelWidth, 192);
+    EXPECT_TRUE(game->level.levelChanged);
+    EXPECT_EQ(game->level.levelWidth, 192);
 
     // After the last level no image is read: removing them proves it.
     std::remove("media/data/a.png");
     std::remove("media/data/b.png");
-    game->levelChanged = false;
+    game->level.levelChanged = false;
     game->nextLevel();
     EXPECT_EQ(game->currentLevel, 3);
     EXPECT_EQ(game->state, Ending);
-    EXPECT_TRUE(game->levelChanged);
-    EXPECT_TRUE(game->objects.empty());
-    EXPECT_TRUE(game->drawList.empty());
-    EXPECT_EQ(game->player, nullptr);
+    EXPECT_TRUE(game->level.levelChanged);
+    EXPECT_TRUE(game->level.objects.empty());
+    EXPECT_TRUE(game->level.drawList.empty());
+    EXPECT_EQ(game->level.player, nullptr);
 }
 
 TEST(Progression, EmptyListGoesStraightToTheEnding) {
@@ -71,21 +71,21 @@ TEST(Progression, RestartRefillsHealthAndKeepsTheRest) {
     game->doorsBroken = 1;
     game->startClock = 1234;
     game->state = Dead;
-    for (cObject* o : game->objects) o->removed = true;  // door, brain, ghost taken
-    game->removeMarkedObjects();
+    for (cObject* o : game->level.objects) o->removed = true;  // door, brain, ghost taken
+    game->level.removeMarkedObjects();
 
     game->restartLevel();
     EXPECT_EQ(game->state, Playing);
     EXPECT_EQ(game->health, 5);
     EXPECT_EQ(game->maxHealth, 5);
     EXPECT_EQ(game->currentLevel, 2);
-    EXPECT_TRUE(game->levelChanged);
+    EXPECT_TRUE(game->level.levelChanged);
     EXPECT_TRUE(game->hasBrain);
     EXPECT_EQ(game->deaths, 2u);
     EXPECT_EQ(game->doorsBroken, 1u);
     EXPECT_EQ(game->startClock, 1234);
     // Doors, the brain and the ghosts all stand again.
-    EXPECT_EQ(game->objects.size(), 5u);
+    EXPECT_EQ(game->level.objects.size(), 5u);
 }
 
 TEST(Progression, MarksAreTruncatedAndKeptPerLevel) {
@@ -111,7 +111,7 @@ TEST(Progression, MarksAreTruncatedAndKeptPerLevel) {
 // Walks the hero right, over the heart and up to the sign, as play does.
 void walkRightToTheSign(cGame& game) {
     heldKeys = {sf::Keyboard::Right};
-    for (int i = 0; i < 30 && game.state == Playing; ++i) game.playStep();
+    for (int i = 0; i < 30 && game.state == Playing; ++i) game.level.playStep();
     heldKeys.clear();
 }
 
@@ -132,7 +132,7 @@ TEST(Progression, TakenHeartsStayGoneAndReadSignsStayReadAfterADeath) {
     // Read the sign: a Space press while it is in reach.
     game->spaceDown = true;
     game->spaceWasDown = false;
-    game->playStep();
+    game->level.playStep();
     EXPECT_EQ(game->signsRead, 1u);
 
     game->health = 0;
@@ -140,10 +140,10 @@ TEST(Progression, TakenHeartsStayGoneAndReadSignsStayReadAfterADeath) {
     game->restartLevel();
     EXPECT_EQ(game->health, 4);  // refilled to the raised maximum
     int hearts = 0;
-    for (cObject* o : game->objects) hearts += o->kind == Heart;
+    for (cObject* o : game->level.objects) hearts += o->kind == Heart;
     EXPECT_EQ(hearts, 0);
     cSign* sign = nullptr;
-    for (cObject* o : game->objects) {
+    for (cObject* o : game->level.objects) {
         if (o->kind == Sign) sign = static_cast<cSign*>(o);
     }
     ASSERT_NE(sign, nullptr);
@@ -151,8 +151,8 @@ TEST(Progression, TakenHeartsStayGoneAndReadSignsStayReadAfterADeath) {
     walkRightToTheSign(*game);
     game->spaceDown = true;
     game->spaceWasDown = false;
-    game->playStep();
-    EXPECT_TRUE(game->player->reading);
+    game->level.playStep();
+    EXPECT_TRUE(game->level.player->reading);
     EXPECT_EQ(game->signsRead, 1u);  // read before: counts once
     EXPECT_EQ(game->heartsObtained, 1u);
 }

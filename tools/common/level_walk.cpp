@@ -27,10 +27,10 @@ struct Step {
 class NearMap {
 public:
     NearMap(const cGame& game, const cObject& hero)
-        : columns_(int(game.levelWidth / kTileWidth) + 1),
-          rows_(int(game.levelHeight / kTileHeight) + 1),
+        : columns_(int(game.level.levelWidth / kTileWidth) + 1),
+          rows_(int(game.level.levelHeight / kTileHeight) + 1),
           near_(std::size_t(columns_) * std::size_t(rows_), 0) {
-        for (const cObject* o : game.objects) {
+        for (const cObject* o : game.level.objects) {
             const std::uint8_t bit = bitOf(o->kind);
             if (bit == 0) continue;
             // His box at x meets the object's box only when x lies within
@@ -75,7 +75,7 @@ Walls::Walls(cGame& game, int columns, int rows)
 Walls::~Walls() = default;
 
 void Walls::add(int column, int row) {
-    if (!probe_) probe_ = std::make_unique<cBrick>(0, 0, &game_);
+    if (!probe_) probe_ = std::make_unique<cBrick>(0, 0, &game_.level);
     unsigned char& tile = tiles_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
     count_ += tile == 0;
     tile = 1;
@@ -108,13 +108,13 @@ bool Walls::blocks(const cObject& hero, double x, double y) {
 }
 
 Walk walkHero(cGame& game, Walls* walls) {
-    cPlayer& hero = *game.player;
+    cPlayer& hero = *game.level.player;
     const double x0 = hero.x, y0 = hero.y;
     // A cell beyond the level's left and top edges, where his box may still be.
     const int minI = int(std::floor((-kObjectCell - x0) / kHeroStep));
-    const int maxI = int(std::ceil((game.levelWidth - x0) / kHeroStep));
+    const int maxI = int(std::ceil((game.level.levelWidth - x0) / kHeroStep));
     const int minJ = int(std::floor((-kObjectCell - y0) / kHeroStep));
-    const int maxJ = int(std::ceil((game.levelHeight - y0) / kHeroStep));
+    const int maxJ = int(std::ceil((game.level.levelHeight - y0) / kHeroStep));
     const int columns = maxI - minI + 1;
     // One bit per position: a large level has hundreds of millions of them.
     std::vector<bool> seen(std::size_t(columns) * std::size_t(maxJ - minJ + 1), false);
@@ -127,7 +127,7 @@ Walk walkHero(cGame& game, Walls* walls) {
     };
     // The doors by tile, to find those within breaking reach of a position or
     // in the hero's way: for each tile the range of its doors in one list.
-    const int tileColumns = int(game.levelWidth / kTileWidth) + 1, tileRows = int(game.levelHeight / kTileHeight) + 1;
+    const int tileColumns = int(game.level.levelWidth / kTileWidth) + 1, tileRows = int(game.level.levelHeight / kTileHeight) + 1;
     auto tileOfPoint = [&](double x, double y, int& c, int& r) {
         c = int(std::floor(x / kTileWidth));
         r = int(std::floor(y / kTileHeight));
@@ -136,7 +136,7 @@ Walk walkHero(cGame& game, Walls* walls) {
     std::vector<cObject*> doorList;
     {
         std::vector<std::pair<std::size_t, cObject*>> filed;
-        for (cObject* o : game.objects) {
+        for (cObject* o : game.level.objects) {
             if (o->kind != Door) continue;
             int c, r;
             tileOfPoint(o->x, o->y, c, r);
@@ -231,7 +231,7 @@ Walk walkHero(cGame& game, Walls* walls) {
                 for (int r = r0 - 2; r <= r0 + 2; ++r)
                     forDoorsAt(c, r, [&](cObject* door) {
                         if (door->removed || std::hypot(s.x - door->x, s.y - door->y) >= kDoorReach) return;
-                        game.markRemoved(door);
+                        game.level.markRemoved(door);
                         broken.push_back(door);
                     });
         }
@@ -251,7 +251,7 @@ Walk walkHero(cGame& game, Walls* walls) {
             frontier.push_back(n);
         }
     }
-    game.eraseMarkedObjects();  // the broken doors
+    game.level.eraseMarkedObjects();  // the broken doors
     return walk;
 }
 
@@ -259,7 +259,7 @@ const Spot* firstSpotUnderPanel(const cGame& game, const Walk& walk, int heartSl
     const Spot* found = nullptr;
     for (const Spot& s : walk.spots) {
         const FeetTile tile = feetTile(s);
-        if (!panelCoversTile(tile.column, tile.row, heartSlots, game.levelWidth, game.levelHeight)) continue;
+        if (!panelCoversTile(tile.column, tile.row, heartSlots, game.level.levelWidth, game.level.levelHeight)) continue;
         // Report the highest such place (then the leftmost): where he hides most.
         if (!found || s.y < found->y || (s.y == found->y && s.x < found->x)) found = &s;
     }

@@ -66,7 +66,7 @@ struct Walk {
     std::vector<Spot> brokenDoors;            // where the doors he broke stood
 };
 
-// Walks the hero of a built level (`game.player`) from his start the way the
+// Walks the hero of a built level (`game.level.player`) from his start the way the
 // arrow keys move him: 4 pixels per step along one axis, never into a wall,
 // sign or door box, and no further from a pit he falls into. Every door within
 // breaking reach of a reached position is broken (deleted from the level) and

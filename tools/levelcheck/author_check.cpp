@@ -97,11 +97,11 @@ void buildImage(cGame& game, const sf::Image& image, bool surface, const std::st
             if (tile == Tile::Brick && walls) {
                 walls->add(int(c), int(r));
             } else {
-                game.placeTile(tile, x, y, signText, false);
+                game.level.placeTile(tile, x, y, signText, false);
             }
         }
-    game.levelWidth = double(size.x) * kTileWidth;
-    game.levelHeight = double(size.y) * kTileHeight;
+    game.level.levelWidth = double(size.x) * kTileWidth;
+    game.level.levelHeight = double(size.y) * kTileHeight;
 }
 
 namespace {
@@ -133,7 +133,7 @@ std::string sideList(const std::set<Side>& sides) {
 // The sides from which a hero could stand within breaking reach of `door`:
 // every free position on his walking grid near it, reached or not.
 std::set<Side> breakableSides(cGame& game, levelwalk::Walls& walls, const cObject& door, double x0, double y0) {
-    cPlayer& hero = *game.player;
+    cPlayer& hero = *game.level.player;
     std::set<Side> sides;
     const int i0 = int(std::floor((door.x - kDoorReach - x0) / kHeroStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kHeroStep));
     const int j0 = int(std::floor((door.y - kDoorReach - y0) / kHeroStep)), j1 = int(std::ceil((door.y + kDoorReach - y0) / kHeroStep));
@@ -141,7 +141,7 @@ std::set<Side> breakableSides(cGame& game, levelwalk::Walls& walls, const cObjec
         for (int j = j0; j <= j1; ++j) {
             const double x = x0 + i * kHeroStep, y = y0 + j * kHeroStep;
             if (std::hypot(x - door.x, y - door.y) >= kDoorReach) continue;
-            if (x < 0 || y < 0 || x > game.levelWidth || y > game.levelHeight) continue;
+            if (x < 0 || y < 0 || x > game.level.levelWidth || y > game.level.levelHeight) continue;
             if (walls.blocks(hero, x, y) || hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) ||
                 hero.findCollision(Door, x, y))
                 continue;
@@ -416,7 +416,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     buildImage(game, image, where.surface, sign.text, where.wallObjects ? nullptr : &walls);
     if (where.built) where.built(game, walls);
     int hearts = 0;
-    for (cObject* o : game.objects) hearts += o->kind == Heart;
+    for (cObject* o : game.level.objects) hearts += o->kind == Heart;
     if (heroes.empty()) return hearts;
     long open = 0;
     for (int x = 0; x < w; ++x)
@@ -432,13 +432,13 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     // Where can he go? Remember the doors, hearts and the rest before the walk breaks doors.
     std::vector<const cObject*> doors, things;
     std::vector<std::pair<double, double>> doorSpots;
-    for (cObject* o : game.objects) {
+    for (cObject* o : game.level.objects) {
         if (o->kind == Door) doorSpots.push_back({o->x, o->y});
         if (o->kind == Hole || o->kind == Heart || o->kind == Brain || o->kind == Sign) things.push_back(o);
     }
-    const double x0 = game.player->x, y0 = game.player->y;
+    const double x0 = game.level.player->x, y0 = game.level.player->y;
     const levelwalk::Walk walk = levelwalk::walkHero(game, where.wallObjects ? nullptr : &walls);
-    const SpotGrid reached(walk.spots, game.levelWidth, game.levelHeight);
+    const SpotGrid reached(walk.spots, game.level.levelWidth, game.level.levelHeight);
 
     bool anyPit = false;
     for (const cObject* o : things) anyPit = anyPit || (o->kind == Hole && walk.pits.count(o));
@@ -475,7 +475,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     }
 
     // Doors the walk never broke: from which side could they be, and where does he come?
-    for (cObject* o : game.objects) {
+    for (cObject* o : game.level.objects) {
         if (o->kind != Door) continue;
         const std::set<Side> canBreak = breakableSides(game, walls, *o, x0, y0);
         std::set<Side> comes;

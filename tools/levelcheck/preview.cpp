@@ -97,32 +97,32 @@ bool loadPreviewPictures(const std::string& outPath, Report& report) {
 }
 
 bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& out) {
-    game.groundSprite = surface ? grassSprite : underGrassSprite;
+    game.level.groundSprite = surface ? grassSprite : underGrassSprite;
     // The whole level, shrunk by a whole factor until it fits.
-    const double longer = std::max(game.levelWidth, game.levelHeight);
+    const double longer = std::max(game.level.levelWidth, game.level.levelHeight);
     const int shrink = std::max(1, int(std::ceil(longer / kMaxPreviewSide)));
-    const unsigned width = unsigned(std::ceil(game.levelWidth / shrink));
-    const unsigned height = unsigned(std::ceil(game.levelHeight / shrink));
+    const unsigned width = unsigned(std::ceil(game.level.levelWidth / shrink));
+    const unsigned height = unsigned(std::ceil(game.level.levelHeight / shrink));
     sf::RenderTexture picture;
     if (!picture.create(width, height)) return false;
     const float worldWidth = float(width) * float(shrink), worldHeight = float(height) * float(shrink);
     game.window = &picture;
-    game.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
-    picture.setView(game.view);
+    game.level.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
+    picture.setView(game.level.view);
     picture.clear(sf::Color::Black);
-    game.orderDrawList();
-    game.batch.begin(picture, 0, 0, worldWidth, worldHeight);
+    game.level.orderDrawList();
+    game.level.batch.begin(picture, 0, 0, worldWidth, worldHeight);
     // Sent in runs, so that a large level never gathers all its corners at once.
     constexpr std::size_t kRun = 4096;
     // The floor a band at a time: the game draws it for the cells its view
     // covers, and the bands' edges fall between cells.
     constexpr float kBand = kFloorCell * 16;
     for (float top = 0; top < worldHeight; top += kBand) {
-        game.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
-        game.drawFloor();
-        game.batch.flush();
+        game.level.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
+        game.level.drawFloor();
+        game.level.batch.flush();
     }
-    game.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
+    game.level.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
     // The draw list holds everything but the walls, in the game's draw order:
     // by depth, equal depths in the order the builder made them, column by
     // column down each. The walls go in among them by the same rule, as if
@@ -130,7 +130,7 @@ bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& 
     std::size_t drawn = 0;
     auto draw = [&](cObject& object) {
         object.draw();
-        if (++drawn % kRun == 0) game.batch.flush();
+        if (++drawn % kRun == 0) game.level.batch.flush();
     };
     const long rows = walls.rows();
     auto madeBefore = [rows](const cObject& o, long column, long row) {
@@ -141,18 +141,18 @@ bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& 
         const double depth = kBrickRule.depthAt(r * kTileHeight);
         for (int c = 0; c < walls.columns(); ++c) {
             if (!walls.at(c, r)) continue;
-            while (next < game.drawList.size() &&
-                   (game.drawList[next]->depth < depth ||
-                    (game.drawList[next]->depth == depth && madeBefore(*game.drawList[next], c, r))))
-                draw(*game.drawList[next++]);
+            while (next < game.level.drawList.size() &&
+                   (game.level.drawList[next]->depth < depth ||
+                    (game.level.drawList[next]->depth == depth && madeBefore(*game.level.drawList[next], c, r))))
+                draw(*game.level.drawList[next++]);
             draw(walls.standIn(c, r));
         }
     }
-    while (next < game.drawList.size()) draw(*game.drawList[next++]);
-    game.batch.end();
+    while (next < game.level.drawList.size()) draw(*game.level.drawList[next++]);
+    game.level.batch.end();
     picture.display();
     game.window = nullptr;
-    game.view = sf::View(sf::FloatRect(0, 0, kViewWidth, kViewHeight));  // as the level builder leaves it
+    game.level.view = sf::View(sf::FloatRect(0, 0, kViewWidth, kViewHeight));  // as the level builder leaves it
     out = picture.getTexture().copyToImage();
     return true;
 }
@@ -160,10 +160,10 @@ bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& 
 bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const std::string& outPath, Report& report) {
     sf::Image picture;
     if (!drawPreview(game, walls, surface, picture)) {
-        const double longer = std::max(game.levelWidth, game.levelHeight);
+        const double longer = std::max(game.level.levelWidth, game.level.levelHeight);
         const int shrink = std::max(1, int(std::ceil(longer / kMaxPreviewSide)));
-        report.error(outPath, "was not drawn: no " + std::to_string(unsigned(std::ceil(game.levelWidth / shrink))) +
-                                  " x " + std::to_string(unsigned(std::ceil(game.levelHeight / shrink))) +
+        report.error(outPath, "was not drawn: no " + std::to_string(unsigned(std::ceil(game.level.levelWidth / shrink))) +
+                                  " x " + std::to_string(unsigned(std::ceil(game.level.levelHeight / shrink))) +
                                   " picture could be made on this display.");
         return false;
     }

@@ -47,10 +47,10 @@ struct Report {
 // Builds the level, counts what it holds and walks the hero over it. The
 // panel has `heartSlots` slots plus one for each heart of this level.
 Report checkLevel(cGame& game, int level, int heartSlots) {
-    game.deleteAllObjects();
+    game.level.deleteAllObjects();
     game.buildLevel(level);
     Report report;
-    for (cObject* o : game.objects) {
+    for (cObject* o : game.level.objects) {
         switch (o->kind) {
             case Brick: ++report.walls; break;
             case Player: ++report.heroes; break;
@@ -66,7 +66,7 @@ Report checkLevel(cGame& game, int level, int heartSlots) {
     if (report.heroes != 1) return report;
     report.walk = levelwalk::walkHero(game);
     std::set<const cObject*> signs;
-    for (cObject* o : game.objects) {
+    for (cObject* o : game.level.objects) {
         if (o->kind != Sign) continue;
         for (const levelwalk::Spot& s : report.walk.spots)
             if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
@@ -130,7 +130,7 @@ int checkShippedLevels() {
     for (int level = 1; level <= int(game.levelNames.size()); ++level) {
         const Report r = checkLevel(game, level, heartSlots);
         const std::string& name = game.levelNames[std::size_t(level - 1)];
-        const double width = game.levelWidth / kTileWidth, height = game.levelHeight / kTileHeight;
+        const double width = game.level.levelWidth / kTileWidth, height = game.level.levelHeight / kTileHeight;
         heartSlots += r.hearts;
         std::printf("%s: %gx%g tiles, %d walls, %d pits, %d doors, %d signs, %d hearts, %d ghosts, %d brain\n",
                     name.c_str(), width, height, r.walls, r.pits, r.doors, r.signs, r.hearts, r.ghosts, r.brains);

@@ -33,10 +33,10 @@ void buildMap(cGame& game, const Pic& pic, int level) {
         for (int y = 0; y < pic.h; ++y) {
             const double wx = x * kTileWidth, wy = y * kTileHeight;
             const Rgba& p = pic.at(x, y);
-            game.placeTile(tileOf(sf::Color(p.r, p.g, p.b, p.a)), wx, wy, "", false);
+            game.level.placeTile(tileOf(sf::Color(p.r, p.g, p.b, p.a)), wx, wy, "", false);
         }
-    game.levelWidth = double(pic.w) * kTileWidth;
-    game.levelHeight = double(pic.h) * kTileHeight;
+    game.level.levelWidth = double(pic.w) * kTileWidth;
+    game.level.levelHeight = double(pic.h) * kTileHeight;
 }
 
 Pic levelPicture(const std::string& path, int level, int& heartSlots) {
