@@ -115,9 +115,11 @@ package: deps package-deps
 # for FUZZ_SECONDS. New inputs go to $(FUZZ_BUILD)/corpus-<target>; a crash is
 # saved as $(FUZZ_BUILD)/crash-<target>-*: mend the fault and add the file to
 # fuzz/corpus/<target>/ so that it stays a test.
+# clang's -Wconversion also warns about signedness (-Wsign-conversion), which
+# the game's build does not check: warnings do not fail this build.
 fuzz-build: check-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVELLE_FUZZ=ON \
-	  -DBUILD_TESTING=ON $(LAUNCHER) $(WERROR)
+	  -DBUILD_TESTING=ON -DQUORVELLE_WERROR=OFF $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 
 fuzz: fuzz-build
