@@ -48,41 +48,49 @@ for folder in $folders; do
     fi
 done
 
-# allowed FILE INCLUDE: whether FILE (a path from the repository root) may
-# include INCLUDE (likewise).
-allowed() {
-    local file=$1 target=$2 folder=${1%%/*} row name
-    [ "${target%%/*}" = "$folder" ] && return 0
-    row=$(awk -v f="$file" '$1 == f' <<<"$rules")
-    [ -n "$row" ] || row=$(awk -v f="$folder/" '$1 == f' <<<"$rules")
-    for name in ${row#* }; do
-        [ "$name" = "${row%% *}" ] && continue
-        case $name in
-            */) [ "${target#"$name"}" != "$target" ] && return 0 ;;
-            *) [ "$name" = "$target" ] && return 0 ;;
-        esac
-    done
-    return 1
-}
-
-faults=0
-checked=0
+# Every include between the folders, checked against the rules in one pass:
+# "file:line:text" lines from grep; a folder may always use itself, a file's
+# own row replaces its folder's.
 cd "$repo"
-while IFS=: read -r file line text; do
-    target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"$text")
-    [ -n "$target" ] || continue
-    # An include without a folder is a neighbour in the same folder.
-    case $target in */*) ;; *) continue ;; esac
-    case " $folders " in *" ${target%%/*} "*) ;; *) continue ;; esac
-    checked=$((checked + 1))
-    if ! allowed "$file" "$target"; then
-        echo "$file:$line: includes \"$target\", which the layer table in docs/ARCHITECTURE.md does not allow ${file%%/*}/" >&2
-        faults=$((faults + 1))
-    fi
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $folders)
-
-if [ "$faults" -gt 0 ]; then
-    echo "check_layers: $faults include(s) break the layers" >&2
-    exit 1
-fi
-echo "check_layers: $checked includes between folders, all allowed"
+grep -rn --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $folders |
+awk -v rules="$rules" -v folders=" $folders " '
+    BEGIN {
+        n = split(rules, rows, "\n")
+        for (i = 1; i <= n; i++) {
+            m = split(rows[i], names, " ")
+            allow[names[1]] = ""
+            for (j = 2; j <= m; j++) allow[names[1]] = allow[names[1]] " " names[j]
+            known[names[1]] = 1
+        }
+    }
+    {
+        file = $0; sub(/:.*/, "", file)
+        line = $0; sub(/^[^:]*:/, "", line); text = line; sub(/:.*/, "", line); sub(/^[^:]*:/, "", text)
+        if (!match(text, /"[^"]*"/)) next
+        target = substr(text, RSTART + 1, RLENGTH - 2)
+        if (index(target, "/") == 0) next          # a neighbour in the same folder
+        tfolder = target; sub(/\/.*/, "", tfolder)
+        if (index(folders, " " tfolder " ") == 0) next
+        folder = file; sub(/\/.*/, "", folder)
+        checked++
+        if (tfolder == folder) next
+        row = (file in known) ? file : folder "/"
+        m = split(allow[row], names, " ")
+        ok = 0
+        for (j = 1; j <= m; j++) {
+            name = names[j]
+            if (name ~ /\/$/ ? substr(target, 1, length(name)) == name : target == name) { ok = 1; break }
+        }
+        if (!ok) {
+            printf "%s:%s: includes \"%s\", which the layer table in docs/ARCHITECTURE.md does not allow %s/\n", \
+                file, line, target, folder > "/dev/stderr"
+            faults++
+        }
+    }
+    END {
+        if (faults > 0) {
+            printf "check_layers: %d include(s) break the layers\n", faults > "/dev/stderr"
+            exit 1
+        }
+        printf "check_layers: %d includes between folders, all allowed\n", checked
+    }'
