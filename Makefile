@@ -19,6 +19,16 @@ SOAK_FRAMES ?= 100000
 
 # Tests draw into a virtual X server unless there is a display already.
 XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1024x768x24 -noreset")
+# Runs one program on an X server of its own, with its own scratch and settings folders.
+OWN_DISPLAY = $(CURDIR)/tests/with_own_display.sh
+
+# ccache, when it is there, keeps rebuilds quick.
+LAUNCHER = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Warnings are errors in CI (CI=true), not for players.
+WERROR = -DQUORVELLE_WERROR=$(if $(filter true 1 yes,$(CI)),ON,OFF)
+# The tests, the benchmark and the fuzz targets are built unless TESTING=OFF
+# (`make play` builds the game and its tools alone).
+TESTING ?= ON
 
 # Debian packages needed to build and check the .deb (make package).
 PACKAGE_TOOLS = dpkg-dev lintian appstream desktop-file-utils file gzip
@@ -47,30 +57,29 @@ install-packages:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=$(TESTING) $(LAUNCHER) $(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+play: TESTING = OFF
 play: build
 	./$(BUILD_DIR)/quorvelle
 
 # Tests draw into real windows and play sounds through OpenAL's silent
-# backend, so they need no screen and no sound card.
+# backend, so they need no screen and no sound card: every test brings its own
+# X server (tests/with_own_display.sh), so they run side by side, $(JOBS) at once.
+test: TESTING = ON
 test: build
-	@if [ -n "$$DISPLAY" ]; then \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir $(BUILD_DIR) --output-on-failure; \
-	else \
-	  ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-	    ctest --test-dir $(BUILD_DIR) --output-on-failure; \
-	fi
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The unit tests and a shorter soak again, built with the address and
 # undefined-behaviour sanitizers (tests/run_sanitized.sh says what it does
 # when the leak checker itself crashes).
+# The shards of the unit tests and the soak run side by side, each on its own X server.
 sanitize: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVELLE_SANITIZE=ON -DBUILD_TESTING=ON $(LAUNCHER) $(WERROR)
 	cmake --build build-asan -j $(JOBS) --target quorvelle_tests quorvelle_soak
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) tests/run_sanitized.sh ./build-asan/tests/quorvelle_tests
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) tests/run_sanitized.sh ./build-asan/tests/quorvelle_soak --frames 20000
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir build-asan --output-on-failure -j $(JOBS) \
+	  -R '^(unit_[0-9]+_of_[0-9]+|sanitized_soak)$$'
 
 # The previews of the shipped levels in docs/LEVELS.md, drawn by the checker.
 level-previews: build
@@ -79,8 +88,9 @@ level-previews: build
 	  $(XRUN) ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$name" "media/data/$$name" >/dev/null || exit 1; \
 	done < media/data/levels.txt
 
+bench: TESTING = ON
 bench: build
-	xvfb-run -a ./$(BUILD_DIR)/bench/quorvelle_bench
+	$(OWN_DISPLAY) ./$(BUILD_DIR)/bench/quorvelle_bench
 
 # The Debian package quorvelle_<version>_<arch>.deb, in the repository root:
 # a release build for /usr with Debian's hardening flags, packed by CPack, then
@@ -91,7 +101,7 @@ package-deps:
 package: deps package-deps
 	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
 	  CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON -DBUILD_TESTING=OFF $(LAUNCHER) $(WERROR)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target quorvelle quorvelle-levelcheck
 	rm -f $(PACKAGE_DIR)/*.deb
 	cd $(PACKAGE_DIR) && cpack -G DEB
@@ -105,8 +115,11 @@ package: deps package-deps
 # for FUZZ_SECONDS. New inputs go to $(FUZZ_BUILD)/corpus-<target>; a crash is
 # saved as $(FUZZ_BUILD)/crash-<target>-*: mend the fault and add the file to
 # fuzz/corpus/<target>/ so that it stays a test.
+# clang's -Wconversion also warns about signedness (-Wsign-conversion), which
+# the game's build does not check: warnings do not fail this build.
 fuzz-build: check-deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVELLE_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DQUORVELLE_FUZZ=ON \
+	  -DBUILD_TESTING=ON -DQUORVELLE_WERROR=OFF $(LAUNCHER)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(foreach t,$(FUZZ_TARGETS),--target fuzz_$(t))
 
 fuzz: fuzz-build
@@ -125,16 +138,18 @@ fuzz: fuzz-build
 # Valgrind's memcheck over a tour of every shipped level (a few frames drawn
 # in each place, one death, the results screen and a new play-through).
 # Suppressions in tests/valgrind.supp cover the system libraries only.
+valgrind: TESTING = ON
 valgrind: check-deps build
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf LIBGL_ALWAYS_SOFTWARE=1 $(XRUN) \
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf LIBGL_ALWAYS_SOFTWARE=1 $(OWN_DISPLAY) \
 	  valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite --leak-check=full \
 	    --show-leak-kinds=definite --suppressions=$(CURDIR)/tests/valgrind.supp \
 	    --gen-suppressions=all --num-callers=30 \
 	    ./$(BUILD_DIR)/tests/quorvelle_soak --tour
 
 # The random soak on its own, for longer runs: make soak SOAK_FRAMES=1000000
+soak: TESTING = ON
 soak: build
-	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(XRUN) ./$(BUILD_DIR)/tests/quorvelle_soak --frames $(SOAK_FRAMES)
+	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf $(OWN_DISPLAY) ./$(BUILD_DIR)/tests/quorvelle_soak --frames $(SOAK_FRAMES)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)

@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/player.h"
 #include "world/level_format.h"
+#include "world/level_list.h"
 #include "world/level_reload.h"
 #include "world/level_source.h"
 #include "world/rules.h"
@@ -128,7 +129,7 @@ void BM_OneScreenOfFloor(benchmark::State& state) {
     const float tile = kFloorCell;
     for (int c = 0; c < 10; ++c) {
         for (int r = 0; r < 8; ++r) {
-            const float x = c * tile, y = r * tile;
+            const float x = static_cast<float>(c) * tile, y = static_cast<float>(r) * tile;
             tiles.append(sf::Vertex({x, y}, {0, 0}));
             tiles.append(sf::Vertex({x + tile, y}, {tile, 0}));
             tiles.append(sf::Vertex({x + tile, y + tile}, {tile, tile}));

@@ -2,7 +2,7 @@
 //
 // Whatever the bytes, the reader ends, and every name it gives is a non-empty
 // run of the file's bytes holding no line break.
-#include "game/level_list.h"
+#include "world/level_list.h"
 
 #include <cstddef>
 #include <cstdint>

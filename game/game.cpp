@@ -5,7 +5,7 @@
 #include "app/font.h"
 #include "app/media_path.h"
 #include "app/platform.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "world/rules.h"
 #include "world/scan.h"
 

@@ -35,10 +35,6 @@ enum GameState : std::int32_t {
 // The translucent panel behind the pages' texts, the pause's and the reload notice.
 inline const sf::Color kPanelColour(0, 0, 0, 176);
 
-// Where the list of levels lives, inside the media folder (see mediaPath).
-inline constexpr const char* kLevelListPath = "data/levels.txt";
-// The largest level list read (a list of thousands of levels is a few kilobytes).
-inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 class cGame final : public cRun {
 public:

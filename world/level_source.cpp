@@ -3,8 +3,7 @@
 #include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
-#include "game/game.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "world/level_format.h"
 #include "world/sign_texts.h"
 

@@ -102,7 +102,8 @@ void cLevel::drawFloor() {
     const int r0 = static_cast<int>(std::floor(top / kFloorCell));
     const int r1 = static_cast<int>(std::ceil(bottom / kFloorCell));
     for (int c = c0; c < c1; ++c) {
-        for (int r = r0; r < r1; ++r) drawInLevel(groundSprite, c * kFloorCell, r * kFloorCell);
+        for (int r = r0; r < r1; ++r)
+            drawInLevel(groundSprite, static_cast<float>(c) * kFloorCell, static_cast<float>(r) * kFloorCell);
     }
 }
 

@@ -1,6 +1,7 @@
 # Shared helpers for the end-to-end scripts. Each script is run as
 #   bash script.sh <path of quorvelle> <path of wm_delete>
-# from the repository root, with DISPLAY pointing at an X server (Xvfb).
+# from the repository root, with DISPLAY pointing at an X server of its own
+# (ctest runs it through tests/with_own_display.sh).
 # Source this file first; it sets up a scratch folder and cleans up on exit.
 
 set -u
@@ -21,7 +22,7 @@ export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
 export ALSOFT_CONF=${ALSOFT_CONF:-$REPO/tests/alsoft-null.conf}
 
 if [ -z "${DISPLAY:-}" ]; then
-    echo "DISPLAY is not set: run under xvfb-run" >&2
+    echo "DISPLAY is not set: run under tests/with_own_display.sh (or xvfb-run -a)" >&2
     exit 1
 fi
 

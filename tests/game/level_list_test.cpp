@@ -1,4 +1,4 @@
-#include "game/level_list.h"
+#include "world/level_list.h"
 
 #include <gtest/gtest.h>
 

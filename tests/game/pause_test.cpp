@@ -254,7 +254,8 @@ TEST(Pause, ThePausedFrameShowsTheLevelDimmedUnderThePanel) {
     // Outside the panel: the last frame of play at half brightness.
     for (auto [x, y] : {std::pair{20u, 20u}, std::pair{600u, 460u}, std::pair{100u, 300u}}) {
         const sf::Color was = before.getPixel(x, y), dim = later.getPixel(x, y);
-        const sf::Color expected(was.r * 127 / 255, was.g * 127 / 255, was.b * 127 / 255);
+        const auto half = [](sf::Uint8 v) { return static_cast<sf::Uint8>(v * 127 / 255); };
+        const sf::Color expected(half(was.r), half(was.g), half(was.b));
         EXPECT_TRUE(near(dim, expected, 2)) << x << "," << y;
     }
     // "PAUSED" at full scale from (224, 160): the P's cell.

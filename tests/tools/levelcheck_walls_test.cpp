@@ -3,7 +3,7 @@
 // give the report and the preview it gives with a wall object on every tile,
 // as the game builds it.
 #include "game/game.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "tools/common/level_walk.h"
 #include "tools/levelcheck/author_check.h"
 #include "world/level_format.h"

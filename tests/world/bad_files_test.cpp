@@ -409,6 +409,9 @@ TEST_P(BadFiles, EndsWithItsMessageOrPlaysOn) {
         ::testing::ExitedWithCode(1), ::testing::HasSubstr(c.message));
 }
 
+// A failure names the case by its label.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.label; }
+
 std::string caseName(const ::testing::TestParamInfo<BadInput>& info) {
     std::string name;
     for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 using namespace testing_support;
 
 namespace {
@@ -76,6 +79,15 @@ struct RefusedLevel {
 
 class LevelScanDeathTest : public ::testing::TestWithParam<RefusedLevel> {};
 
+// A failure names the case by its label.
+void PrintTo(const RefusedLevel& c, std::ostream* os) { *os << c.label; }
+
+std::string refusedName(const ::testing::TestParamInfo<RefusedLevel>& info) {
+    std::string name;
+    for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 TEST_P(LevelScanDeathTest, RefusedLevelEndsTheProgram) {
     const RefusedLevel& c = GetParam();
     FakePlatform platform;
@@ -108,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLevel{"parent folder", "../data/good.png", "Could not load level file: ../data/good.png"},
                       RefusedLevel{"absolute path", "/etc/passwd", "Could not load level file: /etc/passwd"},
                       RefusedLevel{"backslash", "..\\good.png", "Could not load level file: ..\\good.png"},
-                      RefusedLevel{"dot dot", "..", "Could not load level file: .."}));
+                      RefusedLevel{"dot dot", "..", "Could not load level file: .."}),
+    refusedName);
 
 TEST(LevelScan, FatalErrorShowsTheBoxWithTheCaption) {
     // The box is shown before the process ends: replace it with one that

@@ -185,6 +185,9 @@ TEST_P(Packs, EndWithTheirMessageOrPlay) {
         ::testing::ExitedWithCode(1), ::testing::HasSubstr(c.message));
 }
 
+// A failure names the case by its label.
+void PrintTo(const PackCase& c, std::ostream* os) { *os << c.label; }
+
 std::string caseName(const ::testing::TestParamInfo<PackCase>& info) {
     std::string name;
     for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

@@ -3,7 +3,7 @@
 #include "app/files.h"
 #include "app/font.h"
 #include "game/game.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "tools/common/level_walk.h"

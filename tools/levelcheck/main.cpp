@@ -8,7 +8,7 @@
 //
 // Exit status: 0 all well (warnings allowed), 1 errors found, 2 a bad command line.
 #include "app/media_path.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "tools/levelcheck/author_check.h"
 #include "tools/levelcheck/shipped.h"
 

@@ -18,7 +18,7 @@
 #include "app/media_path.h"
 #include "app/platform.h"
 #include "game/game.h"
-#include "game/level_list.h"
+#include "world/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "tools/common/level_walk.h"

@@ -1,9 +1,15 @@
 // The level list: one level image name per line.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
+
+// Where the list of levels lives, inside the media folder (see mediaPath).
+inline constexpr const char* kLevelListPath = "data/levels.txt";
+// The largest level list read (a list of thousands of levels is a few kilobytes).
+inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 // Appends the names of `in` to `names`. Any run of LF and CR ends a line,
 // empty lines give nothing, nothing is trimmed, and a last line without a line
