@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,9 @@ struct WrapCase {
     int maxRows;
     std::string wrapped;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
 
 class WrapMessage : public ::testing::TestWithParam<WrapCase> {};
 
