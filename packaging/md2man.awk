@@ -14,6 +14,7 @@ function escape(s) {
     gsub(/→/, "\\(->", s)
     gsub(/½/, "\\(12", s)
     gsub(/—/, "\\(em", s)
+    gsub(/−/, "\\(mi", s)
     return s
 }
 
