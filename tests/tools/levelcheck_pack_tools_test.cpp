@@ -64,6 +64,7 @@ TEST(LevelcheckPackTools, FindsAPackByNameAsTheGameDoes) {
         {"nosuch", 2, "; the packs there: other, starter"},
         {"here", 1, "\"here/missing.png\": cannot be read"},
         {"nosuch.png", 1, "\"nosuch.png\": cannot be read: there is no such file"},
+        {"NOSUCH.PNG", 1, "\"NOSUCH.PNG\": cannot be read: there is no such file"},
         {"./nosuch", 1, "\"./nosuch\": cannot be read: there is no such file"},
     };
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -179,7 +180,10 @@ int main(int argc, char** argv) {
     if (!fromText && !target.empty()) {
         // A name that is no file here may be a pack's in the packs folder, as for quorvelle --levels.
         struct stat info;
-        const bool levelName = target.size() > 4 && target.compare(target.size() - 4, 4, ".png") == 0;
+        // A name ending in .png (in any case) is a level file, and one that is not there is told so.
+        std::string extension = std::filesystem::path(target).extension().string();
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool levelName = extension == ".png";
         if (::stat(target.c_str(), &info) != 0 && target.find('/') == std::string::npos) {
             LevelSource source;
             std::string error;
