@@ -120,6 +120,16 @@ status=0
     pass "quorvelle-levelcheck refuses a level without a hero, naming it" ||
     { fail "quorvelle-levelcheck on a level without a hero ended with $status"; cat "$WORK/check.out" >&2; }
 
+# The starter pack: installed, passing the installed checker, and copied by --new-pack.
+STARTER=/usr/share/doc/quorvelle/examples/starter
+(cd / && "$CHECK" "$STARTER" >"$WORK/check.out" 2>&1) && grep -q "no problems found" "$WORK/check.out" &&
+    pass "the starter pack is installed and passes the checker" ||
+    { fail "the starter pack in $STARTER"; tail -5 "$WORK/check.out" >&2; }
+(cd "$WORK" && "$CHECK" --new-pack mypack >"$WORK/check.out" 2>&1 && "$CHECK" mypack >>"$WORK/check.out" 2>&1) &&
+    diff -r "$STARTER" "$WORK/mypack" >/dev/null &&
+    pass "quorvelle-levelcheck --new-pack copies the installed starter pack" ||
+    { fail "quorvelle-levelcheck --new-pack"; tail -5 "$WORK/check.out" >&2; }
+
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quorvelle >"$WORK/remove.log" ||
     { cat "$WORK/remove.log" >&2; exit 1; }
 left=()

@@ -6,22 +6,16 @@ bool isLineBreak(std::istream::int_type c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
-bool readLevelNames(std::istream& in, std::vector<std::string>& names, std::string* unterminated) {
+bool readLevelNames(std::istream& in, std::vector<std::string>& names) {
     using Traits = std::istream::traits_type;
     std::string scratch;
-    if (unterminated) unterminated->clear();
-    while (in.peek() != Traits::eof()) {
-        std::istream::int_type c = in.get();
-        while (isLineBreak(c)) c = in.get();
-        if (c == Traits::eof()) break;
-        scratch.push_back(Traits::to_char_type(c));
-        const std::istream::int_type next = in.peek();
-        if (isLineBreak(next)) {
-            names.push_back(scratch);
+    for (std::istream::int_type c = in.get();; c = in.get()) {
+        if (c == Traits::eof() || isLineBreak(c)) {
+            if (!scratch.empty()) names.push_back(scratch);
             scratch.clear();
-        } else if (next == Traits::eof()) {
-            if (unterminated) *unterminated = scratch;
-            break;  // an unterminated last line is not a name
+            if (c == Traits::eof()) break;
+        } else {
+            scratch.push_back(Traits::to_char_type(c));
         }
     }
     return !in.bad();

@@ -12,7 +12,7 @@ inline constexpr const char* kLevelListPath = "data/levels.txt";
 inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 
 // Appends the names of `in` to `names`. Any run of LF and CR ends a line,
-// empty lines give nothing, nothing is trimmed, and a last line without a line
-// break is dropped (and put into `unterminated` when given, which is left
-// empty otherwise). Returns false if reading failed before the end.
-bool readLevelNames(std::istream& in, std::vector<std::string>& names, std::string* unterminated = nullptr);
+// empty lines give nothing, nothing is trimmed, and the last line is a name
+// whether a line break ends it or not. Returns false if reading failed before
+// the end.
+bool readLevelNames(std::istream& in, std::vector<std::string>& names);

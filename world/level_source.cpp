@@ -147,8 +147,7 @@ bool confinedPackFile(const std::string& folder, const std::string& name, std::s
     return true;
 }
 
-bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error,
-                  std::string* unterminated) {
+bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error) {
     const std::string path = joined(source.folder, kPackListName);
     std::vector<unsigned char> bytes;
     if (!readRegularFile(path, bytes, kMaxLevelListBytes)) {
@@ -156,7 +155,7 @@ bool readPackList(const LevelSource& source, std::vector<std::string>& names, st
         return false;
     }
     std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(file, names, unterminated);  // reading from memory cannot fail
+    readLevelNames(file, names);  // reading from memory cannot fail
     return true;
 }
 

@@ -71,10 +71,8 @@ bool confinedPackFile(const std::string& folder, const std::string& name, std::s
 
 // Reads the level list of a pack (`folder/levels.txt`) into `names`, with the
 // game's rules for the list. False with `error` (naming the file) when it
-// cannot be read. `unterminated`, when given, receives a last line the list
-// does not end with a line break, which is not read (see readLevelNames).
-bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error,
-                  std::string* unterminated = nullptr);
+// cannot be read.
+bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error);
 
 // Loads the level listed as `name` in `source` with every check of
 // loadLevelImage (kind of file, size, PNG, decoding) and, for a pack, the

@@ -118,7 +118,7 @@ TEST(GameRecordDeathTest, MissingLevelListEndsTheGameWithStatusOne) {
 TEST(GameRecord, EmptyLevelListStartsWithNoLevels) {
     FakePlatform platform;
     LevelDir dir;
-    dir.writeFile("levels.txt", "level1.png");  // no line break: not a level
+    dir.writeFile("levels.txt", "\n\r\n");  // line breaks only: no level
     cGame* game = startedGame();
     EXPECT_TRUE(game->levelNames.empty());
     EXPECT_TRUE(game->levelMarks.empty());

@@ -175,11 +175,13 @@ TEST(LevelcheckAuthor, ChecksTheSignTextBesideTheLevel) {
     };
     const Case cases[] = {
         {"fits", "Sixteen letters!\nline two\n", 0, "no problems found"},
-        {"a line too long", "Seventeen letters\n", 1, "the sign text has 17 characters in line 1; the sign box "
-                                                        "holds 16 per line"},
-        {"too many lines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11", 1, "the sign text has 11 lines; the sign box holds 10"},
-        {"letters the font lacks", "Caf\xc3\xa9 ~", 0, "the sign text uses characters the game's font lacks: "
-                                                       "\"~\xc3\xa9\""},
+        // The words' faults are the text file's, not the image's.
+        {"a line too long", "Fits\nSeventeen letters\n", 1,
+         "\"level.txt\": the sign text has 17 characters in line 2; the sign box holds 16 per line"},
+        {"too many lines", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11", 1,
+         "\"level.txt\": the sign text has 11 lines; the sign box holds 10"},
+        {"letters the font lacks", "Caf\xc3\xa9 ~", 0,
+         "\"level.txt\": the sign text uses characters the game's font lacks: \"~\xc3\xa9\""},
         {"no text file", nullptr, 0, "sign(s) will say \"ERROR\""},
     };
     for (const Case& c : cases) {
@@ -237,7 +239,7 @@ TEST(LevelcheckAuthor, ChecksEveryLevelOfAPackAndItsList) {
              "\"pack/two.png\": has no hero",
              "\"pack/three.png\": pixel (1, 3) is #0000fd, close to the heart's #0000ff",
              "and 34 more pixels off the colour key like those",
-             "its last line, \"last.png\", has no line break at the end, so the game does not read it",
+             "\"pack/last.png\": ",  // the last line, without a line break, is read like the others
              "\"pack/spare.png\": is in the pack's folder but not in its levels.txt",
          })
         EXPECT_TRUE(has(run, text)) << text << "\n" << run.output;
@@ -254,7 +256,7 @@ TEST(LevelcheckAuthor, ExitStatusesAndTheCommandLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"--help", 0, "usage: levelcheck"},
+        {"--help", 0, "usage: quorvelle-levelcheck [FILE.png | DIR | NAME]"},  // the installed name, in the build too
         {"level.png", 0, "no problems found"},
         {"--bogus level.png", 2, "unknown option \"--bogus\""},
         {"level.png level.png", 2, "one level file or pack folder, please"},

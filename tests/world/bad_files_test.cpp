@@ -161,7 +161,8 @@ const BadInput kLevelLists[] = {
      [](const LevelDir& d) { d.writeFile("levels.txt", std::string(1 << 20, 'n') + "\n"); },
      "Could not load level file: " + std::string(1000, 'n')},
     {"a 1 MB line without a line break",
-     [](const LevelDir& d) { d.writeFile("levels.txt", std::string(1 << 20, 'n')); }, "", 0},
+     [](const LevelDir& d) { d.writeFile("levels.txt", std::string(1 << 20, 'n')); },
+     "Could not load level file: " + std::string(1000, 'n')},
     {"100 000 lines",
      [](const LevelDir& d) {
          d.writeLevel("a.png", kHeroOnly);
@@ -181,7 +182,7 @@ const BadInput kLevelLists[] = {
          d.writeLevel("good.png", kHeroOnly);
          d.writeFile("levels.txt", "good.png\nmissing.png");
      },
-     "", 1},
+     "Could not load level file: missing.png"},
     {"list is a folder", [](const LevelDir& d) { fs::create_directory(dataPath(d, "levels.txt")); },
      "Could not load level list: levels.txt"},
     {"list is a fifo", [](const LevelDir& d) { ASSERT_EQ(mkfifo(dataPath(d, "levels.txt").c_str(), 0600), 0); },

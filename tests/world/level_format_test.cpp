@@ -41,10 +41,10 @@ TEST(LevelScan, CountsHeartsAndSignsOverEveryListedLevel) {
     LevelDir dir;
     dir.writeLevel("one.png", {"#####", "#@HH#", "#HS.#", "#####"});
     dir.writeLevel("two.png", {"####", "#@H#", "#HS#", "#SO#"});
-    dir.writeLevel("never.png", {"#@HHHH#"});  // listed without a final line break
-    dir.writeFile("levels.txt", "one.png\ntwo.png\nnever.png");
+    dir.writeLevel("last.png", {"#@HHHH#"});  // listed without a final line break: counted too
+    dir.writeFile("levels.txt", "one.png\ntwo.png\nlast.png");
     std::unique_ptr<cGame> game(startedGame());
-    EXPECT_EQ(game->heartsTotal, 5u);
+    EXPECT_EQ(game->heartsTotal, 9u);
     EXPECT_EQ(game->signsTotal, 3u);
     EXPECT_TRUE(game->level.objects.empty());  // counting builds nothing
 }

@@ -301,6 +301,7 @@ SignWords signWordsOf(const LevelSource& source, const std::string& name, Report
     LevelSignText found = levelSignText(source, name);
     SignWords words(found.text);
     words.file = found.shownFile;
+    words.fromFile = found.status == SignTextFileStatus::Loaded;
     if (found.outsidePack) {
         report.error(found.shownFile, "leads out of the pack's folder; the game refuses the level it belongs to. "
                                       "Keep the sign text inside the pack.");
@@ -382,22 +383,26 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
                 missing.insert(glyph.codePoint);
             }
         }
-        const std::string textFile = "the sign text";
+        // What the words say is the text file's doing: blame it, when the words come from one.
+        const std::string textFile = sign.fromFile ? sign.file : path;
         if (!missing.empty() || notUtf8) {
             std::string shown;
             for (std::uint32_t cp : missing) shown += utf8(cp);
             if (notUtf8) shown += "(a byte that is not UTF-8)";
-            report.warning(path, textFile + " uses characters the game's font lacks: " + inQuotes(shown) +
-                                     "; the game shows each as ?. Use letters, digits, spaces and ? . ! - > / : , '");
+            report.warning(textFile, "the sign text uses characters the game's font lacks: " + inQuotes(shown) +
+                                         "; the game shows each as ?. Use letters, digits, spaces and ? . ! - > / : , '");
         }
+        // The game's reading keeps the file's lines (LF, CR LF or a lone CR
+        // each end one), so line N shown is line N of the file.
         const SignTextFit fit = measureSignText(sign.text);
         if (fit.widestColumns > kSignTextColumns)
-            report.error(path, textFile + " has " + std::to_string(fit.widestColumns) + " characters in line " +
-                                   std::to_string(fit.widestLine) + "; the sign box holds " +
-                                   std::to_string(kSignTextColumns) + " per line. Break the line.");
+            report.error(textFile, "the sign text has " + std::to_string(fit.widestColumns) + " characters in line " +
+                                       std::to_string(fit.widestLine) + "; the sign box holds " +
+                                       std::to_string(kSignTextColumns) + " per line. Break the line.");
         if (fit.lines > kSignTextLines)
-            report.error(path, textFile + " has " + std::to_string(fit.lines) + " lines; the sign box holds " +
-                                   std::to_string(kSignTextLines) + ". Shorten it.");
+            report.error(textFile, "the sign text has " + std::to_string(fit.lines) + " lines; the sign box holds " +
+                                       std::to_string(kSignTextLines) + ", so line " +
+                                       std::to_string(kSignTextLines + 1) + " on is too many. Shorten it.");
     }
 
     // The hero and the pit.
@@ -527,17 +532,14 @@ void checkPack(const std::string& dir, Report& report) {
     source.folder = dir;
     const std::string listPath = (fs::path(dir) / kPackListName).string();
     std::vector<std::string> names;
-    std::string unterminated, listError;
-    if (!readPackList(source, names, listError, &unterminated)) {
+    std::string listError;
+    if (!readPackList(source, names, listError)) {
         std::error_code missing;
         report.error(listPath, fs::exists(listPath, missing)
                                    ? "cannot be read as the pack's level list (a regular file)."
                                    : "is missing: a pack lists its level images in levels.txt, one name a line.");
         return;
     }
-    if (!unterminated.empty())
-        report.warning(listPath, "its last line, " + inQuotes(unterminated) +
-                                     ", has no line break at the end, so the game does not read it. End it with one.");
     if (names.empty()) {
         report.error(listPath, "lists no levels. Write the level image names into it, one a line.");
         return;

@@ -77,6 +77,7 @@ struct SignWords {
     std::string text;                           // what the sign box shows, line for line
     std::vector<SignTextMissingGlyph> missing;  // characters of the file the font lacks, shown as '?'
     std::string file;                           // the text file the game looks for; empty: beside `path`
+    bool fromFile = false;                      // `text` is what `file` says (else the game's table)
 };
 
 // Checks one level image (already loaded from `path`). `sign` is what its
@@ -107,6 +108,21 @@ void checkPack(const std::string& dir, Report& report);
 // Turns the text map at `mapPath` into a level image at `outPath`. Reports a
 // map it cannot turn and returns false.
 bool levelFromText(const std::string& mapPath, const std::string& outPath, Report& report);
+
+// Turns the level image at `pngPath` back into a text map at `mapPath`, the
+// way --from-text reads it: every pixel the character of its tile, floor and
+// colours of no tile '.'. Reports what stands in the way and returns false.
+bool levelToText(const std::string& pngPath, const std::string& mapPath, Report& report);
+
+// Where --new-pack looks for the starter pack for the program at
+// `programPath`, in order: the working folder's docs/examples/starter, the
+// source tree's beside a build folder, and the installed doc folder's.
+std::vector<std::string> starterPackCandidates(const std::string& programPath);
+
+// Copies the first starter pack among `candidates` into the folder `dir`,
+// made for it; a folder that is there already must be empty. Reports what
+// stands in the way and returns false.
+bool newPack(const std::string& dir, const std::vector<std::string>& candidates, Report& report);
 
 // Loads the game's pictures for a preview; the level's objects must be built
 // after this, as they take their pictures when they are made. Needs a

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace authorcheck {
 
@@ -94,6 +95,52 @@ bool levelFromText(const std::string& mapPath, const std::string& outPath, Repor
         report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
         return false;
     }
+    return true;
+}
+
+// --to-text: the inverse, so that a level image can serve as a template.
+bool levelToText(const std::string& pngPath, const std::string& mapPath, Report& report) {
+    std::error_code error;
+    const std::filesystem::path level(pngPath), map(mapPath);
+    const std::filesystem::path signPath = level.parent_path() / signTextFileName(level.filename().string());
+    if (map.extension() == ".png" || std::filesystem::equivalent(map, level, error)) {
+        report.error(mapPath, "was not written: a map is text, and a name ending in .png is a level image's. "
+                              "Name it NAME.map.");
+        return false;
+    }
+    if (std::filesystem::equivalent(map, signPath, error) || map.lexically_normal() == signPath.lexically_normal()) {
+        report.error(mapPath, "was not written: it is the sign text the game reads beside " + inQuotes(pngPath) +
+                                  ". Name the map differently (say NAME.map).");
+        return false;
+    }
+    sf::Image image;
+    if (!loadLevelFile(pngPath, image, report)) return false;
+    const sf::Vector2u size = image.getSize();
+    std::string text;
+    text.reserve(std::size_t(size.x + 1) * size.y);
+    long stray = 0;
+    for (unsigned y = 0; y < size.y; ++y) {
+        for (unsigned x = 0; x < size.x; ++x) {
+            const sf::Color p = image.getPixel(x, y);
+            const Tile tile = tileOf(p);
+            char c = '.';
+            for (const textmap::MapKey& key : textmap::kMapKeys)
+                if (key.tile == tile) c = key.c;
+            stray += tile == Tile::Floor && p.a != 0;
+            text += c;
+        }
+        text += '\n';
+    }
+    std::ofstream out(mapPath, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        report.error(mapPath, "could not be written. Check the folder and the name.");
+        return false;
+    }
+    if (stray > 0)
+        report.warning(pngPath, std::to_string(stray) + " pixel(s) of no tile's colour are floor, written as '.'; "
+                                "the map made from it again has transparent floor there.");
     return true;
 }
 

@@ -1,22 +1,27 @@
-// levelcheck: checks level images the way the game reads them.
+// quorvelle-levelcheck: checks level images the way the game reads them.
 //
-//   levelcheck                        the game's own levels: can each be finished?
-//   levelcheck FILE.png               one level
-//   levelcheck DIR                    a pack: its levels.txt and every level listed
-//   levelcheck --preview OUT.png FILE.png
-//   levelcheck --from-text MAP.txt OUT.png
+//   quorvelle-levelcheck                    the game's own levels: can each be finished?
+//   quorvelle-levelcheck FILE.png           one level
+//   quorvelle-levelcheck DIR | NAME         a pack (a folder, or a name in the packs folder):
+//                                           its levels.txt and every level listed
+//   quorvelle-levelcheck --preview OUT.png FILE.png
+//   quorvelle-levelcheck --from-text MAP OUT.png
+//   quorvelle-levelcheck --to-text FILE.png MAP
+//   quorvelle-levelcheck --new-pack DIR
 //
 // Exit status: 0 all well (warnings allowed), 1 errors found, 2 a bad command line.
 #include "app/media_path.h"
 #include "world/level_list.h"
 #include "tools/levelcheck/author_check.h"
 #include "tools/levelcheck/shipped.h"
+#include "world/level_source.h"
 
 #include <SFML/System/Err.hpp>
 #include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,30 +32,40 @@
 namespace {
 
 const char kUsage[] =
-    "usage: %s [FILE.png | DIR] [--preview OUT.png]\n"
-    "       %s --from-text MAP.txt OUT.png\n"
+    "usage: %s [FILE.png | DIR | NAME] [--preview OUT.png]\n"
+    "       %s --from-text MAP OUT.png\n"
+    "       %s --to-text FILE.png MAP\n"
+    "       %s --new-pack DIR\n"
     "\n"
     "Checks Quorvelle level images the way the game reads them and tells every\n"
     "problem found, with the file, the pixel (x, y), the tile and what to do.\n"
     "\n"
     "  FILE.png               check one level\n"
     "  DIR                    check a pack: its levels.txt and every level it lists\n"
+    "  NAME                   check the pack NAME in the packs folder, as\n"
+    "                         quorvelle --levels NAME finds it\n"
     "  (nothing)              check the game's own levels\n"
     "  --preview OUT.png      also draw the whole level FILE.png as the game draws it\n"
     "                         into OUT.png (at most 2048 pixels on its longer side;\n"
     "                         needs a display)\n"
-    "  --from-text MAP.txt OUT.png\n"
+    "  --from-text MAP OUT.png\n"
     "                         turn a text map (# wall, @ hero, O pit, B brain,\n"
     "                         G ghost, D door, H heart, S sign, . floor) into a level\n"
-    "                         image, then check it\n"
+    "                         image, then check it; name the map, say, mylevel.map\n"
+    "  --to-text FILE.png MAP turn a level image back into a text map\n"
+    "  --new-pack DIR         make a new pack in DIR from the starter pack\n"
     "  --help                 show this and exit\n"
     "\n"
     "Exit status: 0 when all is well (warnings allowed), 1 when there are errors,\n"
     "2 on a bad command line.\n";
 
-std::string program = "levelcheck";  // as it was called, without its folder
+// The installed name, in the build folder's `levelcheck` too, so that what it
+// prints is what the guide shows.
+const std::string program = "quorvelle-levelcheck";
 
-void usage(std::FILE* out) { std::fprintf(out, kUsage, program.c_str(), program.c_str()); }
+void usage(std::FILE* out) {
+    std::fprintf(out, kUsage, program.c_str(), program.c_str(), program.c_str(), program.c_str());
+}
 
 int badCommandLine(const std::string& why) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
@@ -96,10 +111,9 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     sf::err().rdbuf(nullptr);  // the image loader's own complaints; ours name the file
     if (argc == 1) return checkShippedLevels();
-    if (argv[0] && *argv[0]) program = std::filesystem::path(argv[0]).filename().string();
 
-    std::string target, preview, mapPath, mapOut;
-    bool fromText = false;
+    std::string target, preview, mapPath, mapOut, toTextLevel, toTextMap, newPackDir;
+    bool fromText = false, toText = false, newPack = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -116,6 +130,17 @@ int main(int argc, char** argv) {
             fromText = true;
             mapPath = argv[++i];
             mapOut = argv[++i];
+        } else if (arg == "--to-text") {
+            if (i + 2 >= argc) return badCommandLine("--to-text needs a level image and the map file to write");
+            if (toText) return badCommandLine("--to-text given twice");
+            toText = true;
+            toTextLevel = argv[++i];
+            toTextMap = argv[++i];
+        } else if (arg == "--new-pack") {
+            if (i + 1 >= argc) return badCommandLine("--new-pack needs the folder to make the pack in");
+            if (newPack) return badCommandLine("--new-pack given twice");
+            newPack = true;
+            newPackDir = argv[++i];
         } else if (arg == "--") {
             if (i + 2 != argc || !target.empty()) return badCommandLine("one level file or pack folder, please");
             target = argv[++i];
@@ -126,6 +151,10 @@ int main(int argc, char** argv) {
             target = arg;
         }
     }
+    if (int(fromText) + int(toText) + int(newPack) > 1)
+        return badCommandLine("one of --from-text, --to-text and --new-pack, please");
+    if ((toText || newPack) && (!target.empty() || !preview.empty()))
+        return badCommandLine(std::string(toText ? "--to-text" : "--new-pack") + " takes nothing else");
     if (fromText && !target.empty()) return badCommandLine("--from-text checks the level it makes; give no other");
     if (!preview.empty() && (target.empty() && !fromText))
         return badCommandLine("--preview needs a level file to draw");
@@ -133,6 +162,41 @@ int main(int argc, char** argv) {
         return badCommandLine("--preview draws one level file, not a pack");
 
     authorcheck::Report report(stdout);
+    if (toText) {
+        if (!authorcheck::levelToText(toTextLevel, toTextMap, report)) return summary(report);
+        std::printf("%s: wrote %s from %s\n", program.c_str(), authorcheck::inQuotes(toTextMap).c_str(),
+                    authorcheck::inQuotes(toTextLevel).c_str());
+        return summary(report);
+    }
+    if (newPack) {
+        std::error_code error;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+        if (!authorcheck::newPack(newPackDir, authorcheck::starterPackCandidates(error ? "" : self), report))
+            return summary(report);
+        std::printf("%s: made a new pack in %s from the starter pack; check it with %s %s\n", program.c_str(),
+                    authorcheck::inQuotes(newPackDir).c_str(), program.c_str(), newPackDir.c_str());
+        return summary(report);
+    }
+    if (!fromText && !target.empty()) {
+        // A name that is no file here may be a pack's in the packs folder, as for quorvelle --levels.
+        struct stat info;
+        // A name ending in .png (in any case) is a level file, and one that is not there is told so.
+        std::string extension = std::filesystem::path(target).extension().string();
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        const bool levelName = extension == ".png";
+        if (::stat(target.c_str(), &info) != 0 && target.find('/') == std::string::npos) {
+            LevelSource source;
+            std::string error;
+            const LevelSourceOutcome outcome = levelSourceFor("", target, 0, source, error);
+            if (outcome == LevelSourceOutcome::Found && isDirectory(source.folder)) {
+                target = source.folder;
+            } else if (!levelName) {
+                if (outcome == LevelSourceOutcome::Found) unknownPackName(target, source, error);
+                std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+                return 2;
+            }
+        }
+    }
     if (fromText) {
         if (!authorcheck::levelFromText(mapPath, mapOut, report)) return summary(report);
         std::printf("%s: wrote %s from %s\n", program.c_str(), authorcheck::inQuotes(mapOut).c_str(),

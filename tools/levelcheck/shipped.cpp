@@ -89,7 +89,7 @@ void printMessage(const std::string&, const std::string&) {}
 bool levelsLoad() {
     std::vector<unsigned char> bytes;
     if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
-        std::printf("levelcheck: cannot read the level list %s\n",
+        std::printf("quorvelle-levelcheck: cannot read the level list %s\n",
                     authorcheck::inQuotes(mediaPath(kLevelListPath)).c_str());
         return false;
     }
@@ -101,12 +101,12 @@ bool levelsLoad() {
     for (const std::string& name : names) {
         sf::Image image;
         if (!authorcheck::loadLevelFile(mediaPath(kLevelDirectory + name), image, report)) {
-            std::printf("levelcheck: Could not load level file: %s\n", name.c_str());
+            std::printf("quorvelle-levelcheck: Could not load level file: %s\n", name.c_str());
             ok = false;
             continue;
         }
         if (!levelHasHero(image)) {
-            std::printf("levelcheck: %s has no hero\n", authorcheck::inQuotes(name).c_str());
+            std::printf("quorvelle-levelcheck: %s has no hero\n", authorcheck::inQuotes(name).c_str());
             ok = false;
         }
     }
@@ -122,7 +122,7 @@ int checkShippedLevels() {
     cGame game(nullptr);
     game.startUp();  // the level list, and the health a run starts with
     if (game.levelNames.empty()) {
-        std::printf("levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
+        std::printf("quorvelle-levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
         return 1;
     }
     bool ok = true;
@@ -153,6 +153,6 @@ int checkShippedLevels() {
         }
         ok = ok && good && !r.hidden;
     }
-    std::printf(ok ? "all levels can be finished\n" : "levelcheck: some levels fail\n");
+    std::printf(ok ? "all levels can be finished\n" : "quorvelle-levelcheck: some levels fail\n");
     return ok ? 0 : 1;
 }
