@@ -36,7 +36,7 @@ bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, std::string& te
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
     if (!readLevelImage(levelSource, name, image, error)) return false;
     if (!levelHasHero(image)) {
-        error = kNoPlayerMessage + printableName(shownLevelName(levelSource, name));
+        error = kNoHeroMessage + printableName(shownLevelName(levelSource, name));
         return false;
     }
     return readLevelSignText(levelSource, name, text, error);

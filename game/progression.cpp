@@ -53,7 +53,7 @@ void cGame::buildLevel(std::int32_t number) {
 void cGame::placeLevel(const sf::Image& image, const std::string& name, const std::string& signText) {
     level.placeLevel(image, *levelMarks[static_cast<std::size_t>(currentLevel - 1)], signText);
     // The start-up scan refuses heroless levels; a file swapped since then is refused here.
-    if (!level.player) levelFileError(kNoPlayerMessage, shownLevelName(levelSource, name));
+    if (!level.player) levelFileError(kNoHeroMessage, shownLevelName(levelSource, name));
 }
 
 // ---- What the level tells the run and asks of it ----

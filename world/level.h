@@ -26,7 +26,7 @@ enum ObjectKind : std::int32_t;
 enum class Tile;
 
 // What a level whose image holds no hero is refused with, before its name.
-inline constexpr const char* kNoPlayerMessage = "Level file has no player: ";
+inline constexpr const char* kNoHeroMessage = "Level file has no hero: ";
 
 // The view of a whole page, and of play at a level's top-left corner.
 inline const sf::FloatRect kScreenRect(0, 0, kViewWidth, kViewHeight);

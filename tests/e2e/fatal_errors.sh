@@ -20,7 +20,7 @@ cases=(
     "CR LF list, blank lines|crlf|Could not load level file: missing.png|space"
     "name leaving the level folder|outside|Could not load level file: ../outside.png|click"
     "not a picture|junk|Could not load level file: junk.png|enter"
-    "level without a hero|noplayer|Level file has no player: noplayer.png|click"
+    "level without a hero|noplayer|Level file has no hero: noplayer.png|click"
 )
 
 # set_up_levels DATA_DIR HOW

@@ -236,7 +236,7 @@ const BadInput kLevelImages[] = {
          d.writeLevel("nohero.png", {"#H#", "SOB"});
          listGoodThen(d, "nohero.png");
      },
-     "Level file has no player: nohero.png"},
+     "Level file has no hero: nohero.png"},
     {"two heroes",
      [](const LevelDir& d) {
          d.writeLevel("two.png", {"@.@", "#O#"});
@@ -305,7 +305,7 @@ const BadInput kLevelImages[] = {
          d.writeFile("clear.png", rgbaRow(rgba(255, 0, 0, 0) + rgba(0, 0, 0, 0) + rgba(0, 0, 255, 0)));
          listGoodThen(d, "clear.png");
      },
-     "Level file has no player: clear.png"},
+     "Level file has no hero: clear.png"},
     {"16-bit RGBA",
      [](const LevelDir& d) {
          // 0xffff, 0x0000, 0x0000, 0xffff: the hero once reduced to 8 bits.
@@ -359,7 +359,7 @@ const BadInput kReplacedImages[] = {
     {"replaced by text", listGoodThenLate, "Could not load level file: late.png",
      0, [](const LevelDir& d) { d.writeFile("late.png", "not a picture any more"); }},
     {"replaced by a heroless level", listGoodThenLate,
-     "Level file has no player: late.png", 0, [](const LevelDir& d) { d.writeLevel("late.png", {"#"}); }},
+     "Level file has no hero: late.png", 0, [](const LevelDir& d) { d.writeLevel("late.png", {"#"}); }},
     {"replaced by a folder", listGoodThenLate,
      "Could not load level file: late.png", 0,
      [](const LevelDir& d) {

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, LevelScanDeathTest,
     ::testing::Values(RefusedLevel{"missing", "missing.png", "Could not load level file: missing.png"},
                       RefusedLevel{"not an image", "garbage.png", "Could not load level file: garbage.png"},
-                      RefusedLevel{"no hero", "noplayer.png", "Level file has no player: noplayer.png"},
+                      RefusedLevel{"no hero", "noplayer.png", "Level file has no hero: noplayer.png"},
                       RefusedLevel{"too large", "huge.png", "Level file is too large: huge.png"},
                       RefusedLevel{"parent folder", "../data/good.png", "Could not load level file: ../data/good.png"},
                       RefusedLevel{"absolute path", "/etc/passwd", "Could not load level file: /etc/passwd"},

@@ -145,7 +145,7 @@ TEST(Reload, ABrokenSaveKeepsTheOldLevelUntilTheNextSave) {
     fs::remove("art/mine.txt");
     f.save({"#####", "#..S#", "#####"});
     f.playPastPoll();
-    EXPECT_EQ(f.game->levelWatch.notice, "Level file has no player: art/mine.png");
+    EXPECT_EQ(f.game->levelWatch.notice, "Level file has no hero: art/mine.png");
     EXPECT_EQ(f.game->level.objects.size(), objects);
 
     // A death now restarts the level as it was last built, with no box.

@@ -129,7 +129,7 @@ const PackCase kPacks[] = {
          writePackLevel("nohero.png", {"#O#"});
          goodThen("nohero.png");
      },
-     "Level file has no player: pack/nohero.png"},
+     "Level file has no hero: pack/nohero.png"},
     {"control characters in a name", [] { goodThen("a\x1b[2J.png"); },
      "Could not load level file: pack/a\\x1b[2J.png"},
     {"sign text too large", [] {
