@@ -32,7 +32,7 @@ const sf::Color kSignBoxColour(177, 122, 74, 224);
 constexpr double kShuffleSignGap = 8;
 constexpr double kShuffleSignWidth = 64, kShuffleSignHeight = 48;
 constexpr double kKeyCell = 18;
-const sf::Color kShuffleCueColour(255, 214, 64, 224);
+const sf::Color kShuffleCueColour(255, 214, 64);
 const sf::Color kKeyCellColour(48, 40, 56, 224);
 const sf::Color kArrowColour(255, 255, 255, 255);
 
