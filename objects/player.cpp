@@ -140,7 +140,8 @@ void cPlayer::move() {
 
 // The step (dx, dy) is blocked. With the slide assist, if moving aside by
 // at most the slide reach would let the same step through, and the way aside
-// is clear, he moves aside towards that opening, a step's length at most. The
+// is clear, he takes one step aside towards that opening (a whole step, so
+// that he keeps to his walking pace; the opening is wider than a step). The
 // nearer opening wins; two equally near (a wall met square on) do not move him.
 void cPlayer::slideAround(double dx, double dy) {
     if (!activeAssists().slideCorners) return;
@@ -156,13 +157,12 @@ void cPlayer::slideAround(double dx, double dy) {
         return 0;
     };
     const double before = openingAt(-1), after = openingAt(1);
-    double sign = 0, off = 0;
-    if (before > 0 && (after == 0 || before < after)) sign = -1, off = before;
-    else if (after > 0 && (before == 0 || after < before)) sign = 1, off = after;
-    if (sign == 0) return;
-    const double move = std::min(step, off);
-    x += sign * ax * move;
-    y += sign * ay * move;
+    double sign = 0;
+    if (before > 0 && (after == 0 || before < after)) sign = -1;
+    else if (after > 0 && (before == 0 || after < before)) sign = 1;
+    if (sign == 0 || blockedAt(x + sign * ax * step, y + sign * ay * step)) return;
+    x += sign * ax * step;
+    y += sign * ay * step;
 }
 
 void cPlayer::touchGhost(std::int32_t now) {
