@@ -420,6 +420,9 @@ TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
     LevelDir dir;
     writeThreeLevels(dir);
     ScratchHome home;
+    struct Off {
+        ~Off() { setActiveAssists(Assists()); }
+    } offAfter;
     Assists before;
     before.widePits = true;
     setActiveAssists(before);
@@ -442,7 +445,6 @@ TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
     game->saveRunOnQuit();
     ASSERT_TRUE(parseSavedRun(fileText(home.runPath()), back, line, why)) << why;
     EXPECT_EQ(assistsText(back.assists), "wide_pits, invincible");
-    setActiveAssists(Assists());
 }
 
 }  // namespace

@@ -243,6 +243,9 @@ TEST(Playthrough, WithEveryAssistOnAtHalfSpeed) {
     Assists all;
     all.showShuffle = all.slideCorners = all.widePits = all.noShuffle = all.invincible = true;
     all.speed = 50;
+    struct Off {
+        ~Off() { setActiveAssists(Assists()); }
+    } offAfter;
     setActiveAssists(all);
     {
         Session session("assists");
@@ -261,7 +264,6 @@ TEST(Playthrough, WithEveryAssistOnAtHalfSpeed) {
                         bot.tally.hurts, bot.tally.doors);
         }
     }
-    setActiveAssists(Assists());
 }
 
 // A level whose pit is walled in cannot be finished: the run stops there,
