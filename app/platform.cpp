@@ -28,6 +28,7 @@ bool focused = true;  // a window counts as focused when it opens
 std::int32_t pausedMillis = 0;
 bool clockStopped = false;
 std::int32_t stoppedAt = 0;  // the real reading when the clock stopped
+int clockPercent = 100;      // the game clock's rate, in percent of real time
 
 // What the gamepad controls stand for: buttons, and axes leaning past the
 // dead zone one way.
@@ -100,7 +101,13 @@ std::int32_t realNow() {
 
 }  // namespace
 
-std::int32_t clockNow() { return (clockStopped ? stoppedAt : realNow()) - pausedMillis; }
+std::int32_t clockNow() {
+    const std::int32_t running = (clockStopped ? stoppedAt : realNow()) - pausedMillis;
+    if (clockPercent == 100) return running;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(running) * clockPercent / 100);
+}
+
+void setGameClockPercent(int percent) { clockPercent = percent; }
 
 void stopGameClock() {
     if (clockStopped) return;

@@ -19,6 +19,11 @@ void stopGameClock();
 void startGameClock();
 bool gameClockStopped();
 
+// The game clock's rate in percent of real time (100 unless an assist slows
+// the game): every timer of play and the play time run at this rate. Set it
+// before play begins; changing it moves the reading.
+void setGameClockPercent(int percent);
+
 // Whether a key is held down right now, on the keyboard or on any connected
 // gamepad: the D-pad and the left stick hold the arrow keys, the south face
 // button Space, the fourth button S and Start the pause key. So the game

@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "app/numbers.h"
+
 #include <cstdio>
 
 namespace {
@@ -44,6 +46,32 @@ void readGameEntry(const IniLine& line, Settings& settings, const Reporter& repo
             report.at(line.number, "bad value '" + line.value + "' for scale (a whole number from " +
                                        scaleRangeText() + "); using " +
                                        std::to_string(defaults.scale));
+        }
+    } else {
+        report.at(line.number, "unknown setting '" + line.name + "' (kept, not used)");
+    }
+}
+
+void readAssistEntry(const IniLine& line, Assists& assists, const Reporter& report) {
+    const Assists defaults;
+    bool Assists::*field = nullptr;
+    if (line.name == "show_shuffle") field = &Assists::showShuffle;
+    if (line.name == "slide_corners") field = &Assists::slideCorners;
+    if (line.name == "wide_pits") field = &Assists::widePits;
+    if (line.name == "no_shuffle") field = &Assists::noShuffle;
+    if (line.name == "invincible") field = &Assists::invincible;
+    if (field) {
+        if (!switchValue(line.value, assists.*field)) {
+            report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (on or off); using " +
+                                       onOff(defaults.*field));
+        }
+    } else if (line.name == "speed") {
+        int speed = 0;
+        if (wholeNumber(line.value, 1, 100, speed) && assistSpeedAllowed(speed)) {
+            assists.speed = speed;
+        } else {
+            report.at(line.number, "bad value '" + line.value + "' for speed (100, 75 or 50); using " +
+                                       std::to_string(defaults.speed));
         }
     } else {
         report.at(line.number, "unknown setting '" + line.name + "' (kept, not used)");
@@ -167,12 +195,12 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
                 report.at(line.number, "not a setting (name = value, or [section]); kept, not used");
                 break;
             case IniLine::Section:
-                if (line.name != kGameSection && line.name != kKeysSection) {
+                if (line.name != kGameSection && line.name != kKeysSection && line.name != kAssistSection) {
                     report.at(line.number, "unknown section [" + line.name + "] (kept, not used)");
                 }
                 break;
             case IniLine::Entry: {
-                if (line.section != kGameSection && line.section != kKeysSection) {
+                if (line.section != kGameSection && line.section != kKeysSection && line.section != kAssistSection) {
                     if (line.section.empty()) report.at(line.number, "'" + line.name + "' stands outside any section (kept, not used)");
                     break;
                 }
@@ -188,6 +216,8 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
                 seen.push_back(id);
                 if (line.section == kGameSection) {
                     readGameEntry(line, settings, report);
+                } else if (line.section == kAssistSection) {
+                    readAssistEntry(line, settings.assists, report);
                 } else {
                     readKeyEntry(line, settings.keys, keySet, owners, report);
                 }
@@ -237,6 +267,7 @@ void loadUserSettingsFrom(const std::string& path) {
     s.loaded = true;
     for (const std::string& warning : s.file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     setBindings(s.file.settings.keys);
+    setActiveAssists(s.file.settings.assists);
 }
 
 void loadUserSettings() {
@@ -247,6 +278,7 @@ void loadUserSettings() {
 void forgetUserSettingsForTesting() {
     store() = Store();
     setBindings(defaultBindings());
+    setActiveAssists(Assists());
 }
 
 const Settings& userSettings() { return store().file.settings; }

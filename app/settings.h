@@ -6,11 +6,16 @@
 //   fullscreen = off    # on or off
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas
+//   [assist]
+//   show_shuffle = off  # on or off, as are slide_corners, wide_pits,
+//                       # no_shuffle and invincible
+//   speed = 100         # 100, 75 or 50 (percent)
 //
 // Read once at start-up; written back (that one line changed, everything else
 // kept byte for byte) whenever the player changes a setting in the game.
 #pragma once
 
+#include "app/assists.h"
 #include "app/bindings.h"
 #include "app/ini_file.h"
 #include "app/options.h"
@@ -23,6 +28,7 @@
 inline constexpr const char* kSettingsFileName = "settings.ini";
 inline constexpr const char* kGameSection = "game";
 inline constexpr const char* kKeysSection = "keys";
+inline constexpr const char* kAssistSection = "assist";
 // A settings file is a few hundred bytes; anything past this is not one.
 inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
@@ -31,6 +37,7 @@ struct Settings {
     int scale = 1;
     bool fullscreen = false;
     KeyBindings keys = defaultBindings();
+    Assists assists;
 };
 
 // What a settings file says, each bad entry replaced by its default and
@@ -54,7 +61,7 @@ struct SettingsFile {
 SettingsFile loadSettingsFile(const std::string& path);
 
 // The process's settings: loadUserSettings reads the file (warnings to
-// standard error) and applies its key bindings. Until it is called (as in
+// standard error) and applies its key bindings and assists. Until it is called (as in
 // tests of other things) the defaults hold and nothing is ever written.
 void loadUserSettings();
 const Settings& userSettings();

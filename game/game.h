@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assists.h"
 #include "game/saved_run.h"
 #include "world/level.h"
 #include "world/level_mark.h"
@@ -62,6 +63,9 @@ public:
     std::uint32_t deaths = 0;
     std::uint32_t doorsBroken = 0;
     std::uint32_t signsRead = 0;
+    // The assists this run has played with: those in force when it began,
+    // and those of every session a saved run was continued in.
+    Assists assistsUsed = activeAssists();
     // ...and what there is to find, counted over every listed level at start-up.
     std::uint32_t heartsTotal = 0;
     std::uint32_t signsTotal = 0;

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr long long kMaxHealthLimit = 1000000;
+// The one entry of [run] that is not a number, and only there when the run used an assist.
+constexpr const char* kAssistsEntry = "assists";
 constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr long long kUint32Max = std::numeric_limits<std::uint32_t>::max();
@@ -153,6 +155,8 @@ std::string savedRunText(const SavedRun& run) {
     for (const RunField& field : kRunFields) {
         text += std::string(field.name) + " = " + std::to_string(numbers.*field.number) + "\n";
     }
+    // An honest record: a run that used any assist says which.
+    if (run.assists.any()) text += std::string(kAssistsEntry) + " = " + assistsText(run.assists) + "\n";
     for (std::size_t i = 0; i < run.levelNames.size(); ++i) {
         text += "\n[level " + std::to_string(i + 1) + "]\n";
         text += "name = " + quoted(run.levelNames[i]) + "\n";
@@ -170,6 +174,7 @@ bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::stri
     bool have[kRunFieldCount] = {};
     bool inRun = false;
     bool sawRun = false;
+    bool haveAssists = false;
     std::vector<bool> haveName, haveMarks;
     for (const IniLine& l : file.lines) {
         switch (l.kind) {
@@ -195,6 +200,14 @@ bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::stri
             }
             case IniLine::Entry: {
                 if (!sawRun) return fail(l.number, "'" + l.name + "' stands before [run]", line, why);
+                if (inRun && l.name == kAssistsEntry) {
+                    if (haveAssists) return fail(l.number, l.name + " is given twice", line, why);
+                    if (!assistsFromText(l.value, run.assists) || !run.assists.any()) {
+                        return fail(l.number, "bad assists '" + l.value + "'", line, why);
+                    }
+                    haveAssists = true;
+                    break;
+                }
                 if (inRun) {
                     int f = 0;
                     while (f < kRunFieldCount && l.name != kRunFields[f].name) ++f;

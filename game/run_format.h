@@ -2,6 +2,7 @@
 // fault refusing the whole run.
 #pragma once
 
+#include "app/assists.h"
 #include "world/level_mark.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct SavedRun {
     std::uint32_t doorsBroken = 0;
     std::uint32_t signsRead = 0;
     std::int32_t playMillis = 0;  // play time before the level was entered
+    Assists assists;              // every assist the run has used ("assists = ..." when any)
     std::vector<std::string> levelNames;           // the level list the run was played on
     std::vector<std::vector<LevelMark>> levelMarks;  // one list per level
 };

@@ -19,6 +19,7 @@ SavedRun runOf(const cGame& game) {
     run.deaths = game.deaths;
     run.doorsBroken = game.doorsBroken;
     run.signsRead = game.signsRead;
+    run.assists = game.assistsUsed;
     const std::int64_t played = static_cast<std::int64_t>(clockNow()) - game.startClock;
     run.playMillis = static_cast<std::int32_t>(std::clamp<std::int64_t>(played, 0, kMaxRunPlayMillis));
     run.levelNames = game.levelNames;
@@ -50,6 +51,7 @@ void cGame::continueRun() {
     deaths = run.deaths;
     doorsBroken = run.doorsBroken;
     signsRead = run.signsRead;
+    assistsUsed = assistsUnion(run.assists, activeAssists());  // a run played with an assist keeps saying so
     for (std::size_t i = 0; i < levelMarks.size() && i < run.levelMarks.size(); ++i) *levelMarks[i] = run.levelMarks[i];
     startClock = clockNow() - run.playMillis;  // the play time goes on from where it stood
     currentLevel = run.level - 1;

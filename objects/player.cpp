@@ -1,12 +1,14 @@
 #include "objects/player.h"
 
 #include "app/assets.h"
+#include "app/assists.h"
 #include "app/bindings.h"
 #include "app/platform.h"
 #include "world/level.h"
 #include "world/rules.h"
 #include "world/run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,6 +25,7 @@ constexpr double kWalkAnimSpeed = 0.087;
 constexpr double kWalkFrames = 4;
 constexpr double kBubbleOffsetX = 12;
 constexpr double kBubbleOffsetY = -kBubbleRise;
+constexpr std::int32_t kShuffleCueMillis = 600;  // the shuffle sign flashes this long after a shuffle
 
 // The level's edge is a wall: a step that would take the hero's tile (the
 // 64 x 45 cell at his position) out of the level's rectangle is blocked,
@@ -82,6 +85,7 @@ void cPlayer::updateFall(std::int32_t now) {
 
 void cPlayer::scrambleKeys() {
     nextScramble += kScrambleMillis;
+    if (activeAssists().noShuffle) return;  // the arrows keep their places
     sf::Keyboard::Key keys[4] = {sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
     for (int i = 0; i < kScrambleSwaps; ++i) {
         const int r = std::rand() % 4;
@@ -91,6 +95,14 @@ void cPlayer::scrambleKeys() {
     keyUp = keys[1];
     keyRight = keys[2];
     keyDown = keys[3];
+    if (activeAssists().showShuffle) {
+        shuffleCueUntil = clockNow() + kShuffleCueMillis;
+        playSound(chaseSound);
+    }
+}
+
+bool cPlayer::keysShuffled() const {
+    return !activeAssists().noShuffle && nextScramble != -1 && !level->run().holdsBrain();
 }
 
 bool cPlayer::blockedAt(double px, double py) {
@@ -101,24 +113,56 @@ bool cPlayer::blockedAt(double px, double py) {
 // keyLeft and the others name directions by their arrows; the keys the
 // player bound to each direction move the hero.
 void cPlayer::move() {
+    const double step = stepAtSpeed(kHeroStep);
     if (directionHeld(keyLeft)) {
         facingLeft = true;
-        if (!blockedAt(x - kHeroStep, y)) x -= kHeroStep;
-        animSpeed = kWalkAnimSpeed;
+        if (!blockedAt(x - step, y)) x -= step;
+        else slideAround(-step, 0);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed);
     }
     if (directionHeld(keyRight)) {
         facingLeft = false;
-        if (!blockedAt(x + kHeroStep, y)) x += kHeroStep;
-        animSpeed = kWalkAnimSpeed;
+        if (!blockedAt(x + step, y)) x += step;
+        else slideAround(step, 0);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed);
     }
     if (directionHeld(keyUp)) {
-        if (!blockedAt(x, y - kHeroStep)) y -= kHeroStep;
-        animSpeed = kWalkAnimSpeed;
+        if (!blockedAt(x, y - step)) y -= step;
+        else slideAround(0, -step);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed);
     }
     if (directionHeld(keyDown)) {
-        if (!blockedAt(x, y + kHeroStep)) y += kHeroStep;
-        animSpeed = kWalkAnimSpeed;
+        if (!blockedAt(x, y + step)) y += step;
+        else slideAround(0, step);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed);
     }
+}
+
+// The step (dx, dy) is blocked. With the slide assist, if moving aside by
+// at most the slide reach would let the same step through, and the way aside
+// is clear, he takes one step aside towards that opening (a whole step, so
+// that he keeps to his walking pace; the opening is wider than a step). The
+// nearer opening wins; two equally near (a wall met square on) do not move him.
+void cPlayer::slideAround(double dx, double dy) {
+    if (!activeAssists().slideCorners) return;
+    const double step = std::abs(dx + dy);
+    const double reach = dx != 0 ? kSlideReachY : kSlideReachX;
+    const double ax = dy != 0 ? 1 : 0, ay = dx != 0 ? 1 : 0;  // the axis aside
+    auto openingAt = [&](double sign) -> double {
+        for (double off = 1; off <= reach; ++off) {
+            const double ox = x + sign * ax * off, oy = y + sign * ay * off;
+            if (blockedAt(ox, oy)) return 0;  // the way aside is walled
+            if (!blockedAt(ox + dx, oy + dy)) return off;
+        }
+        return 0;
+    };
+    const double before = openingAt(-1), after = openingAt(1);
+    double sign = 0;
+    if (before > 0 && (after == 0 || before < after)) sign = -1;
+    else if (after > 0 && (before == 0 || after < before)) sign = 1;
+    if (sign == 0 || blockedAt(x + sign * ax * step, y + sign * ay * step)) return;
+    x += sign * ax * step;
+    y += sign * ay * step;
 }
 
 void cPlayer::touchGhost(std::int32_t now) {
@@ -126,7 +170,7 @@ void cPlayer::touchGhost(std::int32_t now) {
     cObject* ghost = findCollision(ZombieGhost, x, y);
     if (!ghost) return;
     playSound(hurtSound);
-    level->run().hurt();
+    if (!activeAssists().invincible) level->run().hurt();
     level->markRemoved(ghost);  // each ghost hurts once and is gone
     invulnerable = true;
     invulnerableUntil = now + kHurtMillis;
@@ -154,8 +198,25 @@ void cPlayer::touchBrain() {
     keyDown = sf::Keyboard::Down;
 }
 
+bool cPlayer::overPit() {
+    if (!activeAssists().widePits) return findCollision(Hole, x, y) != nullptr;
+    // The middle of his feet over a pit's hole: asked as a collision of a box
+    // made for it (see kHeroOverPitRule), his own box put back after.
+    const double left = boxLeft, top = boxTop, right = boxRight, bottom = boxBottom;
+    boxLeft = kHeroOverPitRule.boxLeft;
+    boxTop = kHeroOverPitRule.boxTop;
+    boxRight = kHeroOverPitRule.boxRight;
+    boxBottom = kHeroOverPitRule.boxBottom;
+    const bool over = findCollision(Hole, x, y) != nullptr;
+    boxLeft = left;
+    boxTop = top;
+    boxRight = right;
+    boxBottom = bottom;
+    return over;
+}
+
 void cPlayer::touchHole(std::int32_t now) {
-    if (!findCollision(Hole, x, y)) return;
+    if (!overPit()) return;
     falling = true;
     vanishAt = now + kVanishMillis;
     fallEndAt = now + kFallMillis;

@@ -22,6 +22,7 @@ public:
     std::int32_t vanishAt;   // a falling hero vanishes
     std::int32_t fallEndAt;  // a fall ends and the next level begins
     std::int32_t nextScramble = -1;  // the next key shuffle; -1 while the keys are not shuffled
+    std::int32_t shuffleCueUntil = -1;  // with the shuffle sign: it flashes until then after a shuffle
     cSign* currentSign = nullptr;    // the sign within reach this frame
     cDoor* currentDoor = nullptr;    // the door within reach this frame
     // Which key moves him which way: the arrows, unless shuffled.
@@ -41,6 +42,9 @@ public:
     // answers it.
     cObject* findCollision(ObjectKind kind, double px, double py);
 
+    // The arrows do not do what they show now: shuffled, and no assist keeps them.
+    bool keysShuffled() const;
+
 private:
     // The fall into a pit: he vanishes, then the next level begins, which
     // deletes this object.
@@ -48,6 +52,8 @@ private:
     void scrambleKeys();
     void move();
     bool blockedAt(double px, double py);
+    void slideAround(double dx, double dy);
+    bool overPit();
     void touchGhost(std::int32_t now);
     void touchHeart();
     void touchBrain();

@@ -1,6 +1,7 @@
 #include "objects/zombie_ghost.h"
 
 #include "app/assets.h"
+#include "app/assists.h"
 #include "objects/player.h"
 #include "world/level.h"
 #include "world/rules.h"
@@ -52,7 +53,8 @@ void cZombieGhost::chase() {
     if (!wasChasing) playSound(chaseSound);
     drawSprite(exclaimSprite, wholePixels(x) + kMarkOffsetX, wholePixels(y) + kMarkOffsetY);
     // Across first, then up or down aimed again from the new x.
-    x += kChaseStep * std::cos(std::atan2(hero->y - y, hero->x - x));
-    y += kChaseStep * std::sin(std::atan2(hero->y - y, hero->x - x));
+    const double step = stepAtSpeed(kChaseStep);
+    x += step * std::cos(std::atan2(hero->y - y, hero->x - x));
+    y += step * std::sin(std::atan2(hero->y - y, hero->x - x));
     wasChasing = chasing;
 }

@@ -125,6 +125,8 @@ public:
     void moveCamera();
     void drawFloor();
     void drawHud();
+    // With the shuffle sign assist, what each arrow key does now, beside the panel.
+    void drawShuffleSign(double panelRight, double top);
     void drawSignBox();
 
     // ---- The plain paths' sort and removal (world/plain_paths.cpp) ----

@@ -3,6 +3,8 @@
 // frame (world/plain_paths.cpp) or the fast one, through the index; the
 // camera, floor, heads-up display and sign box are the same on both.
 #include "app/assets.h"
+#include "app/assists.h"
+#include "app/platform.h"
 #include "app/drawing.h"
 #include "app/font.h"
 #include "objects/object.h"
@@ -23,6 +25,36 @@ constexpr double kHeartSlotX = 56;
 constexpr double kHeartSlotY = 16;
 
 const sf::Color kSignBoxColour(177, 122, 74, 224);
+
+// The shuffle sign beside the panel: the four arrow keys laid out as on a
+// keyboard, each showing the way it moves the hero now. It flashes yellow
+// for a moment after each shuffle.
+constexpr double kShuffleSignGap = 8;
+constexpr double kShuffleSignWidth = 64, kShuffleSignHeight = 48;
+constexpr double kKeyCell = 18;
+const sf::Color kShuffleCueColour(255, 214, 64);
+const sf::Color kKeyCellColour(48, 40, 56, 224);
+const sf::Color kArrowColour(255, 255, 255, 255);
+
+enum class Way { Left, Up, Right, Down };
+
+// A filled arrow head pointing `way`, 12 pixels across, its middle at (cx, cy),
+// drawn in 2-pixel slices from its base to its tip.
+void drawArrow(sf::RenderTarget& target, double cx, double cy, Way way) {
+    for (int i = 0; i < 6; ++i) {
+        const double half = 6 - i;         // half the slice's length
+        const double along = -6 + 2 * i;   // the slice's place from the base
+        double l, t, r, b;
+        if (way == Way::Left || way == Way::Right) {
+            const double sx = way == Way::Right ? cx + along : cx - along - 2;
+            l = sx, r = sx + 2, t = cy - half, b = cy + half;
+        } else {
+            const double sy = way == Way::Down ? cy + along : cy - along - 2;
+            t = sy, b = sy + 2, l = cx - half, r = cx + half;
+        }
+        drawRectangle(target, l, t, r, b, kArrowColour);
+    }
+}
 
 // How far any picture an object draws reaches from its tile cell: the
 // largest shared picture, plus the farthest offset an object draws one at
@@ -123,6 +155,33 @@ void cLevel::drawHud() {
         const double y = top + kHeartSlotY;
         drawSpriteAt(*window_, heartFadeSprite, x, y);
         if (k + 1 <= hearts) drawSpriteAt(*window_, heartSprite, x, y);
+    }
+    if (activeAssists().showShuffle && player && player->keysShuffled()) drawShuffleSign(panelRight, top);
+}
+
+void cLevel::drawShuffleSign(double panelRight, double top) {
+    const double left = panelRight + kShuffleSignGap;
+    const bool cue = clockNow() < player->shuffleCueUntil;
+    drawRectangle(*window_, left, top, left + kShuffleSignWidth, top + kShuffleSignHeight,
+                  cue ? kShuffleCueColour : kHudPanelColour);
+    // Each arrow key's cell, as the keys lie on a keyboard, and the way it moves him now.
+    struct Cell {
+        sf::Keyboard::Key key;
+        double x, y;
+    };
+    const double row1 = top + 4, row2 = top + 4 + kKeyCell + 3;
+    const double mid = left + (kShuffleSignWidth - kKeyCell) / 2;
+    const Cell cells[4] = {{sf::Keyboard::Up, mid, row1},
+                           {sf::Keyboard::Left, mid - kKeyCell - 3, row2},
+                           {sf::Keyboard::Down, mid, row2},
+                           {sf::Keyboard::Right, mid + kKeyCell + 3, row2}};
+    for (const Cell& cell : cells) {
+        Way way = Way::Down;
+        if (player->keyLeft == cell.key) way = Way::Left;
+        if (player->keyUp == cell.key) way = Way::Up;
+        if (player->keyRight == cell.key) way = Way::Right;
+        drawRectangle(*window_, cell.x, cell.y, cell.x + kKeyCell, cell.y + kKeyCell, kKeyCellColour);
+        drawArrow(*window_, cell.x + kKeyCell / 2, cell.y + kKeyCell / 2, way);
     }
 }
 

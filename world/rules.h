@@ -92,7 +92,29 @@ inline constexpr KindRule kPlayerRule{12, 48, 52, 64, 32, true};
 inline constexpr double kPlayerBuiltDepth = 0;
 // The middle of the hero's box, below his position: where his feet are.
 inline constexpr double kHeroFeet = (kPlayerRule.boxTop + kPlayerRule.boxBottom) / 2;
+// ...and across, the middle of his box.
+inline constexpr double kHeroFeetX = (kPlayerRule.boxLeft + kPlayerRule.boxRight) / 2;
 inline constexpr KindRule kGhostRule{20, 48, 44, 64, 100000, false};
+
+// ---- Assists ------------------------------------------------------------------
+
+// A pit takes the hero when his box touches its small middle square (its
+// box above). With the wide pits assist it takes him when the middle of his
+// feet is over its hole: the dark opening of the pit's picture and the shaded
+// wall below it, columns 12 to 51 and rows 12 to 47 of its 64 x 64 cell.
+inline constexpr double kPitHoleLeft = 12, kPitHoleTop = 12, kPitHoleRight = 52, kPitHoleBottom = 48;
+// The same test as a box for the hero: his box placed thus touches a pit's
+// box exactly when the middle of his feet lies in the hole (the left and top
+// edges in, the right and bottom out).
+inline constexpr KindRule kHeroOverPitRule{kHoleRule.boxRight + kHeroFeetX - kPitHoleRight,
+                                           kHoleRule.boxBottom + kHeroFeet - kPitHoleBottom,
+                                           kHoleRule.boxLeft + kHeroFeetX - kPitHoleLeft,
+                                           kHoleRule.boxTop + kHeroFeet - kPitHoleTop, 0, false};
+// With the slide assist, a step blocked by a wall's corner moves the hero
+// along the wall towards an opening this near (in pixels he would have to
+// move aside): a third of a tile, across or down.
+inline constexpr double kSlideReachX = 21;
+inline constexpr double kSlideReachY = 15;
 
 // Where pictures stand in their cell, away from the object's position: the
 // heart pick-up is inset, the ghost hovers above its shadow, and the bubble

@@ -325,3 +325,53 @@ TEST(Settings, TheCommandLineDecidesTheWindowForItsRunOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, TheAssistsReadAndFallBackEachWithOneLine) {
+    struct Case {
+        const char* entries;  // under [assist]
+        const char* assists;  // as the saved run would write them
+        const char* warning;  // the one warning, or empty
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"show_shuffle = on\nslide_corners = yes\nwide_pits = 1\nno_shuffle = true\ninvincible = on\nspeed = 50\n",
+         "show_shuffle, slide_corners, wide_pits, no_shuffle, invincible, speed 50", ""},
+        {"wide_pits = off\nspeed = 100\n", "", ""},
+        {"speed = 75\n", "speed 75", ""},
+        {"speed = 60\n", "", "line 2: bad value '60' for speed (100, 75 or 50); using 100"},
+        {"speed = 050\n", "", "line 2: bad value '050' for speed (100, 75 or 50); using 100"},
+        {"speed = fast\n", "", "line 2: bad value 'fast' for speed (100, 75 or 50); using 100"},
+        {"invincible = maybe\n", "", "line 2: bad value 'maybe' for invincible (on or off); using off"},
+        {"wide_pits = on\nwide_pits = off\n", "wide_pits", "line 3: wide_pits is set again; the first one, on line 2, counts"},
+        {"fly = on\n", "", "line 2: unknown setting 'fly' (kept, not used)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        std::vector<std::string> warnings;
+        const Settings s = readSettings(parseIni(std::string("[assist]\n") + c.entries), "s.ini", warnings);
+        EXPECT_EQ(assistsText(s.assists), c.assists);
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], std::string("quorvelle: s.ini: ") + c.warning);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+}
+
+TEST(Settings, AssistsLoadedSetThePlayAndTheClockAndForgettingThemRestoresBoth) {
+    FakePlatform platform(100000);
+    ScratchHome home;
+    const std::string path = home.settingsPath();
+    writeText(path, "[assist]\nwide_pits = on\nspeed = 50\n");
+    loadUserSettingsFrom(path);
+    EXPECT_TRUE(activeAssists().widePits);
+    EXPECT_EQ(clockNow(), 50000);
+    forgetUserSettingsForTesting();
+    EXPECT_FALSE(activeAssists().any());
+    EXPECT_EQ(clockNow(), 100000);
+}
+
+}  // namespace

@@ -389,3 +389,62 @@ TEST(SavedRun, OffForRecordsThatDoNotPlayForThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
+    // Without assists the file has no such line; with them, one, read back.
+    SavedRun run;
+    run.level = 1;
+    run.health = run.maxHealth = 3;
+    run.levelNames = {"l1.png"};
+    run.levelMarks = {{}};
+    EXPECT_EQ(savedRunText(run).find("assists"), std::string::npos);
+    run.assists.widePits = true;
+    run.assists.speed = 50;
+    const std::string text = savedRunText(run);
+    EXPECT_NE(text.find("\nassists = wide_pits, speed 50\n"), std::string::npos) << text;
+    SavedRun back;
+    int line = 0;
+    std::string why;
+    ASSERT_TRUE(parseSavedRun(text, back, line, why)) << why;
+    EXPECT_TRUE(back.assists == run.assists);
+    for (const char* bad : {"assists = fly", "assists = speed 60", "assists = ", "assists = wide_pits,,"}) {
+        SCOPED_TRACE(bad);
+        const std::string badText = replaced(text, "assists = wide_pits, speed 50", bad);
+        EXPECT_FALSE(parseSavedRun(badText, back, line, why));
+    }
+
+    // A run saved with wide pits, continued with invincibility: both are kept.
+    FakePlatform platform;
+    LevelDir dir;
+    writeThreeLevels(dir);
+    ScratchHome home;
+    struct Off {
+        ~Off() { setActiveAssists(Assists()); }
+    } offAfter;
+    Assists before;
+    before.widePits = true;
+    setActiveAssists(before);
+    std::unique_ptr<cGame> game(playersGame());
+    game->startClock = clockNow();
+    game->nextLevel();
+    game->nextLevel();
+    game->saveRunOnQuit();
+    ASSERT_TRUE(parseSavedRun(fileText(home.runPath()), back, line, why)) << why;
+    EXPECT_EQ(assistsText(back.assists), "wide_pits");
+
+    Assists now;
+    now.invincible = true;
+    setActiveAssists(now);
+    game.reset(playersGame());
+    ASSERT_TRUE(game->runMemory.offered);
+    frameWith(*game, {});
+    frameWith(*game, {sf::Keyboard::C});
+    ASSERT_EQ(game->state, Playing);
+    game->saveRunOnQuit();
+    ASSERT_TRUE(parseSavedRun(fileText(home.runPath()), back, line, why)) << why;
+    EXPECT_EQ(assistsText(back.assists), "wide_pits, invincible");
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "tests/playthrough/bot.h"
 
+#include "app/assists.h"
+#include "app/platform.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
 #include "tests/support/test_support.h"
@@ -200,6 +202,14 @@ std::vector<int> Bot::goalsFor(const cGame& game, const cObject& object) const {
         const double reach = object.kind == Sign ? kSignReach : kDoorReach;
         auto within = [&](double x, double y) { return std::hypot(x - object.x, y - object.y) < reach; };
         lattice_.forCellsNear(object.x, object.y, reach, within, keep);
+    } else if (object.kind == Hole && activeAssists().widePits) {
+        // Wide pits take him when the middle of his feet is over the hole.
+        auto over = [&](double x, double y) {
+            const double fx = x + kHeroFeetX, fy = y + kHeroFeet;
+            return fx >= object.x + kPitHoleLeft && fx < object.x + kPitHoleRight && fy >= object.y + kPitHoleTop &&
+                   fy < object.y + kPitHoleBottom;
+        };
+        lattice_.forCellsNear(object.x + kCellCentre, object.y + kCellCentre, kObjectCell, over, keep);
     } else {
         const double cx = object.boxX + (object.boxLeft + object.boxRight) / 2;
         const double cy = object.boxY + (object.boxTop + object.boxBottom) / 2;
@@ -343,14 +353,15 @@ void Bot::play(const cGame& game, std::int32_t now) {
     }
     const Step step = chooseStep(game, cell, now);
     // A shuffle due in this frame comes before the move: wait for the new keys.
-    if (hero.nextScramble != -1 && now >= hero.nextScramble) return;
+    if (hero.nextScramble != -1 && clockNow() >= hero.nextScramble) return;
     hold(game, step);
 }
 
 bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
     const cPlayer& hero = *game.level.player;
     if (target_.kind == ZombieGhost) return false;
-    if (hero.invulnerable && hero.invulnerableUntil - now > kHurtSlack) return false;
+    // (The hurt is timed by the game clock, which an assist may slow.)
+    if (hero.invulnerable && hero.invulnerableUntil - clockNow() > kHurtSlack) return false;
     // Dodging that gets nowhere gives way to a hurt while he can spare a heart.
     if (now - lastProgress_ > kDodgeMillis && game.health > 1) return false;
     for (const cObject* o : game.level.objects) {

@@ -24,10 +24,10 @@ bool blocksWalking(const cObject& object) {
 void Lattice::build(const cGame& game, double startX, double startY) {
     originX = startX;
     originY = startY;
-    minI = static_cast<int>(std::floor((-kBorder - startX) / kHeroStep));
-    minJ = static_cast<int>(std::floor((-kBorder - startY) / kHeroStep));
-    const int maxI = static_cast<int>(std::ceil((game.level.levelWidth + kBorder - startX) / kHeroStep));
-    const int maxJ = static_cast<int>(std::ceil((game.level.levelHeight + kBorder - startY) / kHeroStep));
+    minI = static_cast<int>(std::floor((-kBorder - startX) / heroStep()));
+    minJ = static_cast<int>(std::floor((-kBorder - startY) / heroStep()));
+    const int maxI = static_cast<int>(std::ceil((game.level.levelWidth + kBorder - startX) / heroStep()));
+    const int maxJ = static_cast<int>(std::ceil((game.level.levelHeight + kBorder - startY) / heroStep()));
     columns = maxI - minI + 1;
     rows = maxJ - minJ + 1;
     markWalls(game);
@@ -49,7 +49,7 @@ void Lattice::markWalls(const cGame& game) {
 }
 
 int Lattice::cellAt(double x, double y) const {
-    const double fi = (x - originX) / kHeroStep, fj = (y - originY) / kHeroStep;
+    const double fi = (x - originX) / heroStep(), fj = (y - originY) / heroStep();
     const int i = static_cast<int>(std::lround(fi)), j = static_cast<int>(std::lround(fj));
     if (!inside(i, j) || std::fabs(fi - i) > 1e-6 || std::fabs(fj - j) > 1e-6) return kUnknown;
     return index(i, j);
@@ -64,10 +64,10 @@ void Lattice::forCellsNear(double x, double y, double reach, const std::function
                            const std::function<void(int)>& mark) const {
     // Box origins are the hero's top-left corner; his box and his reach are
     // measured from there, so scan a square around the point.
-    const int i0 = static_cast<int>(std::floor((x - reach - originX) / kHeroStep));
-    const int i1 = static_cast<int>(std::ceil((x + reach - originX) / kHeroStep));
-    const int j0 = static_cast<int>(std::floor((y - reach - originY) / kHeroStep));
-    const int j1 = static_cast<int>(std::ceil((y + reach - originY) / kHeroStep));
+    const int i0 = static_cast<int>(std::floor((x - reach - originX) / heroStep()));
+    const int i1 = static_cast<int>(std::ceil((x + reach - originX) / heroStep()));
+    const int j0 = static_cast<int>(std::floor((y - reach - originY) / heroStep()));
+    const int j1 = static_cast<int>(std::ceil((y + reach - originY) / heroStep()));
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             if (inside(i, j) && test(px(i), py(j))) mark(index(i, j));

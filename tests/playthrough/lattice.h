@@ -4,12 +4,16 @@
 // can ever reach is his start plus whole steps: one cell of this lattice.
 #pragma once
 
+#include "app/assists.h"
 #include "game/game.h"
 #include "objects/object.h"
 #include "world/rules.h"
 
 #include <functional>
 #include <vector>
+
+// The hero's step in a frame at the game's speed: the lattice's spacing.
+inline double heroStep() { return stepAtSpeed(kHeroStep); }
 
 namespace playthrough {
 
@@ -42,8 +46,8 @@ public:
     int index(int i, int j) const { return (j - minJ) * columns + (i - minI); }
     int cellI(int cell) const { return cell % columns + minI; }
     int cellJ(int cell) const { return cell / columns + minJ; }
-    double px(int i) const { return originX + i * kHeroStep; }
-    double py(int j) const { return originY + j * kHeroStep; }
+    double px(int i) const { return originX + i * heroStep(); }
+    double py(int j) const { return originY + j * heroStep(); }
     // The cell the hero stands on, or kUnknown when he is off the lattice.
     int cellAt(double x, double y) const;
     bool open(int i, int j) const { return inside(i, j) && !wall[index(i, j)]; }

@@ -4,6 +4,7 @@
 // works out each level's route from the level itself, so these tests follow
 // the levels as they change, and fail on a level that cannot be finished.
 #include "app/assets.h"
+#include "app/assists.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "game/results.h"
@@ -144,6 +145,12 @@ bool showsBrainPicture(const sf::Image& shot, bool& decided) {
     return likeWith > likeWithout;
 }
 
+// The game clock's reading at a reading of the fake clock: the same, unless
+// an assist slows the game.
+std::int32_t clockAt(std::int32_t fake) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(fake) * activeAssists().speed / 100);
+}
+
 // The results screen shows what the bot saw happen.
 void checkResults(Session& session, const Bot& bot, bool withBrain) {
     const cGame& game = *session.game;
@@ -168,10 +175,11 @@ void checkResults(Session& session, const Bot& bot, bool withBrain) {
     EXPECT_TRUE(decided) << "the results picture is neither of the two";
     EXPECT_EQ(brainPicture, withBrain) << "the results picture does not match the path taken";
 
-    // The play time is the fake clock's, from the controls page to the ending verse.
+    // The play time is the fake clock's, from the controls page to the ending
+    // verse, at the game's speed (the game clock runs at half the rate at 50%).
     ASSERT_GE(seen.playStart, kClockStart);
     ASSERT_GT(seen.playEnd, seen.playStart);
-    const std::int32_t played = seen.playEnd - seen.playStart;
+    const std::int32_t played = clockAt(seen.playEnd) - clockAt(seen.playStart);
     EXPECT_EQ(game.endClock - game.startClock, played);
     EXPECT_EQ(playTimeText(game.endClock - game.startClock), std::to_string(played / 60000) + " minutes " +
                                                                  std::to_string(played / 1000 % 60) + " seconds");
@@ -226,6 +234,36 @@ TEST(Playthrough, WithoutTheBrainThroughTheShufflesAndADeathOnPurpose) {
                 session.frames, bot.tally.shuffledFrames, bot.tally.hurts, bot.tally.deathLevel,
                 bot.tally.heartsBeforeDeath, bot.tally.signsBeforeDeath, bot.tally.doors);
     checkNewPlayThrough(session);
+}
+
+// Every assist on, the brain taken, at half speed: the run is won all the
+// same, no ghost costs a heart, the arrows never move, and the saved run's
+// record would say which assists it used.
+TEST(Playthrough, WithEveryAssistOnAtHalfSpeed) {
+    Assists all;
+    all.showShuffle = all.slideCorners = all.widePits = all.noShuffle = all.invincible = true;
+    all.speed = 50;
+    struct Off {
+        ~Off() { setActiveAssists(Assists()); }
+    } offAfter;
+    setActiveAssists(all);
+    {
+        Session session("assists");
+        Plan plan;
+        plan.takeBrain = true;
+        Bot bot(plan);
+        const std::string failure = session.playToResults(bot);
+        EXPECT_EQ(failure, "");
+        if (failure.empty()) {
+            checkResults(session, bot, true);
+            EXPECT_EQ(bot.tally.shuffledFrames, 0u) << "no shuffle: the arrows kept their places";
+            EXPECT_EQ(session.game->health, session.game->maxHealth) << "invincible: no heart lost";
+            EXPECT_EQ(assistsText(session.game->assistsUsed),
+                      "show_shuffle, slide_corners, wide_pits, no_shuffle, invincible, speed 50");
+            std::printf("every assist on: %ld frames, %u touches of a ghost, %u doors\n", session.frames,
+                        bot.tally.hurts, bot.tally.doors);
+        }
+    }
 }
 
 // A level whose pit is walled in cannot be finished: the run stops there,

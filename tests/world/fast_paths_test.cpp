@@ -3,6 +3,7 @@
 // clock and shuffles, side by side, and must agree on every object state after
 // every frame and on every pixel of sampled frames.
 #include "app/assets.h"
+#include "app/assists.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "objects/object.h"
@@ -244,6 +245,33 @@ TEST(FastPaths, RandomSessionsKeepEveryObjectStateOfThePlainPaths) {
                 if (chasing || play.fast().currentLevel != lastLevel || (int)play.fast().deaths != lastDeaths)
                     printf("seed %u frame %u level %d state %d chasing %d deaths %u hearts %u doors %u brain %d objs %zu\n", seed, n, play.fast().currentLevel, play.fast().state, chasing, play.fast().deaths, play.fast().heartsObtained, play.fast().doorsBroken, play.fast().hasBrain, play.fast().level.objects.size());
                 lastLevel = play.fast().currentLevel; lastDeaths = play.fast().deaths;
+            }
+        }
+    }
+}
+
+// The assists change how the hero asks about pits and walls (a box of their
+// own for wide pits, probes aside when sliding) and the steps' lengths: the
+// fast paths must still agree with the plain ones.
+TEST(FastPaths, WithEveryAssistOnTheStatesStayThoseOfThePlainPaths) {
+    Assists all;
+    all.showShuffle = all.slideCorners = all.widePits = all.invincible = true;
+    all.speed = 75;
+    struct Off {
+        ~Off() { setActiveAssists(Assists()); }
+    } offAfter;
+    setActiveAssists(all);
+    for (std::uint32_t seed = 11; seed <= 13; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        SideBySide play(seed, randomLevels(random), nullptr);
+        for (std::uint32_t n = 1; n <= 3000 && !play.over(); ++n) {
+            play.chooseKeys(play.fast());
+            fakeNow += kFrameMillis;
+            play.frame(play.fast(), n, nullptr);
+            play.frame(play.plain(), n, nullptr);
+            if (stateOf(play.fast()) != stateOf(play.plain())) {
+                ASSERT_EQ(stateOf(play.fast(), true), stateOf(play.plain(), true)) << "frame " << n;
             }
         }
     }
