@@ -1,7 +1,8 @@
 // Fuzz target: the level list reader, fed whole level list files.
 //
 // Whatever the bytes, the reader ends, and every name it gives is a non-empty
-// run of the file's bytes holding no line break.
+// run of the file's bytes holding no line break, ending at a line break or at
+// the end of the file (the last line needs none).
 #include "world/level_list.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = file.find(name, at);
         if (at == std::string::npos) std::abort();  // names come in file order
         at += name.size();
-        if (at >= file.size() || (file[at] != '\n' && file[at] != '\r')) std::abort();  // and end at a line break
+        if (at < file.size() && file[at] != '\n' && file[at] != '\r') std::abort();  // and end at a line break
     }
     return 0;
 }
