@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "world/level_source.h"
 
@@ -53,6 +54,19 @@ int main(int argc, char** argv) {
     if (sourceStatus >= 0) return sourceStatus;
     if (!chooseMediaRoot()) return kExitNoMedia;
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
+
+    // The level editor runs in the game window with its own loop.
+    if (!parsed.options.editFile.empty()) {
+        loadUserSettings();
+        soundMuted = !userSettings().sound;
+        loadAssets();
+        openMainWindow(windowOptions(parsed, userSettings()));
+        const GameOptions& o = parsed.options;
+        const int status = runEditor(o.editFile, o.editColumns > 0 ? o.editColumns : kNewLevelColumns,
+                                     o.editRows > 0 ? o.editRows : kNewLevelRows);
+        releaseSounds();
+        return status;
+    }
 
     soundMuted = false;
     loadUserSettings();

@@ -75,6 +75,16 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (parsed.options.startLevel == 0) {
                 return bad(std::string("bad value for --start: '") + value + "' (a level number from 1)");
             }
+        } else if (isOption(arg, "--edit")) {
+            const char* value = optionValue("--edit", argc, argv, i);
+            if (value == nullptr || *value == '\0') return bad("--edit needs a level image, e.g. --edit mylevel.png");
+            parsed.options.editFile = value;
+        } else if (isOption(arg, "--size")) {
+            const char* value = optionValue("--size", argc, argv, i);
+            if (value == nullptr) return bad("--size needs a size, e.g. --size 30x20");
+            if (!levelSizeFromText(value, parsed.options.editColumns, parsed.options.editRows)) {
+                return bad(std::string("bad value for --size: '") + value + "' (columns x rows, each from 3 to 1024, e.g. 30x20)");
+            }
         } else {
             return bad("unknown option '" + arg + "'");
         }
@@ -82,6 +92,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     if (!parsed.options.levelFile.empty() && !parsed.options.levels.empty()) {
         return bad("--level and --levels cannot be used together");
     }
+    if (!parsed.options.editFile.empty() && (!parsed.options.levelFile.empty() || !parsed.options.levels.empty())) {
+        return bad("--edit cannot be used with --level or --levels");
+    }
+    if (parsed.options.editColumns != 0 && parsed.options.editFile.empty()) return bad("--size needs --edit");
     if (parsed.options.startLevel != 0 && parsed.options.levels.empty()) {
         return bad("--start needs --levels");
     }
@@ -93,6 +107,16 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     return parsed;
 }
 
+bool levelSizeFromText(const std::string& text, int& columns, int& rows) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int c = 0, r = 0;
+    if (!wholeNumber(text.substr(0, x), 3, 1024, c) || !wholeNumber(text.substr(x + 1), 3, 1024, r)) return false;
+    columns = c;
+    rows = r;
+    return true;
+}
+
 std::string scaleRangeText() { return std::to_string(kMinScale) + " to " + std::to_string(kMaxScale); }
 
 bool scaleFromText(const std::string& text, int& scale) { return wholeNumber(text, kMinScale, kMaxScale, scale); }
@@ -101,6 +125,7 @@ std::string usageText() {
     return "Usage: quorvelle [--scale N] [--fullscreen] [--help] [--version]\n"
            "       quorvelle [--scale N] [--fullscreen] --level FILE.png\n"
            "       quorvelle [--scale N] [--fullscreen] --levels DIR|NAME [--start N]\n"
+           "       quorvelle [--scale N] [--fullscreen] --edit FILE.png [--size WxH]\n"
            "\n"
            "  --scale N        open an N times larger window (N from " + scaleRangeText() + "), pixels kept crisp\n"
            "  --fullscreen     fill the screen with the largest whole scale that fits\n"
@@ -109,6 +134,9 @@ std::string usageText() {
            "  --levels NAME    play the pack in $XDG_DATA_HOME/quorvelle/packs/NAME\n"
            "                   (by default ~/.local/share/quorvelle/packs/NAME)\n"
            "  --start N        with --levels, begin straight in the pack's level N\n"
+           "  --edit FILE      edit this level image in the level editor (a new level\n"
+           "                   when there is no such file); Tab plays it, Ctrl+S saves\n"
+           "  --size WxH       with --edit, the size of a new level in tiles (default 20x15)\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

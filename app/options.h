@@ -22,7 +22,14 @@ struct GameOptions {
     std::string levelFile;    // --level: play this one level image at once
     std::string levels;       // --levels: a pack, as a folder or a pack's name
     int startLevel = 0;       // --start: with --levels, begin the run at this level (1-based)
+    // The level editor: --edit FILE.png, and --size COLUMNSxROWS for a new level.
+    std::string editFile;
+    int editColumns = 0, editRows = 0;  // 0: the editor's default size
 };
+
+// A new level's size as the author writes it, "30x20": each side from 3 to
+// 1024 tiles. False for anything else.
+bool levelSizeFromText(const std::string& text, int& columns, int& rows);
 
 // The largest level number --start accepts (a pack has far fewer levels).
 inline constexpr int kMaxStartLevel = 99999;

@@ -9,7 +9,7 @@
 //   Levelcheck/Open    one open field of a million tiles (too large to walk:
 //                      the walk's checks are left out, with a warning)
 // Needs a display for the preview (`make bench` runs under xvfb-run).
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <benchmark/benchmark.h>

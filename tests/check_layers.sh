@@ -14,7 +14,7 @@ set -euo pipefail
 
 repo=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 doc=$repo/docs/ARCHITECTURE.md
-folders="app game world objects tools"
+folders="app game world objects tools check editor"
 
 [ -f "$doc" ] || { echo "check_layers: no $doc" >&2; exit 2; }
 

@@ -13,6 +13,7 @@
 #include "world/level.h"
 #include "world/rules.h"
 #include "world/run.h"
+#include "world/sign_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,6 @@ constexpr double kSoundIconOffset = 12;
 constexpr double kHeartSlotX = 56;
 constexpr double kHeartSlotY = 16;
 
-const sf::Color kSignBoxColour(177, 122, 74, 224);
 
 // The shuffle sign beside the panel: the four arrow keys laid out as on a
 // keyboard, each showing the way it moves the hero now. It flashes yellow

@@ -2,6 +2,7 @@
 
 #include "app/files.h"
 #include "app/font.h"
+#include "app/user_files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -159,4 +160,10 @@ SignTextFit measureSignText(const std::string& text) {
     if (fit.widestLine == 0) fit.widestLine = 1;
     fit.fits = fit.lines <= kSignTextLines && fit.widestColumns <= kSignTextColumns;
     return fit;
+}
+
+std::string signTextFileBytes(const std::string& text) { return text + "\n"; }
+
+bool writeSignTextFile(const std::string& path, const std::string& text, std::string& why) {
+    return writeUserFileAtomically(path, signTextFileBytes(text), why);
 }

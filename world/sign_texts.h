@@ -6,6 +6,7 @@
 #include "app/font.h"
 #include "world/rules.h"
 
+#include <SFML/Graphics/Color.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,6 +66,9 @@ SignTextFile readSignTextFile(const std::string& path);
 inline constexpr int kSignTextColumns = int((kSignBoxRight - kSignTextX) / kGlyphSize);
 inline constexpr int kSignTextLines = int((kSignatureY - kSignTextY) / kGlyphSize);
 
+// The sign box's colour, as the play step paints it (the editor shows the same box).
+inline const sf::Color kSignBoxColour(177, 122, 74, 224);
+
 struct SignTextFit {
     bool fits = true;
     int lines = 0;          // lines of the text, empty ones included
@@ -74,3 +78,11 @@ struct SignTextFit {
 
 // How `text` (as decodeSignText returns it, or a built-in one) fills the sign box.
 SignTextFit measureSignText(const std::string& text);
+
+// The bytes of a sign text file that reads back as `text`: UTF-8 (the font's
+// characters are ASCII), one line break at the end as an editor writes it.
+std::string signTextFileBytes(const std::string& text);
+
+// Writes the sign text of a level to `path` atomically (the old file stays
+// whole on any failure). False with `why` when it could not be written.
+bool writeSignTextFile(const std::string& path, const std::string& text, std::string& why);

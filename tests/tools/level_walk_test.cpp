@@ -6,7 +6,7 @@
 #include "objects/object.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
-#include "tools/common/level_walk.h"
+#include "check/level_walk.h"
 #include "world/rules.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the same folder must agree, and the checker must count the sign text's
 // lines and characters as the game shows them.
 #include "tests/tools/tool_run.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 #include "world/level_format.h"
 #include "world/level_source.h"
 #include "world/sign_texts.h"

@@ -4,7 +4,7 @@
 #include "world/level_list.h"
 #include "tests/tools/tool_run.h"
 #include "tools/common/text_map.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 #include "world/level_format.h"
 
 #include <SFML/Graphics/Image.hpp>

@@ -4,8 +4,8 @@
 // as the game builds it.
 #include "game/game.h"
 #include "world/level_list.h"
-#include "tools/common/level_walk.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/level_walk.h"
+#include "check/author_check.h"
 #include "world/level_format.h"
 
 #include <SFML/Graphics/Image.hpp>

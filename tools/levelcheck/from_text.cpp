@@ -2,7 +2,7 @@
 // the shipped levels in) becomes a level image.
 #include "app/files.h"
 #include "tools/common/text_map.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 #include "world/level_format.h"
 #include "world/sign_texts.h"
 

@@ -12,7 +12,7 @@
 // Exit status: 0 all well (warnings allowed), 1 errors found, 2 a bad command line.
 #include "app/media_path.h"
 #include "world/level_list.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 #include "tools/levelcheck/shipped.h"
 #include "world/level_source.h"
 

@@ -1,6 +1,6 @@
 // --new-pack: a fresh pack made from the starter pack, which sits in the
 // source tree's docs/examples and in the installed game's doc folder.
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 
 #include <filesystem>
 #include <system_error>

@@ -5,8 +5,8 @@
 #include "app/media_path.h"
 #include "game/game.h"
 #include "objects/object.h"
-#include "tools/common/level_walk.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/level_walk.h"
+#include "check/author_check.h"
 #include "world/rules.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -3,7 +3,7 @@
 #include "tools/mkmedia/mkmedia.h"
 
 #include "game/game.h"
-#include "tools/common/level_walk.h"
+#include "check/level_walk.h"
 #include "tools/common/text_map.h"
 #include "world/level_format.h"
 #include "world/rules.h"

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/author_check.h"
+#include "check/author_check.h"
 
 #include "app/files.h"
 #include "app/font.h"
@@ -6,7 +6,7 @@
 #include "world/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
-#include "tools/common/level_walk.h"
+#include "check/level_walk.h"
 #include "world/level_format.h"
 #include "world/hud_panel.h"
 #include "world/level_source.h"

@@ -1,4 +1,4 @@
-#include "tools/common/level_walk.h"
+#include "check/level_walk.h"
 
 #include "game/game.h"
 #include "objects/object.h"

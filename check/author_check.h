@@ -1,5 +1,8 @@
 // levelcheck for authors: one level file or a whole pack, every problem found
-// told with the file, the pixel, the tile and what to do about it.
+// told with the file, the pixel, the tile and what to do about it. The
+// checks live here, where the editor finds them too; the program's own
+// commands (--from-text, --to-text, --new-pack, --preview), declared at the
+// end, are defined in tools/levelcheck/.
 #pragma once
 
 #include "world/level_format.h"

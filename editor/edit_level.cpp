@@ -1,0 +1,285 @@
+#include "editor/edit_level.h"
+
+#include "app/user_files.h"
+#include "editor/png_write.h"
+#include "world/sign_texts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+const sf::Color kFloorPixel(0, 0, 0, 0);
+
+sf::Color pixelOf(Tile tile) { return tile == Tile::Floor ? kFloorPixel : colourOf(tile); }
+
+}  // namespace
+
+bool cEditLevel::open(const std::string& levelPath, std::string& error, int columns, int rows) {
+    path = levelPath;
+    const std::filesystem::path file(levelPath);
+    textPath = (file.parent_path() / signTextFileName(file.filename().string())).string();
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+        isNew = true;
+        makeNew(columns, rows);
+    } else if (!readLevelFile(levelPath, levelPath, image, error)) {
+        return false;
+    }
+    const SignTextFile text = readSignTextFile(textPath);
+    textLocked = text.status == SignTextFileStatus::TooLarge || text.status == SignTextFileStatus::Unreadable;
+    signText = text.status == SignTextFileStatus::Loaded ? text.decoded.text : "";
+    done_.clear();
+    undone_.clear();
+    baseId_ = savedId_ = nextId_++;
+    // A new level is not on disk yet: it counts as changed until saved.
+    if (isNew) savedId_ = 0;
+    textDirty_ = false;
+    return true;
+}
+
+void cEditLevel::makeNew(int columns, int rows) {
+    columns = std::clamp(columns, kMinEditSide, int(kMaxLevelSide));
+    rows = std::clamp(rows, kMinEditSide, int(kMaxLevelSide));
+    image.create(unsigned(columns), unsigned(rows), kFloorPixel);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            // Row 1 too: the heads-up panel covers the hero there.
+            const bool wall = c == 0 || c == columns - 1 || r <= 1 || r == rows - 1;
+            if (wall) image.setPixel(unsigned(c), unsigned(r), pixelOf(Tile::Brick));
+        }
+    const int middle = std::max(2, rows / 2);
+    if (middle < rows - 1) {
+        image.setPixel(unsigned(std::min(3, columns - 2)), unsigned(middle), pixelOf(Tile::Player));
+        if (columns - 4 > 3) image.setPixel(unsigned(columns - 4), unsigned(middle), pixelOf(Tile::Hole));
+    }
+}
+
+Tile cEditLevel::tileAt(int column, int row) const {
+    return inside(column, row) ? tileOf(image.getPixel(unsigned(column), unsigned(row))) : Tile::Floor;
+}
+
+bool cEditLevel::heroAt(int& column, int& row) const {
+    bool found = false;
+    for (int c = 0; c < columns(); ++c)
+        for (int r = 0; r < rows(); ++r)
+            if (tileAt(c, r) == Tile::Player) {
+                column = c;
+                row = r;
+                found = true;
+            }
+    return found;
+}
+
+void cEditLevel::beginAction() {
+    if (open_) endAction();
+    open_ = true;
+    current_ = EditAction();
+}
+
+void cEditLevel::endAction() {
+    if (!open_) return;
+    open_ = false;
+    if (!current_.empty()) push(std::move(current_));
+    current_ = EditAction();
+}
+
+void cEditLevel::push(EditAction&& action) {
+    action.id = nextId_++;
+    done_.push_back(std::move(action));
+    if (done_.size() > kUndoActions) {
+        baseId_ = done_.front().id;
+        done_.pop_front();
+    }
+    undone_.clear();
+}
+
+void cEditLevel::setPixel(int column, int row, const sf::Color& colour) {
+    const sf::Color before = image.getPixel(unsigned(column), unsigned(row));
+    if (before == colour) return;
+    image.setPixel(unsigned(column), unsigned(row), colour);
+    current_.pixels.push_back({std::uint32_t(row) * std::uint32_t(columns()) + std::uint32_t(column), before, colour});
+}
+
+void cEditLevel::paint(int column, int row, Tile tile) {
+    if (!inside(column, row)) return;
+    const bool single = !open_;
+    if (single) beginAction();
+    if (tile == Tile::Player) {
+        for (int c = 0; c < columns(); ++c)
+            for (int r = 0; r < rows(); ++r)
+                if ((c != column || r != row) && tileAt(c, r) == Tile::Player) setPixel(c, r, kFloorPixel);
+    }
+    // A pixel of no tile's colour is floor already; painting floor keeps it.
+    if (!(tile == Tile::Floor && tileAt(column, row) == Tile::Floor)) setPixel(column, row, pixelOf(tile));
+    if (single) endAction();
+}
+
+void cEditLevel::paintLine(int c0, int r0, int c1, int r1, Tile tile) {
+    const bool single = !open_;
+    if (single) beginAction();
+    // Bresenham's line: every tile the line passes through, no gaps.
+    const int dc = std::abs(c1 - c0), dr = -std::abs(r1 - r0);
+    const int sc = c0 < c1 ? 1 : -1, sr = r0 < r1 ? 1 : -1;
+    int error = dc + dr;
+    for (;;) {
+        paint(c0, r0, tile);
+        if (c0 == c1 && r0 == r1) break;
+        const int twice = 2 * error;
+        if (twice >= dr) {
+            error += dr;
+            c0 += sc;
+        }
+        if (twice <= dc) {
+            error += dc;
+            r0 += sr;
+        }
+    }
+    if (single) endAction();
+}
+
+void cEditLevel::paintRectangle(int c0, int r0, int c1, int r1, Tile tile) {
+    const bool single = !open_;
+    if (single) beginAction();
+    if (tile == Tile::Player) {
+        paint(c1, r1, tile);  // one hero only: where the drag ended
+    } else {
+        for (int c = std::max(std::min(c0, c1), 0); c <= std::min(std::max(c0, c1), columns() - 1); ++c)
+            for (int r = std::max(std::min(r0, r1), 0); r <= std::min(std::max(r0, r1), rows() - 1); ++r)
+                paint(c, r, tile);
+    }
+    if (single) endAction();
+}
+
+void cEditLevel::floodFill(int column, int row, Tile tile) {
+    if (!inside(column, row)) return;
+    const Tile from = tileAt(column, row);
+    if (from == tile) return;
+    const bool single = !open_;
+    if (single) beginAction();
+    if (tile == Tile::Player) {
+        paint(column, row, tile);
+    } else {
+        std::vector<std::pair<int, int>> todo{{column, row}};
+        while (!todo.empty()) {
+            const auto [c, r] = todo.back();
+            todo.pop_back();
+            if (!inside(c, r) || tileAt(c, r) != from) continue;
+            paint(c, r, tile);
+            todo.push_back({c + 1, r});
+            todo.push_back({c - 1, r});
+            todo.push_back({c, r + 1});
+            todo.push_back({c, r - 1});
+        }
+    }
+    if (single) endAction();
+}
+
+void cEditLevel::setSignText(const std::string& text) {
+    if (text == signText) return;
+    const bool single = !open_;
+    if (single) beginAction();
+    if (!current_.textChanged) {
+        current_.textChanged = true;
+        current_.textBefore = signText;
+    }
+    current_.textAfter = text;
+    signText = text;
+    if (single) endAction();
+}
+
+void cEditLevel::resize(int columnStep, int rowStep) {
+    const int oldColumns = columns(), oldRows = rows();
+    const int newColumns = std::clamp(oldColumns + columnStep, kMinEditSide, int(kMaxLevelSide));
+    const int newRows = std::clamp(oldRows + rowStep, kMinEditSide, int(kMaxLevelSide));
+    if (newColumns == oldColumns && newRows == oldRows) return;
+    endAction();
+    EditAction action;
+    action.resized = true;
+    action.imageBefore = image;
+    // The last column and row stay the edges; what lies before them is kept
+    // or cut. Of what is added, only the outer wall's ends carry on.
+    const sf::Image& old = action.imageBefore;
+    auto mapped = [](int i, int newSide, int oldSide) { return i == newSide - 1 ? oldSide - 1 : i < oldSide - 1 ? i : -1; };
+    sf::Image grown;
+    grown.create(unsigned(newColumns), unsigned(newRows), kFloorPixel);
+    for (int c = 0; c < newColumns; ++c)
+        for (int r = 0; r < newRows; ++r) {
+            const int oc = mapped(c, newColumns, oldColumns), orow = mapped(r, newRows, oldRows);
+            sf::Color colour = kFloorPixel;
+            if (oc >= 0 && orow >= 0) {
+                colour = old.getPixel(unsigned(oc), unsigned(orow));
+            } else if (oc < 0 && orow >= 0 && (orow == 0 || orow == oldRows - 1)) {
+                colour = old.getPixel(unsigned(std::max(oldColumns - 2, 0)), unsigned(orow));
+            } else if (orow < 0 && oc >= 0 && (oc == 0 || oc == oldColumns - 1)) {
+                colour = old.getPixel(unsigned(oc), unsigned(std::max(oldRows - 2, 0)));
+            }
+            const bool copied = oc >= 0 && orow >= 0;
+            if (!copied && tileOf(colour) == Tile::Player) colour = kFloorPixel;  // one hero only
+            grown.setPixel(unsigned(c), unsigned(r), colour);
+        }
+    image = grown;
+    action.imageAfter = image;
+    push(std::move(action));
+}
+
+void cEditLevel::apply(const EditAction& action, bool forward) {
+    if (action.resized) image = forward ? action.imageAfter : action.imageBefore;
+    const unsigned width = image.getSize().x;
+    if (forward) {
+        for (const PixelChange& p : action.pixels) image.setPixel(p.index % width, p.index / width, p.after);
+    } else {
+        for (auto p = action.pixels.rbegin(); p != action.pixels.rend(); ++p)
+            image.setPixel(p->index % width, p->index / width, p->before);
+    }
+    if (action.textChanged) {
+        signText = forward ? action.textAfter : action.textBefore;
+        textDirty_ = true;
+    }
+}
+
+bool cEditLevel::undo() {
+    endAction();
+    if (done_.empty()) return false;
+    apply(done_.back(), false);
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+    return true;
+}
+
+bool cEditLevel::redo() {
+    endAction();
+    if (undone_.empty()) return false;
+    apply(undone_.back(), true);
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+    return true;
+}
+
+bool cEditLevel::save(std::string& error) {
+    endAction();
+    const std::string bytes = pngBytes(image);
+    std::string why;
+    if (bytes.empty() || !writeUserFileAtomically(path, bytes, why)) {
+        error = "Could not save " + path + ": " + (bytes.empty() ? "out of memory" : why);
+        return false;
+    }
+    bool textChanged = textDirty_;
+    for (const EditAction& action : done_) textChanged = textChanged || action.textChanged;
+    std::error_code ignored;
+    const bool textThere = std::filesystem::exists(std::filesystem::symlink_status(textPath, ignored));
+    // The text file is written once the text was edited; an empty text is
+    // not made into a file that was not there.
+    if (!textLocked && textChanged && (textThere || !signText.empty())) {
+        if (!writeSignTextFile(textPath, signText, why)) {
+            error = "Saved the level, but not its sign text " + textPath + ": " + why;
+            return false;
+        }
+    }
+    textDirty_ = false;
+    savedId_ = stateId();
+    isNew = false;
+    return true;
+}

@@ -1,0 +1,750 @@
+#include "editor/editor.h"
+
+#include "app/assets.h"
+#include "app/drawing.h"
+#include "app/font.h"
+#include "app/platform.h"
+#include "app/window.h"
+#include "game/game.h"
+#include "world/level_source.h"
+#include "world/rules.h"
+#include "world/sign_texts.h"
+#include "world/sprite_batch.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kSmallText = 0.25;  // the font's own 8 x 8 pixels
+constexpr double kLineHeight = 10;
+constexpr int kStatusColumns = 80;   // characters on a status line
+constexpr std::int32_t kMessageMillis = 4000;
+constexpr std::int32_t kCheckDelayMillis = 150;  // findings follow an edit this soon after
+constexpr double kScrollStep = 12;  // picture pixels a frame while an arrow is held
+const double kMapWidth = kPaletteLeft, kMapHeight = kStatusTop;
+const double kModeTop = 4 + kPaletteRowHeight * kPaletteSize;
+constexpr double kModeHeight = 18;
+const char* const kModeNames[] = {"PAINT  B", "FILL   F", "SIGNS  T", "GRID   G"};
+
+const sf::Color kMapOutside(40, 40, 40);
+const sf::Color kGridColour(0, 0, 0, 64);
+const sf::Color kErrorColour(255, 40, 40);
+const sf::Color kWarningColour(255, 210, 0);
+const sf::Color kCursorColour(255, 255, 255);
+const sf::Color kChosenColour(255, 255, 255, 96);
+const sf::Color kOverflowColour(255, 0, 0, 128);
+
+std::string upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The surface pictures of a tile, as its object draws them at (x, y).
+template <typename Draw>
+void drawTile(Tile tile, double x, double y, Draw draw) {
+    switch (tile) {
+        case Tile::Floor: break;
+        case Tile::Brick: draw(brickSprite, x, y); break;
+        case Tile::Hole: draw(holeSprite, x, y); break;
+        case Tile::Player:
+            draw(player0Sprite, x, y);
+            draw(shadowSprite, x, y);
+            break;
+        case Tile::Brain:
+            draw(brainSprite, x, y);
+            draw(shadowSprite, x, y);
+            break;
+        case Tile::ZombieGhost:
+            draw(zombieGhostSprite, x, y - kGhostHover);
+            draw(shadowSprite, x, y);
+            break;
+        case Tile::Door: draw(doorSprite, x, y); break;
+        case Tile::Heart:
+            draw(heartSprite, x + kHeartInset, y + kHeartInset);
+            draw(shadowSprite, x, y);
+            break;
+        case Tile::Sign: draw(signSprite, x, y); break;
+    }
+}
+
+void outline(sf::RenderTarget& target, double left, double top, double width, double height, const sf::Color& colour,
+             float thickness) {
+    sf::RectangleShape box(sf::Vector2f(float(width) - 2 * thickness, float(height) - 2 * thickness));
+    box.setPosition(float(left) + thickness, float(top) + thickness);
+    box.setFillColor(sf::Color::Transparent);
+    box.setOutlineColor(colour);
+    box.setOutlineThickness(thickness);
+    target.draw(box);
+}
+
+// `text` broken into lines of at most `columns` characters, at spaces where it can.
+std::vector<std::string> wrapped(const std::string& text, std::size_t columns, std::size_t most) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size() && lines.size() < most) {
+        std::size_t end = std::min(text.size(), at + columns);
+        if (end < text.size()) {
+            const std::size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    if (at < text.size() && !lines.empty()) lines.back() += "...";
+    return lines;
+}
+
+}  // namespace
+
+cEditor::cEditor(sf::RenderTarget*& target) : target_(target) {}
+
+cEditor::~cEditor() { stopPlayTest(); }
+
+bool cEditor::open(const std::string& path, std::string& error, int columns, int rows) {
+    if (!level.open(path, error, columns, rows)) return false;
+    // Start where the hero stands, else at the top-left corner.
+    int c = 0, r = 0;
+    if (level.heroAt(c, r)) {
+        cameraX = c * kTileWidth + kCellCentre - kMapWidth / 2;
+        cameraY = r * kTileHeight + kCellCentre - kMapHeight / 2;
+    }
+    keepCameraNear();
+    findingsStale_ = true;
+    refreshFindings();
+    say(level.isNew ? "NEW LEVEL " + upper(fs::path(path).filename().string()) + ": CTRL+S SAVES IT"
+                    : "EDITING " + upper(fs::path(path).filename().string()));
+    return true;
+}
+
+void cEditor::say(const std::string& text) {
+    message = text;
+    messageUntil = clockNow() + kMessageMillis;
+}
+
+sf::Vector2f cEditor::pictureAt(int x, int y) const {
+    const WindowLayout& layout = currentLayout();
+    const int scale = std::max(layout.scale, 1);
+    return sf::Vector2f(float(x - layout.left) / float(scale), float(y - layout.top) / float(scale));
+}
+
+bool cEditor::tileAt(sf::Vector2f point, int& column, int& row) const {
+    if (point.x < 0 || point.y < 0 || point.x >= kMapWidth || point.y >= kMapHeight) return false;
+    const double x = cameraX + point.x / zoom(), y = cameraY + point.y / zoom();
+    column = int(std::floor(x / kTileWidth));
+    row = int(std::floor(y / kTileHeight));
+    return level.inside(column, row);
+}
+
+// ---- Input ----
+
+void cEditor::handleEvent(const sf::Event& event) {
+    switch (event.type) {
+        case sf::Event::Closed: askToQuit(); break;
+        case sf::Event::LostFocus: setInputFocused(false); break;
+        case sf::Event::GainedFocus: setInputFocused(true); break;
+        case sf::Event::KeyPressed: keyPressed(event.key); break;
+        case sf::Event::TextEntered: textEntered(event.text.unicode); break;
+        case sf::Event::MouseButtonPressed:
+            if (!play) mousePressed(event.mouseButton.button, pictureAt(event.mouseButton.x, event.mouseButton.y));
+            break;
+        case sf::Event::MouseButtonReleased:
+            if (!play) mouseReleased(event.mouseButton.button, pictureAt(event.mouseButton.x, event.mouseButton.y));
+            break;
+        case sf::Event::MouseMoved:
+            if (!play) mouseMoved(pictureAt(event.mouseMove.x, event.mouseMove.y));
+            break;
+        case sf::Event::MouseWheelScrolled: {
+            if (play || editingText || asking != Asking::Nothing) break;
+            const int steps = event.mouseWheelScroll.delta > 0 ? -1 : 1;
+            if (sf::Keyboard::isKeyPressed(sf::Keyboard::LControl) || sf::Keyboard::isKeyPressed(sf::Keyboard::RControl)) {
+                setZoom(zoomStep - steps, pictureAt(event.mouseWheelScroll.x, event.mouseWheelScroll.y));
+            } else {
+                int at = 0;
+                while (at < kPaletteSize && kPaletteTiles[at] != brush) ++at;
+                brush = kPaletteTiles[((at + steps) % kPaletteSize + kPaletteSize) % kPaletteSize];
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
+    using K = sf::Keyboard;
+    if (play) {
+        // Tab or Escape ends the play-test; everything else is the game's.
+        if (key.code == K::Tab || key.code == K::Escape) stopPlayTest();
+        return;
+    }
+    if (asking == Asking::Quit) {
+        if (key.code == K::Y || key.code == K::S) {
+            if (save()) done = true;
+            asking = Asking::Nothing;
+        } else if (key.code == K::N || key.code == K::Q) {
+            done = true;
+        } else if (key.code == K::Escape || key.code == K::C || key.code == K::BackSpace) {
+            asking = Asking::Nothing;
+        }
+        return;
+    }
+    if (editingText) {
+        if (key.code == K::Escape || key.code == K::Tab) {
+            editingText = false;
+            level.endAction();
+            refreshFindings();
+        }
+        return;
+    }
+    if (key.control) {
+        if (key.code == K::Z && key.shift) {
+            if (level.redo()) edited();
+        } else if (key.code == K::Z) {
+            if (level.undo()) edited();
+            else say("NOTHING TO UNDO");
+        } else if (key.code == K::Y) {
+            if (level.redo()) edited();
+            else say("NOTHING TO REDO");
+        } else if (key.code == K::S) {
+            save();
+        } else if (key.code == K::Right || key.code == K::Left || key.code == K::Down || key.code == K::Up) {
+            // The level's size: a column or row more or less before the far edge.
+            level.resize(key.code == K::Right ? 1 : key.code == K::Left ? -1 : 0,
+                         key.code == K::Down ? 1 : key.code == K::Up ? -1 : 0);
+            edited();
+            say("SIZE " + std::to_string(level.columns()) + "X" + std::to_string(level.rows()));
+        }
+        return;
+    }
+    if (key.code >= K::Num1 && key.code <= K::Num9) {
+        brush = kPaletteTiles[key.code - K::Num1];
+    } else if (key.code >= K::Numpad1 && key.code <= K::Numpad9) {
+        brush = kPaletteTiles[key.code - K::Numpad1];
+    } else if (key.code == K::Tab) {
+        startPlayTest();
+    } else if (key.code == K::Escape) {
+        if (painting_) {
+            painting_ = false;
+            rectangle_ = false;
+            level.endAction();
+        } else {
+            askToQuit();
+        }
+    } else if (key.code == K::G) {
+        grid = !grid;
+    } else if (key.code == K::B || key.code == K::P) {
+        mode = Mode::Paint;
+    } else if (key.code == K::F) {
+        mode = mode == Mode::Fill ? Mode::Paint : Mode::Fill;
+    } else if (key.code == K::T) {
+        mode = mode == Mode::Signs ? Mode::Paint : Mode::Signs;
+        if (mode == Mode::Signs) say("SIGNS: CLICK A SIGN TO WRITE WHAT IT SAYS");
+    } else if (key.code == K::Add || key.code == K::Equal || key.code == K::PageUp) {
+        setZoom(zoomStep + 1, sf::Vector2f(float(kMapWidth / 2), float(kMapHeight / 2)));
+    } else if (key.code == K::Subtract || key.code == K::Dash || key.code == K::PageDown) {
+        setZoom(zoomStep - 1, sf::Vector2f(float(kMapWidth / 2), float(kMapHeight / 2)));
+    }
+}
+
+void cEditor::textEntered(std::uint32_t code) {
+    if (!editingText || play) return;
+    std::string text = level.signText;
+    if (code == '\b') {
+        if (!text.empty()) text.pop_back();
+    } else if (code == '\r' || code == '\n') {
+        text += '\n';
+    } else if (code < 0x80 && (code == ' ' || glyphCell(char(code)) >= 0)) {
+        text += char(code);
+    } else {
+        return;  // a character the font cannot show
+    }
+    level.setSignText(text);
+    findingsStale_ = true;
+    editedAt_ = clockNow();
+}
+
+void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
+    mouse_ = at;
+    if (asking == Asking::Quit) return;
+    if (editingText) {
+        // A click outside the sign box closes it.
+        if (at.x < kSignBoxLeft || at.x >= kSignBoxRight || at.y < kSignBoxTop || at.y >= kSignBoxBottom) {
+            editingText = false;
+            level.endAction();
+            refreshFindings();
+        }
+        return;
+    }
+    if (button == sf::Mouse::Middle) {
+        dragging_ = true;
+        dragFrom_ = at;
+        dragCameraX_ = cameraX;
+        dragCameraY_ = cameraY;
+        return;
+    }
+    if (at.x >= kPaletteLeft && at.y < kStatusTop) {
+        if (button == sf::Mouse::Left) paletteClicked(at);
+        return;
+    }
+    int column = 0, row = 0;
+    if (!tileAt(at, column, row)) return;
+    if (button != sf::Mouse::Left && button != sf::Mouse::Right) return;
+    const Tile tile = button == sf::Mouse::Right ? Tile::Floor : brush;
+    if (mode == Mode::Signs) {
+        if (button != sf::Mouse::Left) return;
+        if (level.tileAt(column, row) != Tile::Sign) {
+            say("THAT IS NO SIGN: CLICK A SIGN");
+        } else if (level.textLocked) {
+            say("THE SIGN TEXT FILE CANNOT BE READ, SO IT IS NOT CHANGED");
+        } else {
+            editingText = true;
+            level.beginAction();
+        }
+        return;
+    }
+    if (mode == Mode::Fill) {
+        level.floodFill(column, row, tile);
+        edited();
+        return;
+    }
+    painting_ = true;
+    paintingFloor_ = button == sf::Mouse::Right;
+    rectangle_ = sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) || sf::Keyboard::isKeyPressed(sf::Keyboard::RShift);
+    anchorColumn_ = lastColumn_ = column;
+    anchorRow_ = lastRow_ = row;
+    if (!rectangle_) {
+        level.beginAction();
+        level.paint(column, row, tile);
+        edited();
+    }
+}
+
+void cEditor::mouseMoved(sf::Vector2f at) {
+    mouse_ = at;
+    if (dragging_) {
+        cameraX = dragCameraX_ - (at.x - dragFrom_.x) / zoom();
+        cameraY = dragCameraY_ - (at.y - dragFrom_.y) / zoom();
+        keepCameraNear();
+        return;
+    }
+    if (!painting_) return;
+    // The tile under the mouse, clamped to the level, so a stroke leaving the map still ends at its edge.
+    const double x = cameraX + std::clamp(double(at.x), 0.0, kMapWidth - 1) / zoom();
+    const double y = cameraY + std::clamp(double(at.y), 0.0, kMapHeight - 1) / zoom();
+    const int column = std::clamp(int(std::floor(x / kTileWidth)), 0, level.columns() - 1);
+    const int row = std::clamp(int(std::floor(y / kTileHeight)), 0, level.rows() - 1);
+    if (column == lastColumn_ && row == lastRow_) return;
+    if (!rectangle_) {
+        level.paintLine(lastColumn_, lastRow_, column, row, paintingFloor_ ? Tile::Floor : brush);
+        edited();
+    }
+    lastColumn_ = column;
+    lastRow_ = row;
+}
+
+void cEditor::mouseReleased(sf::Mouse::Button button, sf::Vector2f at) {
+    mouse_ = at;
+    if (button == sf::Mouse::Middle) {
+        dragging_ = false;
+        return;
+    }
+    if (!painting_ || (button == sf::Mouse::Right) != paintingFloor_) return;
+    if (rectangle_) {
+        level.paintRectangle(anchorColumn_, anchorRow_, lastColumn_, lastRow_, paintingFloor_ ? Tile::Floor : brush);
+        edited();
+    }
+    level.endAction();
+    painting_ = rectangle_ = false;
+}
+
+void cEditor::paletteClicked(sf::Vector2f at) {
+    const int entry = int((at.y - 4) / kPaletteRowHeight);
+    if (at.y >= 4 && entry >= 0 && entry < kPaletteSize) {
+        brush = kPaletteTiles[entry];
+        if (mode == Mode::Signs) mode = Mode::Paint;
+        return;
+    }
+    const int button = int((at.y - kModeTop) / kModeHeight);
+    if (at.y < kModeTop || button < 0 || button > 3) return;
+    if (button == 3) {
+        grid = !grid;
+    } else {
+        mode = button == 0 ? Mode::Paint : button == 1 ? Mode::Fill : Mode::Signs;
+    }
+}
+
+void cEditor::askToQuit() {
+    if (play) stopPlayTest();
+    editingText = false;
+    level.endAction();
+    if (level.modified()) {
+        asking = Asking::Quit;
+    } else {
+        done = true;
+    }
+}
+
+void cEditor::setZoom(int step, sf::Vector2f around) {
+    step = std::clamp(step, 0, kZoomCount - 1);
+    if (step == zoomStep) return;
+    // The world point under `around` stays under it.
+    const double x = cameraX + around.x / zoom(), y = cameraY + around.y / zoom();
+    zoomStep = step;
+    cameraX = x - around.x / zoom();
+    cameraY = y - around.y / zoom();
+    keepCameraNear();
+}
+
+void cEditor::scroll(double dx, double dy) {
+    cameraX += dx / zoom();
+    cameraY += dy / zoom();
+    keepCameraNear();
+}
+
+void cEditor::keepCameraNear() {
+    // Half a map of margin round the level, so its edges can be painted comfortably.
+    const double marginX = kMapWidth / 2 / zoom(), marginY = kMapHeight / 2 / zoom();
+    const double width = level.columns() * double(kTileWidth), height = level.rows() * double(kTileHeight);
+    cameraX = std::clamp(cameraX, -marginX, std::max(-marginX, width - kMapWidth / zoom() + marginX));
+    cameraY = std::clamp(cameraY, -marginY, std::max(-marginY, height - kMapHeight / zoom() + marginY));
+}
+
+void cEditor::edited() {
+    findingsStale_ = true;
+    editedAt_ = clockNow();
+}
+
+void cEditor::refreshFindings() {
+    findings = checkEditLevel(level);
+    findingsStale_ = false;
+}
+
+bool cEditor::save() {
+    std::string error;
+    if (!level.save(error)) {
+        say(upper(error));
+        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+        return false;
+    }
+    refreshFindings();
+    int c, r;
+    const std::string name = upper(fs::path(level.path).filename().string());
+    say(level.heroAt(c, r) ? "SAVED " + name : "SAVED " + name + ", BUT WITH NO HERO THE GAME CANNOT PLAY IT");
+    return true;
+}
+
+// ---- Play-testing ----
+
+void cEditor::startPlayTest() {
+    int c, r;
+    if (!level.heroAt(c, r)) {
+        say("NO HERO TO PLAY: PAINT ONE WITH 3");
+        return;
+    }
+    level.endAction();
+    // The level as it stands, copied under its own name into a folder of its
+    // own, so that the game reads it exactly as it will read the saved file.
+    char folder[] = "/tmp/quorvelle-edit-XXXXXX";
+    std::string base = (fs::temp_directory_path() / "quorvelle-edit-XXXXXX").string();
+    std::vector<char> pattern(base.begin(), base.end());
+    pattern.push_back('\0');
+    const char* made = ::mkdtemp(pattern.data());
+    if (!made) made = ::mkdtemp(folder);
+    if (!made) {
+        say("CANNOT PLAY: NO TEMPORARY FOLDER");
+        return;
+    }
+    playFolder_ = made;
+    const std::string name = fs::path(level.path).filename().string();
+    const std::string copy = (fs::path(playFolder_) / name).string();
+    std::error_code ignored;
+    const bool textThere = fs::exists(fs::symlink_status(level.textPath, ignored));
+    bool ok = level.image.saveToFile(copy);
+    if (ok && (textThere || !level.signText.empty())) {
+        std::ofstream text(fs::path(playFolder_) / signTextFileName(name), std::ios::binary);
+        text << signTextFileBytes(level.signText);
+        ok = bool(text);
+    }
+    if (!ok) {
+        say("CANNOT PLAY: THE COPY COULD NOT BE WRITTEN");
+        fs::remove_all(playFolder_, ignored);
+        playFolder_.clear();
+        return;
+    }
+    LevelSource source;
+    source.kind = LevelSource::Single;
+    source.folder = playFolder_;
+    source.single = name;
+    play = new cGame(target_, source);
+    play->runMemory.enabled = false;
+    play->startUp();  // straight into the level, as --level does
+}
+
+void cEditor::stopPlayTest() {
+    if (!play) return;
+    delete play;
+    play = nullptr;
+    std::error_code ignored;
+    if (!playFolder_.empty()) fs::remove_all(playFolder_, ignored);
+    playFolder_.clear();
+    setFontSmoothing(false);
+}
+
+// ---- One frame ----
+
+void cEditor::frame() {
+    if (play) {
+        play->window = target_;
+        play->frameStep();
+        // Death, the pit (the level's end) or a new run asked for ends the test.
+        if (play->state != Playing || play->restartRequested) stopPlayTest();
+        if (play) return;
+    }
+    if (!editingText && asking == Asking::Nothing && !painting_) {
+        const bool control = keyHeld(sf::Keyboard::LControl) || keyHeld(sf::Keyboard::RControl);
+        if (!control) {
+            const double dx = (keyHeld(sf::Keyboard::Right) ? 1 : 0) - (keyHeld(sf::Keyboard::Left) ? 1 : 0);
+            const double dy = (keyHeld(sf::Keyboard::Down) ? 1 : 0) - (keyHeld(sf::Keyboard::Up) ? 1 : 0);
+            if (dx != 0 || dy != 0) scroll(dx * kScrollStep, dy * kScrollStep);
+        }
+    }
+    if (findingsStale_ && !painting_ && clockNow() - editedAt_ >= kCheckDelayMillis) refreshFindings();
+    draw();
+}
+
+void cEditor::draw() {
+    if (!target_) return;
+    drawMap();
+    target_->setView(sf::View(kScreenRect));
+    drawOverlay();
+    drawPalette();
+    drawStatus();
+    if (editingText) drawSignEditor();
+    if (asking != Asking::Nothing) drawQuestion();
+}
+
+void cEditor::drawMap() {
+    sf::RenderTarget& target = *target_;
+    target.setView(sf::View(kScreenRect));
+    drawRectangle(target, 0, 0, kMapWidth, kMapHeight, kMapOutside);
+    // The map's own view: world pixels, zoomed, in the map's part of the picture.
+    const double width = kMapWidth / zoom(), height = kMapHeight / zoom();
+    sf::View view{sf::FloatRect(float(cameraX), float(cameraY), float(width), float(height))};
+    view.setViewport(sf::FloatRect(0, 0, float(kMapWidth / kViewWidth), float(kMapHeight / kViewHeight)));
+    target.setView(view);
+    const double levelWidth = level.columns() * double(kTileWidth), levelHeight = level.rows() * double(kTileHeight);
+    // Only the tiles in sight, and the ones whose pictures reach into it.
+    const int c0 = std::max(0, int(std::floor((cameraX - kPictureOffsetReach) / kTileWidth)));
+    const int r0 = std::max(0, int(std::floor((cameraY - kPictureOffsetReach) / kTileHeight)));
+    const int c1 = std::min(level.columns() - 1, int(std::floor((cameraX + width) / kTileWidth)) + 1);
+    const int r1 = std::min(level.rows() - 1, int(std::floor((cameraY + height + kPictureOffsetReach) / kTileHeight)));
+
+    static cSpriteBatch batch;
+    batch.begin(target, float(cameraX), float(cameraY), float(cameraX + width), float(cameraY + height));
+    auto add = [&](sf::Sprite* sprite, double x, double y) { batch.add(sprite, x, y); };
+    // The floor, in its own cells, over the level only.
+    const int f0 = std::max(0, int(std::floor(cameraX / double(kFloorCell))));
+    const int g0 = std::max(0, int(std::floor(cameraY / double(kFloorCell))));
+    const double cell = kFloorCell;
+    for (int fx = f0; fx * cell < std::min(levelWidth, cameraX + width); ++fx)
+        for (int fy = g0; fy * cell < std::min(levelHeight, cameraY + height); ++fy)
+            add(grassSprite, fx * cell, fy * cell);
+    batch.flush();
+    // Pits lie beneath everything and ghosts float over it; the rest is drawn
+    // row by row, lower rows later, as the game's depth order has it.
+    for (int c = c0; c <= c1; ++c)
+        for (int r = r0; r <= r1; ++r)
+            if (level.tileAt(c, r) == Tile::Hole) drawTile(Tile::Hole, c * kTileWidth, r * kTileHeight, add);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const Tile tile = level.tileAt(c, r);
+            if (tile != Tile::Hole && tile != Tile::ZombieGhost) drawTile(tile, c * kTileWidth, r * kTileHeight, add);
+        }
+    for (int c = c0; c <= c1; ++c)
+        for (int r = r0; r <= r1; ++r)
+            if (level.tileAt(c, r) == Tile::ZombieGhost)
+                drawTile(Tile::ZombieGhost, c * kTileWidth, r * kTileHeight, add);
+    batch.end();
+
+    if (grid) {
+        sf::VertexArray lines(sf::Lines);
+        const float top = float(r0 * kTileHeight), bottom = float(std::min(levelHeight, (r1 + 1) * double(kTileHeight)));
+        const float left = float(c0 * kTileWidth), right = float(std::min(levelWidth, (c1 + 1) * double(kTileWidth)));
+        for (int c = c0; c <= c1 + 1; ++c) {
+            lines.append(sf::Vertex(sf::Vector2f(float(c * kTileWidth), top), kGridColour));
+            lines.append(sf::Vertex(sf::Vector2f(float(c * kTileWidth), bottom), kGridColour));
+        }
+        for (int r = r0; r <= r1 + 1; ++r) {
+            lines.append(sf::Vertex(sf::Vector2f(left, float(r * kTileHeight)), kGridColour));
+            lines.append(sf::Vertex(sf::Vector2f(right, float(r * kTileHeight)), kGridColour));
+        }
+        target.draw(lines);
+    }
+
+    // The checker's findings on their tiles.
+    const float thick = float(2 / zoom());
+    for (const Finding& f : findings.list) {
+        if (f.column < c0 || f.column > c1 || f.row < r0 || f.row > r1) continue;
+        outline(target, f.column * kTileWidth, f.row * kTileHeight, kTileWidth, kTileHeight,
+                f.error ? kErrorColour : kWarningColour, thick);
+    }
+    // What the mouse would paint.
+    int column = 0, row = 0;
+    if (painting_ && rectangle_) {
+        const int left = std::min(anchorColumn_, lastColumn_), top = std::min(anchorRow_, lastRow_);
+        outline(target, left * kTileWidth, top * kTileHeight, (std::abs(lastColumn_ - anchorColumn_) + 1) * kTileWidth,
+                (std::abs(lastRow_ - anchorRow_) + 1) * kTileHeight, kCursorColour, thick);
+    } else if (!play && tileAt(mouse_, column, row)) {
+        outline(target, column * kTileWidth, row * kTileHeight, kTileWidth, kTileHeight, kCursorColour, thick);
+    }
+}
+
+void cEditor::drawOverlay() {}
+
+void cEditor::drawPalette() {
+    sf::RenderTarget& target = *target_;
+    drawRectangle(target, kPaletteLeft, 0, kViewWidth, kStatusTop, kPanelColour);
+    for (int i = 0; i < kPaletteSize; ++i) {
+        const double top = 4 + i * kPaletteRowHeight;
+        if (kPaletteTiles[i] == brush && mode != Mode::Signs)
+            drawRectangle(target, kPaletteLeft + 2, top, kViewWidth - 2, top + kPaletteRowHeight - 2, kChosenColour);
+        // The tile's pictures at half size, the floor under them.
+        auto half = [&](sf::Sprite* sprite, double x, double y) {
+            if (!sprite) return;
+            sf::Sprite copy(*sprite);
+            copy.setScale(0.5f, 0.5f);
+            copy.setPosition(float(kPaletteLeft + 4 + x / 2), float(top + 8 + y / 2));
+            target.draw(copy);
+        };
+        half(grassSprite, 0, 0);
+        drawTile(kPaletteTiles[i], 0, 0, half);
+        drawText(target, std::to_string(i + 1) + " " + upper(tileName(kPaletteTiles[i])), kPaletteLeft + 42, top + 16,
+                 kSmallText);
+    }
+    const bool on[] = {mode == Mode::Paint, mode == Mode::Fill, mode == Mode::Signs, grid};
+    for (int b = 0; b < 4; ++b) {
+        const double top = kModeTop + b * kModeHeight;
+        if (on[b]) drawRectangle(target, kPaletteLeft + 2, top, kViewWidth - 2, top + kModeHeight - 2, kChosenColour);
+        drawText(target, kModeNames[b], kPaletteLeft + 8, top + 5, kSmallText);
+    }
+}
+
+std::string cEditor::statusMessage() const {
+    int column = 0, row = 0;
+    if (!painting_ && tileAt(mouse_, column, row))
+        if (const Finding* f = findings.at(column, row)) return (f->error ? "ERROR: " : "WARNING: ") + f->text;
+    if (!message.empty() && clockNow() < messageUntil) return message;
+    for (const Finding& f : findings.list)
+        if (f.column < 0) return (f.error ? "ERROR: " : "WARNING: ") + f.text;
+    if (findings.list.empty()) return "THE CHECKER FINDS NOTHING WRONG. TAB PLAYS, CTRL+S SAVES.";
+    return "POINT AT A MARKED TILE TO READ WHAT THE CHECKER FOUND THERE.";
+}
+
+void cEditor::drawStatus() {
+    sf::RenderTarget& target = *target_;
+    drawRectangle(target, 0, kStatusTop, kViewWidth, kViewHeight, sf::Color(0, 0, 0, 255));
+    std::string info;
+    int column = 0, row = 0;
+    if (tileAt(mouse_, column, row)) {
+        info = std::to_string(column) + "," + std::to_string(row) + " " + upper(tileName(level.tileAt(column, row)));
+    }
+    info.resize(std::max<std::size_t>(info.size(), 14), ' ');
+    info += " " + std::to_string(level.columns()) + "X" + std::to_string(level.rows());
+    const double z = zoom();
+    info += z < 1 ? "  ZOOM 1/" + std::to_string(int(1 / z)) : "  ZOOM " + std::to_string(int(z));
+    info += "  " + std::to_string(findings.errors) + " ERRORS " + std::to_string(findings.warnings) + " WARNINGS  ";
+    info += upper(fs::path(level.path).filename().string()) + (level.modified() ? " *" : "");
+    drawText(target, info, 4, kStatusTop + 4, kSmallText);
+    std::string text = statusMessage();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    const std::vector<std::string> lines = wrapped(upper(text), kStatusColumns - 1, 3);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        drawText(target, lines[i], 4, kStatusTop + 4 + kLineHeight * double(i + 1), kSmallText);
+}
+
+void cEditor::drawSignEditor() {
+    sf::RenderTarget& target = *target_;
+    // The game's sign box, where the game draws it, with the text as it shows.
+    drawRectangle(target, kSignBoxLeft, kSignBoxTop, kSignBoxRight, kSignBoxBottom, kSignBoxColour);
+    // What passes the box's limits, in red: lines too long, lines too many.
+    const std::string& text = level.signText;
+    int line = 0, column = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            ++line;
+            column = 0;
+            continue;
+        }
+        if (column >= kSignTextColumns || line >= kSignTextLines) {
+            const double x = kSignTextX + column * double(kGlyphSize), y = kSignTextY + line * double(kGlyphSize);
+            drawRectangle(target, x, y, x + kGlyphSize, y + kGlyphSize, kOverflowColour);
+        }
+        ++column;
+    }
+    drawText(target, text, kSignTextX, kSignTextY, 1.0);
+    drawText(target, "-Kivo-", kSignatureX, kSignatureY, 1.0);
+    // The cursor after the last character, blinking.
+    if ((clockNow() / 400) % 2 == 0) {
+        const std::size_t lastBreak = text.rfind('\n');
+        const int lines = int(std::count(text.begin(), text.end(), '\n'));
+        const int columns = int(lastBreak == std::string::npos ? text.size() : text.size() - lastBreak - 1);
+        const double x = kSignTextX + columns * double(kGlyphSize), y = kSignTextY + lines * double(kGlyphSize);
+        drawRectangle(target, x, y + kGlyphSize - 4, x + kGlyphSize, y + kGlyphSize, kCursorColour);
+    }
+    const SignTextFit fit = measureSignText(text);
+    const std::string limits = "LINE " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + " OF " +
+                               std::to_string(kSignTextLines) + ", LONGEST " + std::to_string(fit.widestColumns) +
+                               " OF " + std::to_string(kSignTextColumns) + (fit.fits ? "" : "  TOO LONG!");
+    drawText(target, limits, kSignBoxLeft + 8, kSignBoxTop + 8, kSmallText);
+    drawText(target, "ALL SIGNS OF THE LEVEL SAY THIS. ESC OR A CLICK OUTSIDE: DONE", kSignBoxLeft + 8,
+             kSignBoxBottom - 14, kSmallText);
+}
+
+void cEditor::drawQuestion() {
+    sf::RenderTarget& target = *target_;
+    drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kPanelColour);
+    drawText(target, "SAVE YOUR CHANGES?", 176, 180, 0.5);
+    drawText(target, "Y: SAVE AND LEAVE", 176, 230, 0.5);
+    drawText(target, "N: LEAVE WITHOUT SAVING", 176, 256, 0.5);
+    drawText(target, "ESC: GO ON EDITING", 176, 282, 0.5);
+}
+
+// ---- The editor's own loop ----
+
+int runEditor(const std::string& path, int columns, int rows) {
+    sf::RenderTarget* target = &gameCanvas();
+    cEditor editor(target);
+    std::string error;
+    if (!editor.open(path, error, columns, rows)) {
+        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+        mainWindow.close();
+        return 1;
+    }
+    mainWindow.setFramerateLimit(kFrameRate);
+    mainWindow.setKeyRepeatEnabled(true);
+    setFontSmoothing(false);
+    while (!editor.done) {
+        sf::Event event;
+        while (mainWindow.pollEvent(event)) editor.handleEvent(event);
+        target = &gameCanvas();
+        clearFrame();
+        editor.frame();
+        showFrame();
+    }
+    editor.stopPlayTest();
+    mainWindow.close();
+    return 0;
+}

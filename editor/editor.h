@@ -1,0 +1,115 @@
+// The level editor (`quorvelle --edit FILE.png`): the level drawn as the game
+// draws it, a palette, painting with the mouse, sign texts in the sign box,
+// the checker's findings on the map, play-testing with Tab, and saving.
+#pragma once
+
+#include "editor/edit_level.h"
+#include "editor/findings.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Event.hpp>
+#include <cstdint>
+#include <string>
+
+class cGame;
+
+// The picture's parts, in the 640 x 480 picture: the map on the left, the
+// palette on the right, the status lines along the bottom.
+inline constexpr double kPaletteLeft = 528;
+inline constexpr double kStatusTop = 436;
+inline constexpr double kPaletteRowHeight = 40;
+// The tiles in palette order: the number keys 1 to 9 choose them.
+inline constexpr Tile kPaletteTiles[] = {Tile::Floor, Tile::Brick, Tile::Player, Tile::Door, Tile::Heart,
+                                         Tile::Sign,  Tile::Hole,  Tile::Brain,  Tile::ZombieGhost};
+inline constexpr int kPaletteSize = int(sizeof kPaletteTiles / sizeof kPaletteTiles[0]);
+// The zoom steps, smallest first.
+inline constexpr double kZooms[] = {0.25, 0.5, 1, 2};
+inline constexpr int kZoomCount = int(sizeof kZooms / sizeof kZooms[0]);
+
+class cEditor {
+public:
+    enum class Mode { Paint, Fill, Signs };
+    enum class Asking { Nothing, Quit };
+
+    cEditLevel level;
+    Findings findings;
+    Tile brush = Tile::Brick;
+    Mode mode = Mode::Paint;
+    bool grid = true;
+    int zoomStep = 2;             // index into kZooms
+    double cameraX = 0, cameraY = 0;  // the world point at the map's top-left corner
+    bool editingText = false;     // the sign box is open for typing
+    Asking asking = Asking::Nothing;
+    bool done = false;            // the author left the editor
+    cGame* play = nullptr;        // the play-test running, if any
+    std::string message;          // a passing message in the status line
+    std::int32_t messageUntil = 0;
+
+    // `target` is what the game draws into (the record's pointer, which the
+    // main loop may point elsewhere between frames).
+    explicit cEditor(sf::RenderTarget*& target);
+    ~cEditor();
+    cEditor(const cEditor&) = delete;
+    cEditor& operator=(const cEditor&) = delete;
+
+    // Opens the level; false with `error` for a file that cannot be edited.
+    bool open(const std::string& path, std::string& error, int columns = kNewLevelColumns,
+              int rows = kNewLevelRows);
+
+    // One window event, its mouse position in the window's own pixels.
+    void handleEvent(const sf::Event& event);
+    // One frame: the play-test's, or the editor's drawing.
+    void frame();
+
+    // A mouse position in the window as a point of the 640 x 480 picture.
+    sf::Vector2f pictureAt(int x, int y) const;
+    // The tile under a point of the picture, when the map shows one there.
+    bool tileAt(sf::Vector2f point, int& column, int& row) const;
+    double zoom() const { return kZooms[zoomStep]; }
+
+    void startPlayTest();
+    void stopPlayTest();
+    bool save();
+    void say(const std::string& text);
+
+private:
+    void keyPressed(const sf::Event::KeyEvent& key);
+    void textEntered(std::uint32_t code);
+    void mousePressed(sf::Mouse::Button button, sf::Vector2f at);
+    void mouseMoved(sf::Vector2f at);
+    void mouseReleased(sf::Mouse::Button button, sf::Vector2f at);
+    void paletteClicked(sf::Vector2f at);
+    void askToQuit();
+    void setZoom(int step, sf::Vector2f around);
+    void scroll(double dx, double dy);
+    void keepCameraNear();
+    void edited();
+    void refreshFindings();
+
+    void draw();
+    void drawMap();
+    void drawOverlay();
+    void drawPalette();
+    void drawStatus();
+    void drawSignEditor();
+    void drawQuestion();
+    std::string statusMessage() const;
+
+    sf::RenderTarget*& target_;
+    sf::Vector2f mouse_{-1, -1};
+    bool painting_ = false;      // a button held down on the map
+    bool paintingFloor_ = false; // ...the right one
+    bool rectangle_ = false;     // ...with shift: a rectangle from anchor to the mouse
+    int anchorColumn_ = 0, anchorRow_ = 0, lastColumn_ = 0, lastRow_ = 0;
+    bool dragging_ = false;      // the middle button scrolls
+    sf::Vector2f dragFrom_;
+    double dragCameraX_ = 0, dragCameraY_ = 0;
+    bool findingsStale_ = true;
+    std::int32_t editedAt_ = 0;
+    std::string playFolder_;     // where the play-test's copy of the level lies
+    bool tabWasDown_ = false;
+};
+
+// Runs the editor on `path` in the game window (already open) until the
+// author leaves; returns the program's exit status.
+int runEditor(const std::string& path, int columns, int rows);
