@@ -120,9 +120,9 @@ public:
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();
     void buildLevel(std::int32_t number);
-    // Makes the objects of the level `name` from its image, with `signText`
-    // on its signs and this level's marks; refuses a level without a hero.
-    void placeLevel(const sf::Image& image, const std::string& name, const std::string& signText);
+    // Makes the objects of the level `name` from its image, with its signs'
+    // texts and this level's marks; refuses a level without a hero.
+    void placeLevel(const sf::Image& image, const std::string& name, const SignTexts& signTexts);
     void nextLevel();
     void restartLevel();
     void addLevelMark(double x, double y);
@@ -165,8 +165,8 @@ private:
     bool pauseDown = false;
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
-    bool readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error);
-    void loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text);
+    bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
+    void loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text);
     void showReloadNotice(const std::string& error);
     void enterStartLevel();
     bool pausePressed() const { return pauseDown && !pauseWasDown; }

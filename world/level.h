@@ -24,6 +24,7 @@ class cPlayer;
 class cRun;
 enum ObjectKind : std::int32_t;
 enum class Tile;
+struct SignTexts;
 
 // What a level whose image holds no hero is refused with, before its name.
 inline constexpr const char* kNoHeroMessage = "Level file has no hero: ";
@@ -76,11 +77,11 @@ public:
     // ---- Building (world/builder.cpp) ----
     // Puts the camera back to the level's top-left corner.
     void resetPlayView();
-    // Makes the objects of a level from its image, with `signText` on its
-    // signs and `marks` the spots where hearts were taken and signs read
-    // before; sets the level's size and floor. The run's levelNumber must
-    // already name the level.
-    void placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const std::string& signText);
+    // Makes the objects of a level from its image, each sign with its text
+    // of `signTexts`, and `marks` the spots where hearts were taken and signs
+    // read before; sets the level's size and floor. The run's levelNumber
+    // must already name the level.
+    void placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const SignTexts& signTexts);
     // Makes the object that `tile` stands for at (x, y), as placeLevel does
     // (the level tools build their levels with it too). `marked`: the player
     // has taken this heart, or read this sign, before. Floor makes nothing.

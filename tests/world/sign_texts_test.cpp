@@ -76,7 +76,7 @@ TEST(SignTexts, ReadingTheFile) {
 
     const SignTextFile words = readSignTextFile(write("words.txt", "Mind\n\nthe gap\n"));
     EXPECT_EQ(words.status, SignTextFileStatus::Loaded);
-    EXPECT_EQ(words.decoded.text, "Mind\n\nthe gap");
+    EXPECT_EQ(words.decoded.texts.common, "Mind\n\nthe gap");
 
     EXPECT_EQ(readSignTextFile(write("full.txt", std::string(kMaxSignTextBytes, 'a'))).status,
               SignTextFileStatus::Loaded);
