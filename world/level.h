@@ -26,6 +26,9 @@ enum ObjectKind : std::int32_t;
 enum class Tile;
 struct SignTexts;
 
+// The name under every sign's words, unless a pack signs its own.
+inline constexpr const char* kGameSignature = "-Kivo-";
+
 // What a level whose image holds no hero is refused with, before its name.
 inline constexpr const char* kNoHeroMessage = "Level file has no hero: ";
 
@@ -53,6 +56,7 @@ public:
     // once, with no further update, drawing or removal, and frameStep skips
     // the rest of its frame too.
     bool levelChanged = false;
+    std::string signature = kGameSignature;  // drawn under the words of a sign being read
     // Play by the plain algorithms (world/plain_paths.cpp: every query walks
     // `objects`, the bubble sort, every object drawn one sprite at a time)
     // instead of the fast paths of the index, culling and batching. The game

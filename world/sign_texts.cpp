@@ -177,8 +177,10 @@ std::string decodePart(const std::vector<std::string>& lines, std::size_t first,
         if (i > first) bytes += '\n';
         bytes += lines[i];
     }
-    // A part never ends in a line break here, so decodeSignText drops none.
     SignTextDecoded part = decodeSignText(bytes);
+    // decodeSignText drops a final line break, which here is the line break
+    // before an empty last line of the part: give it back.
+    if (!bytes.empty() && bytes.back() == '\n') part.text += '\n';
     for (SignTextMissingGlyph glyph : part.missing) {
         glyph.line += static_cast<int>(first);
         missing.push_back(glyph);

@@ -1,5 +1,7 @@
 #include "tools/levelcheck/author_check.h"
 
+#include "world/pack_info.h"
+
 #include "app/files.h"
 #include "app/font.h"
 #include "game/game.h"
@@ -10,6 +12,7 @@
 #include "world/level_format.h"
 #include "world/hud_panel.h"
 #include "world/level_source.h"
+#include "world/pack_info.h"
 #include "world/rules.h"
 #include "world/sign_texts.h"
 
@@ -593,6 +596,17 @@ void checkPack(const std::string& dir, Report& report) {
     source.kind = LevelSource::Pack;
     source.folder = dir;
     const std::string listPath = (fs::path(dir) / kPackListName).string();
+    // pack.ini, read as the game reads it: what the game leaves out is a
+    // warning, a text cut to fit an error, as for the sign texts.
+    const std::string infoPath = (fs::path(dir) / kPackInfoName).string();
+    for (const PackInfoFinding& finding : readPackInfo(dir).findings) {
+        const std::string text = (finding.line > 0 ? "line " + std::to_string(finding.line) + ": " : "") + finding.text;
+        if (finding.fits) {
+            report.warning(infoPath, text);
+        } else {
+            report.error(infoPath, text);
+        }
+    }
     std::vector<std::string> names;
     std::string listError;
     if (!readPackList(source, names, listError)) {
