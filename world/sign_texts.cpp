@@ -3,6 +3,7 @@
 #include "app/files.h"
 #include "app/font.h"
 #include "app/ini_file.h"
+#include "app/user_files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -245,6 +246,10 @@ std::string signTextFileBytes(const SignTexts& texts) {
         bytes += '\n';
     }
     return bytes;
+}
+
+bool writeSignTextFile(const std::string& path, const SignTexts& texts, std::string& why) {
+    return writeUserFileAtomically(path, signTextFileBytes(texts), why);
 }
 
 SignTextFile readSignTextFile(const std::string& path) {

@@ -94,6 +94,10 @@ SignTextsDecoded decodeSignTexts(const std::string& bytes);
 // as no text ends in an empty line or holds a line that is a header.
 std::string signTextFileBytes(const SignTexts& texts);
 
+// Writes signTextFileBytes(texts) to `path` atomically (a half-written file
+// never replaces the old one). False, with `why`, when it could not.
+bool writeSignTextFile(const std::string& path, const SignTexts& texts, std::string& why);
+
 enum class SignTextFileStatus {
     Absent,      // no such file: the level uses the built-in table
     Loaded,      // read and decoded

@@ -147,6 +147,16 @@ TEST(SignTexts, ReadingTheFile) {
     EXPECT_EQ(words.status, SignTextFileStatus::Loaded);
     EXPECT_EQ(words.decoded.texts.common, "Mind\n\nthe gap");
 
+    // What an editor saves reads back as it was.
+    SignTexts saved("All");
+    saved.sections = {{2, 5, 0, "Mine"}};
+    std::string why;
+    ASSERT_TRUE(writeSignTextFile(dir + "/saved.txt", saved, why)) << why;
+    const SignTextFile back = readSignTextFile(dir + "/saved.txt");
+    EXPECT_EQ(back.decoded.texts.textFor(2, 5), "Mine");
+    EXPECT_EQ(back.decoded.texts.textFor(0, 0), "All");
+    std::remove((dir + "/saved.txt").c_str());
+
     EXPECT_EQ(readSignTextFile(write("full.txt", std::string(kMaxSignTextBytes, 'a'))).status,
               SignTextFileStatus::Loaded);
     EXPECT_EQ(readSignTextFile(write("big.txt", std::string(kMaxSignTextBytes + 1, 'a'))).status,
