@@ -1,5 +1,7 @@
 #include "check/author_check.h"
 
+#include "world/pack_info.h"
+
 #include "app/files.h"
 #include "app/font.h"
 #include "game/game.h"
@@ -10,6 +12,7 @@
 #include "world/level_format.h"
 #include "world/hud_panel.h"
 #include "world/level_source.h"
+#include "world/pack_info.h"
 #include "world/rules.h"
 #include "world/sign_texts.h"
 
@@ -86,7 +89,7 @@ bool pngSize(const std::vector<unsigned char>& b, unsigned long& w, unsigned lon
 // into a record without a window.
 }  // namespace
 
-void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText,
+void buildImage(cGame& game, const sf::Image& image, bool surface, const SignTexts& signTexts,
                 levelwalk::Walls* walls) {
     game.currentLevel = surface ? 1 : 2;
     const sf::Vector2u size = image.getSize();
@@ -97,7 +100,7 @@ void buildImage(cGame& game, const sf::Image& image, bool surface, const std::st
             if (tile == Tile::Brick && walls) {
                 walls->add(int(c), int(r));
             } else {
-                game.level.placeTile(tile, x, y, signText, false);
+                game.level.placeTile(tile, x, y, signTexts.textFor(int(c), int(r)), false);
             }
         }
     game.level.levelWidth = double(size.x) * kTileWidth;
@@ -299,7 +302,7 @@ bool loadLevelFile(const std::string& path, sf::Image& image, Report& report) {
 
 SignWords signWordsOf(const LevelSource& source, const std::string& name, Report& report) {
     LevelSignText found = levelSignText(source, name);
-    SignWords words(found.text);
+    SignWords words(std::move(found.texts));
     words.file = found.shownFile;
     words.fromFile = found.status == SignTextFileStatus::Loaded;
     if (found.outsidePack) {
@@ -310,8 +313,105 @@ SignWords signWordsOf(const LevelSource& source, const std::string& name, Report
                                           std::to_string(kMaxSignTextBytes) + " bytes); the game refuses the level.");
     }
     words.missing = std::move(found.missing);
+    words.nearHeaders = std::move(found.nearHeaders);
     return words;
 }
+
+namespace {
+
+// A sign text that fits the box, blamed on `file` at the lines of the text
+// that begins on the file's line `firstLine`.
+void checkSignFit(const std::string& file, const std::string& text, int firstLine, const std::string& whose,
+                  Report& report) {
+    const SignTextFit fit = measureSignText(text);
+    if (fit.widestColumns > kSignTextColumns)
+        report.error(file, whose + " has " + std::to_string(fit.widestColumns) + " characters in line " +
+                               std::to_string(firstLine + fit.widestLine - 1) + "; the sign box holds " +
+                               std::to_string(kSignTextColumns) + " per line. Break the line.");
+    if (fit.lines > kSignTextLines)
+        report.error(file, whose + " has " + std::to_string(fit.lines) + " lines; the sign box holds " +
+                               std::to_string(kSignTextLines) + ", so line " +
+                               std::to_string(firstLine + kSignTextLines) + " on is too many. Shorten it.");
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(" \n") == std::string::npos; }
+
+std::string sectionName(const SignTextSection& section) {
+    return "[sign " + std::to_string(section.column) + "," + std::to_string(section.row) + "]";
+}
+
+// The words of a level's signs (at `signSpots`): they must fit the box, in
+// the letters the font has, each section must belong to a sign, and each
+// sign must have words.
+void checkSignWords(const std::string& path, const SignWords& sign, const std::vector<std::pair<int, int>>& signSpots,
+                    Report& report) {
+    const SignTexts& texts = sign.texts;
+    if (texts.common == "ERROR") {
+        const fs::path file = sign.file.empty()
+                                  ? fs::path(path).parent_path() / signTextFileName(fs::path(path).filename().string())
+                                  : fs::path(sign.file);
+        report.warning(path, "its " + std::to_string(signSpots.size()) + " sign(s) will say \"ERROR\": write their " +
+                                 "words in " + inQuotes(file.string()) + ".");
+    }
+    std::set<std::uint32_t> missing;
+    bool notUtf8 = false;
+    for (const SignTextMissingGlyph& glyph : sign.missing) {
+        if (glyph.invalid) {
+            notUtf8 = true;
+        } else {
+            missing.insert(glyph.codePoint);
+        }
+    }
+    // What the words say is the text file's doing: blame it, when the words come from one.
+    const std::string textFile = sign.fromFile ? sign.file : path;
+    if (!missing.empty() || notUtf8) {
+        std::string shown;
+        for (std::uint32_t cp : missing) shown += utf8(cp);
+        if (notUtf8) shown += "(a byte that is not UTF-8)";
+        report.warning(textFile, "the sign text uses characters the game's font lacks: " + inQuotes(shown) +
+                                     "; the game shows each as ?. Use letters, digits, spaces and ? . ! - > / : , '");
+    }
+    for (int line : sign.nearHeaders)
+        report.warning(textFile, "line " + std::to_string(line) + " is shown as sign text, not read as a section: " +
+                                     "a section starts with a line that is exactly [sign X,Y], X and Y the sign's " +
+                                     "pixel, whole numbers without spaces.");
+
+    // Which signs have words of their own, and which use the common text.
+    const std::set<std::pair<int, int>> spots(signSpots.begin(), signSpots.end());
+    std::set<std::pair<int, int>> ownText;
+    for (const SignTextSection& section : texts.sections) {
+        const std::pair<int, int> at{section.column, section.row};
+        const std::string where = "line " + std::to_string(section.headerLine) + ", " + sectionName(section) + ", ";
+        if (!spots.count(at)) {
+            report.warning(textFile, where + "names no sign: " + pixel(at.first, at.second) + " is not a sign. Fix " +
+                                         "the numbers (column, row, counted from 0), or drop the section.");
+            continue;
+        }
+        if (!ownText.insert(at).second) {
+            report.warning(textFile, where + "repeats a section of the same sign; the game shows the first. Drop " +
+                                         "one of them.");
+            continue;
+        }
+        checkSignFit(textFile, section.text, section.headerLine + 1,
+                     "the text of " + sectionName(section) + " (line " + std::to_string(section.headerLine) + ")",
+                     report);
+    }
+    // The game's reading keeps the file's lines (LF, CR LF or a lone CR each
+    // end one), so line N shown is line N of the file.
+    const bool commonShown = ownText.size() < spots.size();
+    if (commonShown) checkSignFit(textFile, texts.common, 1, "the sign text", report);
+    for (const auto& at : signSpots) {
+        const std::string& text = texts.textFor(at.first, at.second);
+        if (!blank(text)) continue;
+        report.warning(textFile, pixel(at.first, at.second) + ", a sign, has no text: its box shows nothing. Write " +
+                                     "its words " + (ownText.count(at) ? "under its section" :
+                                     texts.sections.empty() ? "in the file" :
+                                     "before the first section, or in a section [sign " + std::to_string(at.first) +
+                                         "," + std::to_string(at.second) + "]") + ".");
+    }
+}
+
+}  // namespace
 
 int checkLevel(const std::string& path, const sf::Image& image, const SignWords& sign, const Placement& where,
                Report& report) {
@@ -321,6 +421,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     PixelTally offKey(report, path, true);
     std::vector<std::pair<int, int>> heroes;
     int pits = 0, signs = 0;
+    std::vector<std::pair<int, int>> signSpots;
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             const sf::Color p = image.getPixel(unsigned(x), unsigned(y));
@@ -328,6 +429,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
             if (tile == Tile::Player) heroes.push_back({x, y});
             pits += tile == Tile::Hole;
             signs += tile == Tile::Sign;
+            if (tile == Tile::Sign) signSpots.push_back({x, y});
             if (tile != Tile::Floor || p.a == 0) continue;
             const TileColour* key = nearKey(p);
             if (!key) continue;
@@ -366,44 +468,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
 
     // Sign text: it must fit the box, in the letters the font has. The
     // words are the game's own reading of the file, line for line.
-    if (signs > 0) {
-        if (sign.text == "ERROR") {
-            const fs::path file = sign.file.empty()
-                                      ? fs::path(path).parent_path() / signTextFileName(fs::path(path).filename().string())
-                                      : fs::path(sign.file);
-            report.warning(path, "its " + std::to_string(signs) + " sign(s) will say \"ERROR\": write their words in " +
-                                     inQuotes(file.string()) + ".");
-        }
-        std::set<std::uint32_t> missing;
-        bool notUtf8 = false;
-        for (const SignTextMissingGlyph& glyph : sign.missing) {
-            if (glyph.invalid) {
-                notUtf8 = true;
-            } else {
-                missing.insert(glyph.codePoint);
-            }
-        }
-        // What the words say is the text file's doing: blame it, when the words come from one.
-        const std::string textFile = sign.fromFile ? sign.file : path;
-        if (!missing.empty() || notUtf8) {
-            std::string shown;
-            for (std::uint32_t cp : missing) shown += utf8(cp);
-            if (notUtf8) shown += "(a byte that is not UTF-8)";
-            report.warning(textFile, "the sign text uses characters the game's font lacks: " + inQuotes(shown) +
-                                         "; the game shows each as ?. Use letters, digits, spaces and ? . ! - > / : , '");
-        }
-        // The game's reading keeps the file's lines (LF, CR LF or a lone CR
-        // each end one), so line N shown is line N of the file.
-        const SignTextFit fit = measureSignText(sign.text);
-        if (fit.widestColumns > kSignTextColumns)
-            report.error(textFile, "the sign text has " + std::to_string(fit.widestColumns) + " characters in line " +
-                                       std::to_string(fit.widestLine) + "; the sign box holds " +
-                                       std::to_string(kSignTextColumns) + " per line. Break the line.");
-        if (fit.lines > kSignTextLines)
-            report.error(textFile, "the sign text has " + std::to_string(fit.lines) + " lines; the sign box holds " +
-                                       std::to_string(kSignTextLines) + ", so line " +
-                                       std::to_string(kSignTextLines + 1) + " on is too many. Shorten it.");
-    }
+    if (signs > 0) checkSignWords(path, sign, signSpots, report);
 
     // The hero and the pit.
     if (heroes.empty())
@@ -418,7 +483,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
 
     cGame game(nullptr);
     levelwalk::Walls walls(game, w, h);
-    buildImage(game, image, where.surface, sign.text, where.wallObjects ? nullptr : &walls);
+    buildImage(game, image, where.surface, sign.texts, where.wallObjects ? nullptr : &walls);
     if (where.built) where.built(game, walls);
     int hearts = 0;
     for (cObject* o : game.level.objects) hearts += o->kind == Heart;
@@ -531,6 +596,17 @@ void checkPack(const std::string& dir, Report& report) {
     source.kind = LevelSource::Pack;
     source.folder = dir;
     const std::string listPath = (fs::path(dir) / kPackListName).string();
+    // pack.ini, read as the game reads it: what the game leaves out is a
+    // warning, a text cut to fit an error, as for the sign texts.
+    const std::string infoPath = (fs::path(dir) / kPackInfoName).string();
+    for (const PackInfoFinding& finding : readPackInfo(dir).findings) {
+        const std::string text = (finding.line > 0 ? "line " + std::to_string(finding.line) + ": " : "") + finding.text;
+        if (finding.fits) {
+            report.warning(infoPath, text);
+        } else {
+            report.error(infoPath, text);
+        }
+    }
     std::vector<std::string> names;
     std::string listError;
     if (!readPackList(source, names, listError)) {

@@ -75,10 +75,12 @@ struct Placement {
 
 // What a level's signs say, as the game reads it.
 struct SignWords {
-    SignWords(const char* words) : text(words) {}  // words of the game's own: every letter in the font
-    SignWords(std::string words) : text(std::move(words)) {}
-    std::string text;                           // what the sign box shows, line for line
+    SignWords(const char* words) : texts(words) {}  // words of the game's own: every letter in the font
+    SignWords(std::string words) : texts(std::move(words)) {}
+    SignWords(SignTexts words) : texts(std::move(words)) {}
+    SignTexts texts;                            // what each sign box shows, line for line
     std::vector<SignTextMissingGlyph> missing;  // characters of the file the font lacks, shown as '?'
+    std::vector<int> nearHeaders;               // lines of the file nearly a section's header
     std::string file;                           // the text file the game looks for; empty: beside `path`
     bool fromFile = false;                      // `text` is what `file` says (else the game's table)
 };
@@ -94,9 +96,10 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
 SignWords signWordsOf(const LevelSource& source, const std::string& name, Report& report);
 
 // Makes the objects of a level image into `game` (a record without a
-// window), as the game's level builder does, every sign showing `signText`.
-// The walls go into `walls` when it is given, else into the level as objects.
-void buildImage(cGame& game, const sf::Image& image, bool surface, const std::string& signText,
+// window), as the game's level builder does, each sign with its text of
+// `signTexts`. The walls go into `walls` when it is given, else into the
+// level as objects.
+void buildImage(cGame& game, const sf::Image& image, bool surface, const SignTexts& signTexts,
                 levelwalk::Walls* walls = nullptr);
 
 // Checks the level file at `path` (alone: the first and only level of a run).

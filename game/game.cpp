@@ -9,6 +9,7 @@
 #include "world/rules.h"
 #include "world/scan.h"
 
+#include <cstdio>
 #include <sstream>
 
 cGame::cGame(sf::RenderTarget* window, const LevelSource& source) : window(window), levelSource(source) {}
@@ -39,6 +40,7 @@ void cGame::startUp() {
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;
     heartsObtained = deaths = doorsBroken = signsRead = 0;
     readLevelList();
+    readPackInfo();
     scanLevels();
     readSavedRun();
     restartRequested = false;
@@ -57,10 +59,27 @@ void cGame::enterStartLevel() {
     if (levelSource.kind == LevelSource::Single) start = 1;
     if (levelSource.kind == LevelSource::Pack) start = levelSource.start;
     if (start < 1 || start > static_cast<std::int32_t>(levelNames.size())) return;
+    if (start == 1 && !packInfo.intro.empty()) {
+        beginFirstLevel();
+        return;
+    }
     setFontSmoothing(false);
     startClock = clockNow();
     currentLevel = start - 1;
     nextLevel();
+}
+
+// A pack's pack.ini, when it has one: its faults go to standard error, and
+// its signature signs the pack's signs.
+void cGame::readPackInfo() {
+    packInfo = PackInfo();
+    level.signature = kGameSignature;
+    if (levelSource.kind != LevelSource::Pack) return;
+    packInfo = ::readPackInfo(levelSource.folder);
+    for (const std::string& line : packInfoWarnings(packInfo, sourceFilePath(levelSource, kPackInfoName))) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (!packInfo.signature.empty()) level.signature = packInfo.signature;
 }
 
 void cGame::readLevelList() {

@@ -19,6 +19,7 @@
 #include "world/level_mark.h"
 #include "world/level_reload.h"
 #include "world/level_source.h"
+#include "world/pack_info.h"
 #include "world/run.h"
 
 // The screen a play-through is on.
@@ -31,6 +32,7 @@ enum GameState : std::int32_t {
     Story1 = 5,
     Story2 = 6,
     Controls = 7,
+    PackIntro = 8,  // a pack's own intro page, before its first level
 };
 
 // The translucent panel behind the pages' texts, the pause's and the reload notice.
@@ -88,6 +90,8 @@ public:
     // Where the levels come from: the game's own media, or a level author's
     // pack or single level (--levels, --level).
     LevelSource levelSource;
+    // What a pack's pack.ini says of it (nothing for the game's own levels).
+    PackInfo packInfo;
     // Reload on save, for authors only.
     cLevelWatch levelWatch;
 
@@ -120,9 +124,9 @@ public:
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();
     void buildLevel(std::int32_t number);
-    // Makes the objects of the level `name` from its image, with `signText`
-    // on its signs and this level's marks; refuses a level without a hero.
-    void placeLevel(const sf::Image& image, const std::string& name, const std::string& signText);
+    // Makes the objects of the level `name` from its image, with its signs'
+    // texts and this level's marks; refuses a level without a hero.
+    void placeLevel(const sf::Image& image, const std::string& name, const SignTexts& signTexts);
     void nextLevel();
     void restartLevel();
     void addLevelMark(double x, double y);
@@ -165,10 +169,14 @@ private:
     bool pauseDown = false;
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
-    bool readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error);
-    void loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text);
+    bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
+    void loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text);
     void showReloadNotice(const std::string& error);
     void enterStartLevel();
+    void readPackInfo();
+    // Enters level 1 of a run, through the pack's intro page when it has one.
+    void beginFirstLevel();
+    void leaveIntro();
     bool pausePressed() const { return pauseDown && !pauseWasDown; }
     bool continuePressed() const { return continueDown && !continueWasDown; }
     void drawContinueOffer();

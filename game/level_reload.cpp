@@ -32,7 +32,7 @@ void countHeartsAndSigns(const sf::Image& image, std::uint32_t& hearts, std::uin
 
 }  // namespace
 
-bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, std::string& text, std::string& error) {
+bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error) {
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
     if (!readLevelImage(levelSource, name, image, error)) return false;
     if (!levelHasHero(image)) {
@@ -42,7 +42,7 @@ bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, std::string& te
     return readLevelSignText(levelSource, name, text, error);
 }
 
-void cGame::loadAuthorLevel(std::int32_t level, sf::Image& image, std::string& text) {
+void cGame::loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text) {
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
     levelWatch.watch(level, sourceFilePath(levelSource, name), sourceFilePath(levelSource, signTextFileName(name)));
     levelWatch.nextPoll = clockNow() + kReloadPollMillis;
@@ -74,7 +74,8 @@ bool cGame::reloadLevel() {
     const std::string& name = levelNames[static_cast<std::size_t>(currentLevel - 1)];
     levelWatch.watch(currentLevel, levelWatch.imagePath, levelWatch.textPath);
     sf::Image image;
-    std::string text, error;
+    SignTexts text;
+    std::string error;
     if (!readLevelFiles(currentLevel, image, text, error)) {
         showReloadNotice(error);
         return false;

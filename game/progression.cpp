@@ -40,18 +40,18 @@ void cGame::buildLevel(std::int32_t number) {
 
     const std::string& name = levelNames[static_cast<std::size_t>(number - 1)];
     sf::Image image;
-    std::string signText;
+    SignTexts signTexts;
     if (authorMode()) {
-        loadAuthorLevel(number, image, signText);
+        loadAuthorLevel(number, image, signTexts);
     } else {
         loadLevelImage(name, image);
-        signText = signTextFor(name);
+        signTexts = signTextFor(name);
     }
-    placeLevel(image, name, signText);
+    placeLevel(image, name, signTexts);
 }
 
-void cGame::placeLevel(const sf::Image& image, const std::string& name, const std::string& signText) {
-    level.placeLevel(image, *levelMarks[static_cast<std::size_t>(currentLevel - 1)], signText);
+void cGame::placeLevel(const sf::Image& image, const std::string& name, const SignTexts& signTexts) {
+    level.placeLevel(image, *levelMarks[static_cast<std::size_t>(currentLevel - 1)], signTexts);
     // The start-up scan refuses heroless levels; a file swapped since then is refused here.
     if (!level.player) levelFileError(kNoHeroMessage, shownLevelName(levelSource, name));
 }

@@ -42,6 +42,20 @@ void cGame::drawContinueOffer() {
     drawText(line, kContinueLineX, kContinueLineY, kHalfScale);
 }
 
+void cGame::beginFirstLevel() {
+    setFontSmoothing(false);
+    if (packInfo.intro.empty()) {
+        leaveIntro();
+    } else {
+        state = PackIntro;  // once per run: only the way into level 1 leads here
+    }
+}
+
+void cGame::leaveIntro() {
+    startClock = clockNow();  // the play time starts with the first level, after any intro
+    nextLevel();
+}
+
 void cGame::frameStep() {
     spaceDown = actionHeld(Action::Act);
     sDown = actionHeld(Action::Sound);
@@ -84,14 +98,19 @@ void cGame::frameStep() {
 
         case Controls:
             setScreenView();
-            if (spacePressed()) {
-                setFontSmoothing(false);
-                startClock = clockNow();
-                nextLevel();
-            }
+            if (spacePressed()) beginFirstLevel();
             drawPicture(story2Sprite);
             drawTextPanel();
             drawText(kControlsText, 48, 48, kHalfScale);
+            drawText("press space", 240, 448, kHalfScale);
+            break;
+
+        case PackIntro:
+            setScreenView();
+            if (spacePressed()) leaveIntro();
+            drawPicture(story2Sprite);
+            drawTextPanel();
+            drawText(packInfo.intro, kIntroTextX, kIntroTextY, kIntroScale);
             drawText("press space", 240, 448, kHalfScale);
             break;
 

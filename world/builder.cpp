@@ -7,6 +7,7 @@
 #include "world/level_format.h"
 #include "world/rules.h"
 #include "world/run.h"
+#include "world/sign_texts.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void cLevel::placeTile(Tile tile, double x, double y, const std::string& signTex
     }
 }
 
-void cLevel::placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const std::string& signText) {
+void cLevel::placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const SignTexts& signTexts) {
     const sf::Vector2u size = image.getSize();
     for (unsigned c = 0; c < size.x; ++c) {
         for (unsigned r = 0; r < size.y; ++r) {
@@ -48,6 +49,7 @@ void cLevel::placeLevel(const sf::Image& image, const std::vector<LevelMark>& ma
             const double y = r * kTileHeight;
             const auto ix = static_cast<std::int32_t>(x);
             const auto iy = static_cast<std::int32_t>(y);
+            const std::string& signText = signTexts.textFor(static_cast<int>(c), static_cast<int>(r));
             placeTile(tileOf(image.getPixel(c, r)), x, y, signText, marked(marks, ix, iy));
         }
     }

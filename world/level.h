@@ -24,6 +24,10 @@ class cPlayer;
 class cRun;
 enum ObjectKind : std::int32_t;
 enum class Tile;
+struct SignTexts;
+
+// The name under every sign's words, unless a pack signs its own.
+inline constexpr const char* kGameSignature = "-Kivo-";
 
 // What a level whose image holds no hero is refused with, before its name.
 inline constexpr const char* kNoHeroMessage = "Level file has no hero: ";
@@ -52,6 +56,7 @@ public:
     // once, with no further update, drawing or removal, and frameStep skips
     // the rest of its frame too.
     bool levelChanged = false;
+    std::string signature = kGameSignature;  // drawn under the words of a sign being read
     // Play by the plain algorithms (world/plain_paths.cpp: every query walks
     // `objects`, the bubble sort, every object drawn one sprite at a time)
     // instead of the fast paths of the index, culling and batching. The game
@@ -76,11 +81,11 @@ public:
     // ---- Building (world/builder.cpp) ----
     // Puts the camera back to the level's top-left corner.
     void resetPlayView();
-    // Makes the objects of a level from its image, with `signText` on its
-    // signs and `marks` the spots where hearts were taken and signs read
-    // before; sets the level's size and floor. The run's levelNumber must
-    // already name the level.
-    void placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const std::string& signText);
+    // Makes the objects of a level from its image, each sign with its text
+    // of `signTexts`, and `marks` the spots where hearts were taken and signs
+    // read before; sets the level's size and floor. The run's levelNumber
+    // must already name the level.
+    void placeLevel(const sf::Image& image, const std::vector<LevelMark>& marks, const SignTexts& signTexts);
     // Makes the object that `tile` stands for at (x, y), as placeLevel does
     // (the level tools build their levels with it too). `marked`: the player
     // has taken this heart, or read this sign, before. Floor makes nothing.

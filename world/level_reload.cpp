@@ -33,7 +33,7 @@ bool cLevelWatch::changed() {
     return different;
 }
 
-void cLevelWatch::keep(std::int32_t kept, const sf::Image& image_, const std::string& text_) {
+void cLevelWatch::keep(std::int32_t kept, const sf::Image& image_, const SignTexts& text_) {
     keptLevel = kept;
     keptImage = image_;
     keptText = text_;

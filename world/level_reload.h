@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/sign_texts.h"
+
 // What a cheap stat tells of a file: enough to see that it was saved again.
 struct FileStamp {
     bool exists = false;
@@ -37,7 +39,7 @@ struct cLevelWatch {
     std::int32_t nextPoll = -1;
     std::int32_t keptLevel = 0;  // the level `keptImage` belongs to; 0 for none
     sf::Image keptImage;         // what the level was last built from: the
-    std::string keptText;        // fallback when its file breaks mid-game
+    SignTexts keptText;          // fallback when its file breaks mid-game
     std::string notice;          // why the last save was not used; empty when it was
     std::string noticeShown;     // the notice as the one line at the bottom of play shows it
     bool f5WasDown = true;
@@ -48,7 +50,7 @@ struct cLevelWatch {
     // Whether a file changed since the stamps were taken; takes them afresh.
     bool changed();
     // Keeps what `level` was built from.
-    void keep(std::int32_t level, const sf::Image& image, const std::string& text);
+    void keep(std::int32_t level, const sf::Image& image, const SignTexts& text);
 };
 
 // The notice is drawn at half the font's size: this many characters fit.

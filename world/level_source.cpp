@@ -194,7 +194,7 @@ void loadLevelImage(const LevelSource& source, const std::string& name, sf::Imag
 
 LevelSignText levelSignText(const LevelSource& source, const std::string& name) {
     LevelSignText sign;
-    sign.text = signTextFor(name);
+    sign.texts = signTextFor(name);
     if (source.kind == LevelSource::Shipped) return sign;
     const std::string textName = signTextFileName(name);
     sign.shownFile = shownLevelName(source, textName);
@@ -206,15 +206,16 @@ LevelSignText levelSignText(const LevelSource& source, const std::string& name) 
     SignTextFile file = readSignTextFile(path);
     sign.status = file.status;
     if (file.status == SignTextFileStatus::Loaded) {
-        sign.text = std::move(file.decoded.text);
+        sign.texts = std::move(file.decoded.texts);
         sign.missing = std::move(file.decoded.missing);
+        sign.nearHeaders = std::move(file.decoded.nearHeaders);
     }
     return sign;
 }
 
-bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error) {
+bool readLevelSignText(const LevelSource& source, const std::string& name, SignTexts& texts, std::string& error) {
     const LevelSignText sign = levelSignText(source, name);
-    text = sign.text;
+    texts = sign.texts;
     if (sign.outsidePack) {
         error = "Sign text file is outside the pack's folder: " + printableName(sign.shownFile);
         return false;

@@ -89,20 +89,21 @@ LevelFileFault readLevelImageFile(const LevelSource& source, const std::string& 
 // The same, ending the game through fatalError on failure.
 void loadLevelImage(const LevelSource& source, const std::string& name, sf::Image& image);
 
-// The sign text of the level listed as `name`: for the game's own levels the
+// The sign texts of the level listed as `name`: for the game's own levels the
 // built-in table; otherwise the UTF-8 text file beside the image (NAME.png ->
 // NAME.txt) when there is one, else the table. False with `error` naming the
 // file when the text file exists but cannot be used (too large, unreadable,
 // leading out of the pack).
-bool readLevelSignText(const LevelSource& source, const std::string& name, std::string& text, std::string& error);
+bool readLevelSignText(const LevelSource& source, const std::string& name, SignTexts& texts, std::string& error);
 
 // What readLevelSignText found, in full: the level checker reports from it.
 struct LevelSignText {
-    std::string text;       // what every sign of the level shows
+    SignTexts texts;        // what the signs of the level show
     std::string shownFile;  // the text file looked for, as messages show it; empty for the game's own levels
     SignTextFileStatus status = SignTextFileStatus::Absent;
     bool outsidePack = false;                   // its name leads out of the pack's folder: not read
     std::vector<SignTextMissingGlyph> missing;  // characters of the file shown as '?'
+    std::vector<int> nearHeaders;               // lines nearly a section's header, shown as text
 };
 LevelSignText levelSignText(const LevelSource& source, const std::string& name);
 

@@ -193,5 +193,5 @@ void cLevel::drawSignBox() {
     drawRectangle(*window_, left + kSignBoxLeft, top + kSignBoxTop, left + kSignBoxRight, top + kSignBoxBottom,
                   kSignBoxColour);
     drawText(*window_, player->currentSign->text, left + kSignTextX, top + kSignTextY, 1.0);
-    drawText(*window_, "-Kivo-", left + kSignatureX, top + kSignatureY, 1.0);
+    drawText(*window_, signature, left + kSignatureX, top + kSignatureY, 1.0);
 }

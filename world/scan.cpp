@@ -25,7 +25,8 @@ void scanLevels(const LevelSource& levelSource, const std::vector<std::string>& 
         // Play needs a hero: refuse such a level now rather than mid-game.
         if (!hasPlayer) levelFileError(kNoHeroMessage, shownLevelName(levelSource, name));
         // An author's sign text file is checked now too, not when the level is entered.
-        std::string text, error;
-        if (!readLevelSignText(levelSource, name, text, error)) fatalError(error);
+        SignTexts texts;
+        std::string error;
+        if (!readLevelSignText(levelSource, name, texts, error)) fatalError(error);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/files.h"
 #include "app/font.h"
+#include "app/ini_file.h"
 #include "app/user_files.h"
 
 #include <cctype>
@@ -120,6 +121,137 @@ SignTextDecoded decodeSignText(const std::string& bytes) {
     return out;
 }
 
+const std::string& SignTexts::textFor(int column, int row) const {
+    for (const SignTextSection& section : sections) {
+        if (section.column == column && section.row == row) return section.text;
+    }
+    return common;
+}
+
+namespace {
+
+// A whole number of at most nine digits, nothing else.
+bool digitsAt(const std::string& text, std::size_t& at, int& value) {
+    const std::size_t begin = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - begin < 9) {
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > begin && (at == text.size() || text[at] < '0' || text[at] > '9');
+}
+
+constexpr const char* kHeaderStart = "[sign ";
+
+// The lines of a file's bytes (LF, CR LF and a lone CR each end one), the
+// byte order mark and one final line break left out as decodeSignText does.
+std::vector<std::string> fileLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = bytes.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
+    std::string line;
+    bool open = false;  // a line has begun and not ended
+    for (; at < bytes.size(); ++at) {
+        const char c = bytes[at];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Decodes the lines [first, last) of a file as one text, its glyphs' lines
+// counted in the whole file.
+std::string decodePart(const std::vector<std::string>& lines, std::size_t first, std::size_t last, bool trimEnd,
+                       std::vector<SignTextMissingGlyph>& missing) {
+    if (trimEnd) {
+        while (last > first && lines[last - 1].empty()) --last;
+    }
+    std::string bytes;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > first) bytes += '\n';
+        bytes += lines[i];
+    }
+    SignTextDecoded part = decodeSignText(bytes);
+    // decodeSignText drops a final line break, which here is the line break
+    // before an empty last line of the part: give it back.
+    if (!bytes.empty() && bytes.back() == '\n') part.text += '\n';
+    for (SignTextMissingGlyph glyph : part.missing) {
+        glyph.line += static_cast<int>(first);
+        missing.push_back(glyph);
+    }
+    return part.text;
+}
+
+}  // namespace
+
+bool signSectionHeader(const std::string& line, int& column, int& row) {
+    const std::string start = kHeaderStart;
+    if (line.size() < start.size() + 4 || line.compare(0, start.size(), start) != 0 || line.back() != ']') {
+        return false;
+    }
+    std::size_t at = start.size();
+    if (!digitsAt(line, at, column) || at >= line.size() || line[at] != ',') return false;
+    ++at;
+    return digitsAt(line, at, row) && at == line.size() - 1;
+}
+
+SignTextsDecoded decodeSignTexts(const std::string& bytes) {
+    const std::vector<std::string> lines = fileLines(bytes);
+    std::vector<std::size_t> headers;
+    std::vector<SignTextSection> sections;
+    std::vector<int> nearHeaders;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SignTextSection section;
+        if (signSectionHeader(lines[i], section.column, section.row)) {
+            section.headerLine = static_cast<int>(i) + 1;
+            headers.push_back(i);
+            sections.push_back(section);
+        } else if (lowerCase(trimmed(lines[i])).rfind("[sign", 0) == 0) {
+            nearHeaders.push_back(static_cast<int>(i) + 1);
+        }
+    }
+    SignTextsDecoded out;
+    out.nearHeaders = std::move(nearHeaders);
+    if (headers.empty()) {
+        // Today's form: one text for every sign, read exactly as it always was.
+        SignTextDecoded whole = decodeSignText(bytes);
+        out.texts.common = std::move(whole.text);
+        out.missing = std::move(whole.missing);
+        return out;
+    }
+    out.texts.common = decodePart(lines, 0, headers[0], true, out.missing);
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        const bool last = k + 1 == headers.size();
+        const std::size_t end = last ? lines.size() : headers[k + 1];
+        sections[k].text = decodePart(lines, headers[k] + 1, end, !last, out.missing);
+    }
+    out.texts.sections = std::move(sections);
+    return out;
+}
+
+std::string signTextFileBytes(const SignTexts& texts) {
+    std::string bytes = texts.common;
+    if (!bytes.empty()) bytes += '\n';
+    for (const SignTextSection& section : texts.sections) {
+        if (!bytes.empty()) bytes += '\n';
+        bytes += kHeaderStart + std::to_string(section.column) + "," + std::to_string(section.row) + "]\n";
+        bytes += section.text;
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+bool writeSignTextFile(const std::string& path, const SignTexts& texts, std::string& why) {
+    return writeUserFileAtomically(path, signTextFileBytes(texts), why);
+}
+
 SignTextFile readSignTextFile(const std::string& path) {
     SignTextFile file;
     struct stat info;
@@ -136,7 +268,7 @@ SignTextFile readSignTextFile(const std::string& path) {
         return file;
     }
     file.status = SignTextFileStatus::Loaded;
-    file.decoded = decodeSignText(std::string(bytes.begin(), bytes.end()));
+    file.decoded = decodeSignTexts(std::string(bytes.begin(), bytes.end()));
     return file;
 }
 

@@ -1,6 +1,7 @@
 // The words on a level's signs: the game's own table, or for a level an
-// author made, a UTF-8 text file beside its image. The checker uses the same
-// reading and the same measure of the sign box as the game.
+// author made, a UTF-8 text file beside its image, with one text for every
+// sign or a text of its own for some. The checker uses the same reading and
+// the same measure of the sign box as the game.
 #pragma once
 
 #include "app/font.h"
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The words on every sign of the level listed under `levelName` (exact,
@@ -44,6 +46,59 @@ struct SignTextDecoded {
 // and every byte that is not valid UTF-8, becomes one '?'.
 SignTextDecoded decodeSignText(const std::string& bytes);
 
+// The words of one sign that has its own: a section of a sign text file.
+struct SignTextSection {
+    int column = 0;     // the sign's pixel in the level image, from 0
+    int row = 0;
+    int headerLine = 0; // the file's line that opened the section, from 1 (its text starts on the next)
+    std::string text;   // as decodeSignText gives it
+};
+
+// What the signs of one level say. A built-in text, or a file in the plain
+// form, is one text for every sign: `common` alone.
+struct SignTexts {
+    SignTexts() = default;
+    SignTexts(std::string text) : common(std::move(text)) {}  // one text for every sign
+    SignTexts(const char* text) : common(text) {}
+
+    std::string common;                     // the text of every sign without one of its own
+    std::vector<SignTextSection> sections;  // in the file's order
+
+    // The text of the sign at pixel (column, row): its section's (the first
+    // one, should the file repeat it), else the common text.
+    const std::string& textFor(int column, int row) const;
+};
+
+// A line of a sign text file that opens a section: exactly "[sign X,Y]",
+// X and Y written as whole numbers (digits only, no spaces, at most 9
+// digits). Any other line is text, even one that looks nearly like it.
+bool signSectionHeader(const std::string& line, int& column, int& row);
+
+struct SignTextsDecoded {
+    SignTexts texts;
+    std::vector<SignTextMissingGlyph> missing;  // lines counted in the whole file
+    // Lines that begin like a section's header ("[sign", in any case) but are
+    // not one, so are shown as text: likely a slip the checker points out.
+    std::vector<int> nearHeaders;
+};
+
+// Decodes a sign text file as decodeSignText does, split into its sections:
+// a section runs from its header to the next header or the end of the file.
+// Empty lines at the end of a part that a header follows are dropped (they
+// would show nothing), so that sections may be set apart by a blank line. A
+// file without a header is decoded exactly as decodeSignText decodes it.
+SignTextsDecoded decodeSignTexts(const std::string& bytes);
+
+// The bytes of a sign text file that says `texts`: the common text, then
+// each section under its header, a blank line between parts. Reading them
+// back with decodeSignTexts gives `texts` again (line numbers aside) as long
+// as no text ends in an empty line or holds a line that is a header.
+std::string signTextFileBytes(const SignTexts& texts);
+
+// Writes signTextFileBytes(texts) to `path` atomically (a half-written file
+// never replaces the old one). False, with `why`, when it could not.
+bool writeSignTextFile(const std::string& path, const SignTexts& texts, std::string& why);
+
 enum class SignTextFileStatus {
     Absent,      // no such file: the level uses the built-in table
     Loaded,      // read and decoded
@@ -53,7 +108,7 @@ enum class SignTextFileStatus {
 
 struct SignTextFile {
     SignTextFileStatus status = SignTextFileStatus::Absent;
-    SignTextDecoded decoded;
+    SignTextsDecoded decoded;
 };
 
 // Reads and decodes the sign text file at `path`. Never blocks on a fifo or

@@ -71,6 +71,7 @@ void Bot::chooseKeys(const cGame& game, std::int32_t now) {
         case Story1:
         case Story2:
         case Controls:
+        case PackIntro:
         case Dead:
             tap(sf::Keyboard::Space);
             break;

@@ -48,12 +48,13 @@ Verdict gameReads(const std::string& pack) {
     source.kind = LevelSource::Pack;
     source.folder = pack;
     std::vector<std::string> names;
-    std::string error, text;
+    std::string error;
+    SignTexts text;
     sf::Image image;
     Verdict v;
     v.plays = readPackList(source, names, error) && !names.empty() && readLevelImage(source, names[0], image, error) &&
               readLevelSignText(source, names[0], text, error);
-    if (v.plays) v.fit = measureSignText(text);
+    if (v.plays) v.fit = measureSignText(text.common);
     return v;
 }
 

@@ -195,6 +195,64 @@ TEST(LevelcheckAuthor, ChecksTheSignTextBesideTheLevel) {
     }
 }
 
+TEST(LevelcheckAuthor, ChecksEachSignsOwnSection) {
+    Map rows = kGood;
+    rows[3][2] = 'S';
+    rows[3][4] = 'S';
+    struct Case {
+        const char* what;
+        const char* text;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a section for each sign", "[sign 2,3]\nLeft\n\n[sign 4,3]\nRight\n", 0, "no problems found"},
+        {"a section with no sign", "Both\n[sign 9,9]\nNowhere\n", 0,
+         "\"level.txt\": line 2, [sign 9,9], names no sign: pixel (9, 9) is not a sign"},
+        {"a sign left without words", "[sign 2,3]\nLeft\n", 0,
+         "\"level.txt\": pixel (4, 3), a sign, has no text: its box shows nothing. Write its words before the first "
+         "section, or in a section [sign 4,3]."},
+        {"a section's line too long, at the file's line", "Both\n[sign 4,3]\nok\nSeventeen letters\n", 1,
+         "\"level.txt\": the text of [sign 4,3] (line 2) has 17 characters in line 4; the sign box holds 16"},
+        {"a section of too many lines", "[sign 2,3]\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n[sign 4,3]\nok", 1,
+         "the text of [sign 2,3] (line 1) has 11 lines; the sign box holds 10, so line 12 on is too many"},
+        {"the common text no sign shows is not measured", "Seventeen letters\n[sign 2,3]\nA\n[sign 4,3]\nB\n", 0,
+         "no problems found"},
+        {"a header not quite written", "[Sign 2,3]\nBoth\n", 0,
+         "\"level.txt\": line 1 is shown as sign text, not read as a section"},
+        {"two sections for one sign", "[sign 2,3]\nA\n[sign 2,3]\nB\n[sign 4,3]\nC\n", 0,
+         "line 3, [sign 2,3], repeats a section of the same sign; the game shows the first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        tool_tests::writeFile(dir.path() / "level.png", levelPng(rows));
+        tool_tests::writeFile(dir.path() / "level.txt", c.text);
+        const auto run = levelcheck(dir.path(), "level.png");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_TRUE(has(run, c.says)) << run.output;
+    }
+}
+
+TEST(LevelcheckAuthor, ChecksThePacksIniAsTheGameReadsIt) {
+    ScratchDir dir;
+    const fs::path pack = dir.path() / "pack";
+    tool_tests::writeFile(pack / "one.png", levelPng(kGood));
+    tool_tests::writeFile(pack / "levels.txt", "one.png\n");
+    tool_tests::writeFile(pack / "pack.ini", "title = Fine\n");
+    auto run = levelcheck(dir.path(), "pack");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run, "no problems found")) << run.output;
+
+    tool_tests::writeFile(pack / "pack.ini", "signature = -Alexandra-\nwords\nmood = dark\n");
+    run = levelcheck(dir.path(), "pack");
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* says : {"\"pack/pack.ini\": line 1: the signature has 11 characters; 6 fit in the sign box",
+                             "\"pack/pack.ini\": line 2: is not an entry (name = value)",
+                             "\"pack/pack.ini\": line 3: unknown key 'mood'"})
+        EXPECT_TRUE(has(run, says)) << says << "\n" << run.output;
+}
+
 TEST(LevelcheckAuthor, RefusesWhatTheGameRefusesNamingTheFile) {
     ScratchDir dir;
     // A JPEG renamed .png.

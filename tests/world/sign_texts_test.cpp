@@ -57,6 +57,75 @@ TEST(SignTexts, MissingCharactersAreNamedWithLineAndColumn) {
     EXPECT_EQ(decoded.missing[2].codePoint, 0xffu);
 }
 
+// A file with sections: the text before the first is every other sign's.
+TEST(SignTexts, SectionsGiveSignsTheirOwnWords) {
+    struct Section {
+        int column, row, headerLine;
+        std::string text;
+    };
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::string common;
+        std::vector<Section> sections;
+    };
+    const Case cases[] = {
+        {"no section: today's form, read as it always was", "Hi\n\nthere\n\n", "Hi\n\nthere\n", {}},
+        {"one section and no common text", "[sign 3,4]\nMine\n", "", {{3, 4, 1, "Mine"}}},
+        {"common text, then sections set apart by blank lines",
+         "All\n\n[sign 0,0]\nFirst\n\n\n[sign 12,7]\n\nSecond\n\n", "All",
+         {{0, 0, 3, "First"}, {12, 7, 7, "\nSecond\n"}}},
+        {"CR LF and a byte order mark", "\xef\xbb\xbf" "All\r\n[sign 1,2]\r\nOne\r\n", "All", {{1, 2, 2, "One"}}},
+        {"lone CR ends a line too", "All\r[sign 1,2]\rOne", "All", {{1, 2, 2, "One"}}},
+        {"leading zeros are whole numbers", "[sign 01,002]\nx", "", {{1, 2, 1, "x"}}},
+        {"a header's look-alikes are text (the font shows [ ] as ?)",
+         "[Sign 1,2]\n[sign 1, 2]\n [sign 1,2]\n[sign 1,2] \n[sign -1,2]\n[sign 1,2\n[sign 1234567890,1]",
+         "?Sign 1,2?\n?sign 1, 2?\n ?sign 1,2?\n?sign 1,2? \n?sign -1,2?\n?sign 1,2\n?sign 1234567890,1?", {}},
+        {"an empty section", "Rest\n[sign 5,5]\n[sign 6,6]\nSix", "Rest", {{5, 5, 2, ""}, {6, 6, 3, "Six"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SignTextsDecoded decoded = decodeSignTexts(c.bytes);
+        EXPECT_EQ(decoded.texts.common, c.common);
+        ASSERT_EQ(decoded.texts.sections.size(), c.sections.size());
+        for (std::size_t i = 0; i < c.sections.size(); ++i) {
+            const SignTextSection& got = decoded.texts.sections[i];
+            EXPECT_EQ(got.column, c.sections[i].column);
+            EXPECT_EQ(got.row, c.sections[i].row);
+            EXPECT_EQ(got.headerLine, c.sections[i].headerLine);
+            EXPECT_EQ(got.text, c.sections[i].text);
+        }
+    }
+}
+
+TEST(SignTexts, EachSignFindsItsTextAndTheFileLinesStayTheFiles) {
+    const SignTextsDecoded decoded =
+        decodeSignTexts("Common \xe2\x82\xac\n[sign 2,1]\nTwo\n[Sign 9,9]\n[sign 2,1]\nRepeat\n[sign 4,0]\nna\xc3\xafve");
+    const SignTexts& texts = decoded.texts;
+    EXPECT_EQ(texts.textFor(2, 1), "Two\n?Sign 9,9?");  // the first section of a sign counts
+    EXPECT_EQ(texts.textFor(4, 0), "na?ve");
+    EXPECT_EQ(texts.textFor(1, 2), "Common ?");  // a sign without a section of its own
+    ASSERT_EQ(decoded.missing.size(), 4u);  // the euro, the look-alike's brackets, the i
+    EXPECT_EQ(decoded.missing[0].line, 1);
+    EXPECT_EQ(decoded.missing[1].line, 4);
+    EXPECT_EQ(decoded.missing[3].line, 8);
+    EXPECT_EQ(decoded.missing[3].column, 3);
+    EXPECT_EQ(decoded.nearHeaders, std::vector<int>{4});
+
+    // Written back (as an editor saves them) and read again, they say the same.
+    SignTexts written;
+    written.common = "Hello\n\nall";
+    written.sections = {{3, 4, 0, "Just\nme"}, {0, 7, 0, "\nLow"}};
+    const std::string bytes = signTextFileBytes(written);
+    EXPECT_EQ(bytes, "Hello\n\nall\n\n[sign 3,4]\nJust\nme\n\n[sign 0,7]\n\nLow\n");
+    const SignTexts back = decodeSignTexts(bytes).texts;
+    EXPECT_EQ(back.common, written.common);
+    ASSERT_EQ(back.sections.size(), 2u);
+    EXPECT_EQ(back.textFor(3, 4), "Just\nme");
+    EXPECT_EQ(back.textFor(0, 7), "\nLow");
+    EXPECT_EQ(signTextFileBytes(SignTexts("One for all")), "One for all\n");
+}
+
 TEST(SignTexts, TextFileBesideTheImage) {
     EXPECT_EQ(signTextFileName("castle.png"), "castle.txt");
     EXPECT_EQ(signTextFileName("CASTLE.PNG"), "CASTLE.txt");
@@ -76,7 +145,17 @@ TEST(SignTexts, ReadingTheFile) {
 
     const SignTextFile words = readSignTextFile(write("words.txt", "Mind\n\nthe gap\n"));
     EXPECT_EQ(words.status, SignTextFileStatus::Loaded);
-    EXPECT_EQ(words.decoded.text, "Mind\n\nthe gap");
+    EXPECT_EQ(words.decoded.texts.common, "Mind\n\nthe gap");
+
+    // What an editor saves reads back as it was.
+    SignTexts saved("All");
+    saved.sections = {{2, 5, 0, "Mine"}};
+    std::string why;
+    ASSERT_TRUE(writeSignTextFile(dir + "/saved.txt", saved, why)) << why;
+    const SignTextFile back = readSignTextFile(dir + "/saved.txt");
+    EXPECT_EQ(back.decoded.texts.textFor(2, 5), "Mine");
+    EXPECT_EQ(back.decoded.texts.textFor(0, 0), "All");
+    std::remove((dir + "/saved.txt").c_str());
 
     EXPECT_EQ(readSignTextFile(write("full.txt", std::string(kMaxSignTextBytes, 'a'))).status,
               SignTextFileStatus::Loaded);
