@@ -30,7 +30,7 @@ bool cEditLevel::open(const std::string& levelPath, std::string& error, int colu
     }
     const SignTextFile text = readSignTextFile(textPath);
     textLocked = text.status == SignTextFileStatus::TooLarge || text.status == SignTextFileStatus::Unreadable;
-    signText = text.status == SignTextFileStatus::Loaded ? text.decoded.text : "";
+    signTexts = text.status == SignTextFileStatus::Loaded ? text.decoded.texts : SignTexts();
     done_.clear();
     undone_.clear();
     baseId_ = savedId_ = nextId_++;
@@ -177,16 +177,22 @@ void cEditLevel::floodFill(int column, int row, Tile tile) {
     if (single) endAction();
 }
 
-void cEditLevel::setSignText(const std::string& text) {
-    if (text == signText) return;
+void cEditLevel::setSignText(int column, int row, const std::string& text) {
+    if (text == signTexts.textFor(column, row)) return;
     const bool single = !open_;
     if (single) beginAction();
     if (!current_.textChanged) {
         current_.textChanged = true;
-        current_.textBefore = signText;
+        current_.textBefore = signTexts;
     }
-    current_.textAfter = text;
-    signText = text;
+    std::string* target = &signTexts.common;
+    for (SignTextSection& section : signTexts.sections)
+        if (section.column == column && section.row == row) {
+            target = &section.text;  // the first, as the game shows it
+            break;
+        }
+    *target = text;
+    current_.textAfter = signTexts;
     if (single) endAction();
 }
 
@@ -235,7 +241,7 @@ void cEditLevel::apply(const EditAction& action, bool forward) {
             image.setPixel(p->index % width, p->index / width, p->before);
     }
     if (action.textChanged) {
-        signText = forward ? action.textAfter : action.textBefore;
+        signTexts = forward ? action.textAfter : action.textBefore;
         textDirty_ = true;
     }
 }
@@ -272,8 +278,8 @@ bool cEditLevel::save(std::string& error) {
     const bool textThere = std::filesystem::exists(std::filesystem::symlink_status(textPath, ignored));
     // The text file is written once the text was edited; an empty text is
     // not made into a file that was not there.
-    if (!textLocked && textChanged && (textThere || !signText.empty())) {
-        if (!writeSignTextFile(textPath, signText, why)) {
+    if (!textLocked && textChanged && (textThere || hasSignText())) {
+        if (!writeSignTextFile(textPath, signTexts, why)) {
             error = "Saved the level, but not its sign text " + textPath + ": " + why;
             return false;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "world/level_format.h"
+#include "world/sign_texts.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -30,7 +31,7 @@ struct EditAction {
     long id = 0;  // which state of the level it leads to
     std::vector<PixelChange> pixels;
     bool textChanged = false;
-    std::string textBefore, textAfter;
+    SignTexts textBefore, textAfter;
     bool resized = false;  // the whole image before and after
     sf::Image imageBefore, imageAfter;
     bool empty() const { return pixels.empty() && !textChanged && !resized; }
@@ -41,7 +42,8 @@ public:
     sf::Image image;       // the pixels as they will be saved; floor painted is transparent
     std::string path;      // the level image's file, as given
     std::string textPath;  // its sign text file beside it
-    std::string signText;  // what every sign says
+    SignTexts signTexts;   // what the signs say: one text for all, and sections of signs' own
+    bool hasSignText() const { return !signTexts.common.empty() || !signTexts.sections.empty(); }
     bool isNew = false;    // the file did not exist when opened
     // The sign text file was there but could not be read: it is never overwritten.
     bool textLocked = false;
@@ -76,7 +78,9 @@ public:
     void paintRectangle(int c0, int r0, int c1, int r1, Tile tile);
     // The tiles of the same kind joined to (column, row) side by side.
     void floodFill(int column, int row, Tile tile);
-    void setSignText(const std::string& text);
+    // Sets what the sign at (column, row) says: its own section's text when
+    // it has one, else the text every sign without a section says.
+    void setSignText(int column, int row, const std::string& text);
     // One column or row more (a positive step) or less before the right or
     // bottom edge, so the outer wall stays where it was.
     void resize(int columnStep, int rowStep);

@@ -260,7 +260,7 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
 
 void cEditor::textEntered(std::uint32_t code) {
     if (!editingText || play) return;
-    std::string text = level.signText;
+    std::string text = level.signTexts.textFor(textColumn_, textRow_);
     if (code == '\b') {
         if (!text.empty()) text.pop_back();
     } else if (code == '\r' || code == '\n') {
@@ -270,7 +270,7 @@ void cEditor::textEntered(std::uint32_t code) {
     } else {
         return;  // a character the font cannot show
     }
-    level.setSignText(text);
+    level.setSignText(textColumn_, textRow_, text);
     findingsStale_ = true;
     editedAt_ = clockNow();
 }
@@ -310,6 +310,8 @@ void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
             say("THE SIGN TEXT FILE CANNOT BE READ, SO IT IS NOT CHANGED");
         } else {
             editingText = true;
+            textColumn_ = column;
+            textRow_ = row;
             level.beginAction();
         }
         return;
@@ -472,9 +474,9 @@ void cEditor::startPlayTest() {
     std::error_code ignored;
     const bool textThere = fs::exists(fs::symlink_status(level.textPath, ignored));
     bool ok = level.image.saveToFile(copy);
-    if (ok && (textThere || !level.signText.empty())) {
+    if (ok && (textThere || level.hasSignText())) {
         std::ofstream text(fs::path(playFolder_) / signTextFileName(name), std::ios::binary);
-        text << signTextFileBytes(level.signText);
+        text << signTextFileBytes(level.signTexts);
         ok = bool(text);
     }
     if (!ok) {
@@ -680,7 +682,7 @@ void cEditor::drawSignEditor() {
     // The game's sign box, where the game draws it, with the text as it shows.
     drawRectangle(target, kSignBoxLeft, kSignBoxTop, kSignBoxRight, kSignBoxBottom, kSignBoxColour);
     // What passes the box's limits, in red: lines too long, lines too many.
-    const std::string& text = level.signText;
+    const std::string& text = level.signTexts.textFor(textColumn_, textRow_);
     int line = 0, column = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\n') {

@@ -73,6 +73,7 @@ public:
     void say(const std::string& text);
 
 private:
+    int textColumn_ = 0, textRow_ = 0;  // the sign whose words are being typed
     void keyPressed(const sf::Event::KeyEvent& key);
     void textEntered(std::uint32_t code);
     void mousePressed(sf::Mouse::Button button, sf::Vector2f at);

@@ -22,9 +22,9 @@ Findings checkEditLevel(const cEditLevel& level) {
     // or some text, else what the game gives a level of this name.
     std::error_code ignored;
     const bool textThere = std::filesystem::exists(std::filesystem::symlink_status(level.textPath, ignored));
-    const bool ownText = textThere || !level.signText.empty();
+    const bool ownText = textThere || level.hasSignText();
     authorcheck::SignWords words(
-        ownText ? level.signText : signTextFor(std::filesystem::path(level.path).filename().string()));
+        ownText ? level.signTexts : signTextFor(std::filesystem::path(level.path).filename().string()));
     words.file = level.textPath;
     words.fromFile = ownText;
     authorcheck::Report report(nullptr);

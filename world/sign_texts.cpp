@@ -294,8 +294,3 @@ SignTextFit measureSignText(const std::string& text) {
     return fit;
 }
 
-std::string signTextFileBytes(const std::string& text) { return text + "\n"; }
-
-bool writeSignTextFile(const std::string& path, const std::string& text, std::string& why) {
-    return writeUserFileAtomically(path, signTextFileBytes(text), why);
-}

@@ -134,10 +134,3 @@ struct SignTextFit {
 // How `text` (as decodeSignText returns it, or a built-in one) fills the sign box.
 SignTextFit measureSignText(const std::string& text);
 
-// The bytes of a sign text file that reads back as `text`: UTF-8 (the font's
-// characters are ASCII), one line break at the end as an editor writes it.
-std::string signTextFileBytes(const std::string& text);
-
-// Writes the sign text of a level to `path` atomically (the old file stays
-// whole on any failure). False with `why` when it could not be written.
-bool writeSignTextFile(const std::string& path, const std::string& text, std::string& why);

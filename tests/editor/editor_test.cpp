@@ -231,14 +231,32 @@ TEST(EditLevel, SignTextIsSavedAsTheGameReadsIt) {
     Folder folder;
     cEditLevel level = newLevel(folder);
     level.paint(6, 6, Tile::Sign);
-    level.setSignText("Mind\n\nthe gap");
+    level.setSignText(6, 6, "Mind\n\nthe gap");
     std::string error;
     ASSERT_TRUE(level.save(error)) << error;
     LevelSource source;
     ASSERT_EQ(levelSourceFor(level.path, "", 0, source, error), LevelSourceOutcome::Found);
-    std::string text;
+    SignTexts text;
     ASSERT_TRUE(readLevelSignText(source, source.single, text, error)) << error;
-    EXPECT_EQ(text, "Mind\n\nthe gap");
+    EXPECT_EQ(text.common, "Mind\n\nthe gap");
+
+    // A sign with a section of its own: editing it changes that section
+    // alone, and the file keeps every section (undo brings the old words back).
+    level.paint(8, 6, Tile::Sign);
+    SignTextSection own;
+    own.column = 8;
+    own.row = 6;
+    own.text = "Mine";
+    level.signTexts.sections.push_back(own);
+    level.setSignText(8, 6, "Mine alone");
+    ASSERT_TRUE(level.save(error)) << error;
+    ASSERT_TRUE(readLevelSignText(source, source.single, text, error)) << error;
+    EXPECT_EQ(text.common, "Mind\n\nthe gap");
+    EXPECT_EQ(text.textFor(8, 6), "Mine alone");
+    EXPECT_EQ(text.textFor(6, 6), "Mind\n\nthe gap");
+    ASSERT_TRUE(level.undo());
+    EXPECT_EQ(level.signTexts.textFor(8, 6), "Mine");
+    EXPECT_EQ(level.signTexts.textFor(6, 6), "Mind\n\nthe gap");
     // A level whose text was never touched writes no text file.
     Folder other;
     cEditLevel plain = newLevel(other);
