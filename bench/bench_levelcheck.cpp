@@ -86,13 +86,17 @@ void Open(benchmark::State& state) { run(state, openLevel(), "open.png"); }
 
 // checkLevel with the preview drawn where the program draws it (not written).
 void checkInProcess(benchmark::State& state, const sf::Image& level, bool wallObjects) {
+    static authorcheck::PreviewImages images;
+    static std::string error;
+    static const bool loaded = authorcheck::loadPreviewImages(images, error);
+    if (!loaded) state.SkipWithError(error.c_str());
     for (auto _ : state) {
         authorcheck::Report report(nullptr);
         authorcheck::Placement where;
         where.wallObjects = wallObjects;
         sf::Image picture;
         where.built = [&](cGame& game, levelwalk::Walls& walls) {
-            if (!authorcheck::drawPreview(game, walls, true, picture)) state.SkipWithError("no preview");
+            if (!authorcheck::composePreview(game, walls, true, images, picture)) state.SkipWithError("no preview");
         };
         benchmark::DoNotOptimize(authorcheck::checkLevel("rooms.png", level, "", where, report));
     }
