@@ -91,6 +91,7 @@ level-previews: build
 bench: TESTING = ON
 bench: build
 	$(OWN_DISPLAY) ./$(BUILD_DIR)/bench/quorvelle_bench
+	bench/quiet_cpu.sh ./$(BUILD_DIR)/quorvelle
 
 # The Debian package quorvelle_<version>_<arch>.deb, in the repository root:
 # a release build for /usr with Debian's hardening flags, packed by CPack, then
