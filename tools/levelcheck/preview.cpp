@@ -86,8 +86,8 @@ PreviewSize previewSize(const cGame& game, int shrink) {
 }
 
 // Draws the floor and every object of the level, with its walls, through the
-// game's drawing into `target`, in the game's order. `send` is called now and
-// then to send what the batch has gathered.
+// game's drawing into `target` (its sprite batch, begun or recording), in the
+// game's order.
 void drawLevel(cGame& game, levelwalk::Walls& walls, sf::RenderTarget& target, const PreviewSize& size) {
     game.window = &target;
     const float worldWidth = size.worldWidth, worldHeight = size.worldHeight;
