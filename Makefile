@@ -81,16 +81,17 @@ sanitize: deps
 	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir build-asan --output-on-failure -j $(JOBS) \
 	  -R '^(unit_[0-9]+_of_[0-9]+|sanitized_soak)$$'
 
-# The previews of the shipped levels in docs/LEVELS.md, drawn by the checker.
+# The previews of the shipped levels in docs/LEVELS.md, drawn by the checker (no display needed).
 level-previews: build
 	mkdir -p docs/levels
 	while read -r name; do \
-	  $(XRUN) ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$name" "media/data/$$name" >/dev/null || exit 1; \
+	  ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$name" "media/data/$$name" >/dev/null || exit 1; \
 	done < media/data/levels.txt
 
 bench: TESTING = ON
 bench: build
 	$(OWN_DISPLAY) ./$(BUILD_DIR)/bench/quorvelle_bench
+	bench/quiet_cpu.sh ./$(BUILD_DIR)/quorvelle
 
 # The Debian package quorvelle_<version>_<arch>.deb, in the repository root:
 # a release build for /usr with Debian's hardening flags, packed by CPack, then

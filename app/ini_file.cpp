@@ -4,14 +4,35 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-IniLine classify(const std::string& text, const std::string& section) {
+bool isCommentMark(char c) { return c == '#' || c == ';'; }
+
+// Where a comment after a value or header begins, the spaces before its mark
+// included: the first `#` or `;` with a space or tab before it. npos for none.
+std::size_t commentAfterValue(const std::string& text) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (!isCommentMark(text[i]) || (text[i - 1] != ' ' && text[i - 1] != '\t')) continue;
+        std::size_t start = i;
+        while (start > 0 && isSpace(text[start - 1])) --start;
+        return start;
+    }
+    return std::string::npos;
+}
+
+IniLine classify(const std::string& text, const std::string& section, IniComments comments) {
     IniLine line;
     line.text = text;
     line.section = section;
-    const std::string t = trimmed(text);
+    std::string t = trimmed(text);
+    if (!t.empty() && !isCommentMark(t[0]) && comments == IniComments::AfterValues) {
+        const std::size_t start = commentAfterValue(text);
+        if (start != std::string::npos) {
+            line.comment = text.substr(start);
+            t = trimmed(text.substr(0, start));
+        }
+    }
     if (t.empty()) {
         line.kind = IniLine::Blank;
-    } else if (t[0] == '#' || t[0] == ';') {
+    } else if (isCommentMark(t[0])) {
         line.kind = IniLine::Comment;
     } else if (t[0] == '[') {
         if (t.back() == ']' && t.size() > 2) {
@@ -35,6 +56,19 @@ IniLine classify(const std::string& text, const std::string& section) {
 
 std::string entryText(const std::string& name, const std::string& value) { return name + " = " + value; }
 
+// An entry's new text keeps the comment after its old value: its mark in the
+// same column when the new value leaves room (at least one space before it),
+// and the spaces before it as they were when they hold a tab.
+std::string withComment(const std::string& entry, const std::string& oldText, const std::string& comment) {
+    if (comment.empty()) return entry;
+    std::size_t gap = 0;
+    while (gap < comment.size() && isSpace(comment[gap])) ++gap;
+    if (comment.substr(0, gap).find('\t') != std::string::npos) return entry + comment;
+    const std::size_t column = oldText.size() - comment.size() + gap;
+    const std::size_t spaces = column > entry.size() ? column - entry.size() : 1;
+    return entry + std::string(spaces, ' ') + comment.substr(gap);
+}
+
 // A line that something is about to follow must end in a line feed (a last
 // line may have no end, or a lone carriage return).
 void endLine(IniLine& line, const std::string& newline) {
@@ -57,7 +91,7 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-IniFile parseIni(const std::string& bytes) {
+IniFile parseIni(const std::string& bytes, IniComments comments) {
     IniFile file;
     file.binary = bytes.find('\0') != std::string::npos;
     std::string section;
@@ -72,7 +106,7 @@ IniFile parseIni(const std::string& bytes) {
             text.pop_back();
             ending = "\r" + ending;
         }
-        IniLine line = classify(text, section);
+        IniLine line = classify(text, section, comments);
         line.ending = ending;
         line.number = ++number;
         if (line.kind == IniLine::Section) section = line.section;
@@ -94,7 +128,7 @@ void IniFile::set(const std::string& section, const std::string& name, const std
     const std::string newline = (!lines.empty() && lines[0].ending == "\r\n") ? "\r\n" : "\n";
     for (IniLine& line : lines) {
         if (line.kind == IniLine::Entry && line.section == section && line.name == name) {
-            line.text = entryText(name, value);
+            line.text = withComment(entryText(name, value), line.text, line.comment);
             line.value = value;
             return;
         }

@@ -1,6 +1,7 @@
 // Quorvelle: entry point and frame loop.
 #include "app/assets.h"
 #include "app/display.h"
+#include "app/frame_pacing.h"
 #include "app/media_path.h"
 #include "app/options.h"
 #include "app/settings.h"
@@ -80,17 +81,25 @@ int main(int argc, char** argv) {
     mainWindow.setFramerateLimit(kFrameRate);
     game->startUp();
 
+    cFramePacer pacer;
     bool quit = false;
     while (!quit) {
         quit = drainEvents(mainWindow);
+        bool happened = eventsTakenLast() > 0;
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
             game->window->setView(game->level.view);
+            happened = true;
+        }
+        // A still screen is drawn only when something happens, or now and then.
+        if (!quit && !pacer.frameDue(game->screenIsStill(), happened, pacingMillis())) {
+            sleepIdleSlice();
+            continue;
         }
         clearFrame();
         game->frameStep();
-        showFrame();  // paced to 60 frames per second
+        showFrame();  // paced to 60 frames per second while anything moves
         if (game->restartRequested) game = replaceGame(game);
     }
 

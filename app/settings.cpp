@@ -249,7 +249,7 @@ SettingsFile loadSettingsFile(const std::string& path) {
                                 "; playing with the default settings, and the file is left alone");
         return file;
     }
-    file.ini = parseIni(std::string(bytes.begin(), bytes.end()));
+    file.ini = parseIni(std::string(bytes.begin(), bytes.end()), IniComments::AfterValues);
     if (file.ini.binary) {
         file.warnings.push_back("quorvelle: " + path +
                                 ": not a text file; playing with the default settings, and the file is left alone");

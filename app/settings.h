@@ -11,7 +11,8 @@
 //                       # no_shuffle and invincible
 //   speed = 100         # 100, 75 or 50 (percent)
 //
-// Read once at start-up; written back (that one line changed, everything else
+// A comment may follow a value, as above: a `#` or `;` with a space or tab
+// before it starts one. Read once at start-up; written back (that one line changed, everything else
 // kept byte for byte) whenever the player changes a setting in the game.
 #pragma once
 

@@ -7,13 +7,16 @@
 namespace {
 
 PressedCommands pressed;
+std::size_t taken = 0;
 
 }  // namespace
 
 bool drainEvents(sf::Window& window) {
     pressed.count = 0;
+    taken = 0;
     sf::Event event;
     while (window.pollEvent(event)) {
+        ++taken;
         switch (event.type) {
             case sf::Event::Closed:
                 return true;
@@ -37,6 +40,8 @@ bool drainEvents(sf::Window& window) {
     }
     return false;
 }
+
+std::size_t eventsTakenLast() { return taken; }
 
 PressedCommands takePressedCommands() {
     const PressedCommands taken = pressed;

@@ -14,6 +14,9 @@
 // commands' keys are kept for runWindowCommands.
 bool drainEvents(sf::Window& window);
 
+// How many events drainEvents took last (a still screen draws after any).
+std::size_t eventsTakenLast();
+
 // The window commands pressed in the events drainEvents took last, in order.
 struct PressedCommands {
     static constexpr std::size_t kMax = 8;

@@ -86,13 +86,24 @@ void Open(benchmark::State& state) { run(state, openLevel(), "open.png"); }
 
 // checkLevel with the preview drawn where the program draws it (not written).
 void checkInProcess(benchmark::State& state, const sf::Image& level, bool wallObjects) {
+    // The game's pictures from the repository (the benchmark works in a folder of generated levels).
+    static authorcheck::PreviewImages images;
+    static std::string error;
+    static const bool loaded = [] {
+        const std::filesystem::path working = std::filesystem::current_path();
+        std::filesystem::current_path(QUORVELLE_SOURCE_DIR);
+        const bool ok = authorcheck::loadPreviewImages(images, error);
+        std::filesystem::current_path(working);
+        return ok;
+    }();
+    if (!loaded) state.SkipWithError(error.c_str());
     for (auto _ : state) {
         authorcheck::Report report(nullptr);
         authorcheck::Placement where;
         where.wallObjects = wallObjects;
         sf::Image picture;
         where.built = [&](cGame& game, levelwalk::Walls& walls) {
-            if (!authorcheck::drawPreview(game, walls, true, picture)) state.SkipWithError("no preview");
+            if (!authorcheck::composePreview(game, walls, true, images, picture)) state.SkipWithError("no preview");
         };
         benchmark::DoNotOptimize(authorcheck::checkLevel("rooms.png", level, "", where, report));
     }

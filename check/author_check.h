@@ -11,8 +11,10 @@
 #include "world/sign_texts.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -130,18 +132,39 @@ std::vector<std::string> starterPackCandidates(const std::string& programPath);
 // stands in the way and returns false.
 bool newPack(const std::string& dir, const std::vector<std::string>& candidates, Report& report);
 
-// Loads the game's pictures for a preview; the level's objects must be built
-// after this, as they take their pictures when they are made. Needs a
-// display. Reports what stands in the way and returns false.
-bool loadPreviewPictures(const std::string& outPath, Report& report);
-
-// Draws the built level in `game`, with its `walls`, as the game draws it,
-// with the game's pictures: the whole level, at most kMaxPreviewSide pixels
-// on its longer side. Returns false when no picture could be made.
+// The preview: the built level in `game`, with its `walls`, as the game
+// draws it, with the game's pictures, shrunk by a whole factor (the smallest
+// that brings its longer side to at most kMaxPreviewSide pixels).
+//
+// The rule of the shrink: a level shrunk k times shows, for each k x k block
+// of the level's picture at full size, the pixel in the middle of the block;
+// for an even k, whose middle falls between four pixels, the upper left one
+// of them. At full size a pixel shows the texel under its centre (no
+// smoothing), blended over what is below it by its alpha, as the game's
+// window shows it.
 inline constexpr unsigned kMaxPreviewSide = 2048;
-bool drawPreview(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& picture);
 
-// drawPreview into `outPath`. Reports what stands in the way and returns false.
-bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const std::string& outPath, Report& report);
+// The game's pictures as images, by the sprite that shows each, for a
+// preview put together in memory: no display is needed. Sprites not made yet
+// are made, without a texture. False with `error` when they cannot be read.
+using PreviewImages = std::unordered_map<const sf::Sprite*, sf::Image>;
+bool loadPreviewImages(PreviewImages& images, std::string& error);
+
+// The preview put together in memory from `images`, without a display or a
+// window. `shrink` 0 picks the factor as above; tests name one. False when a
+// sprite drawn has no image.
+bool composePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+                    sf::Image& picture, int shrink = 0);
+
+// The same level drawn at full size through the graphics card, with the
+// pictures loaded as textures (the objects must have been built after they
+// were loaded, as they take their pictures when they are made): what the
+// game's window shows, for the tests to hold the preview to. Needs a display;
+// false when no picture could be made.
+bool drawFullSize(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& picture);
+
+// composePreview into `outPath`. Reports what stands in the way and returns false.
+bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+                  const std::string& outPath, Report& report);
 
 }  // namespace authorcheck

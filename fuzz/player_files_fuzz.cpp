@@ -1,7 +1,8 @@
 // Fuzz target: the player's own files, settings.ini and run.ini, fed whole.
 //
 // Whatever the bytes: the INI reader gives them back byte for byte, and a
-// rewrite of one setting keeps every other line; the settings reader ends
+// rewrite of one setting keeps every other line (and reads back, with or
+// without comments after values); the settings reader ends
 // with no key bound to two actions; a saved run is either refused or reads
 // back exactly as it writes.
 #include "app/bindings.h"
@@ -27,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const IniLine* sound = again.find("game", "sound");
     if (sound == nullptr || sound->value != "off") std::abort();
     if (again.lines.size() < lines || again.lines.size() > lines + 3) std::abort();
+
+    // The same, for a file that may hold comments after its values.
+    IniFile commented = parseIni(bytes, IniComments::AfterValues);
+    if (commented.text() != bytes) std::abort();
+    commented.set("game", "sound", "off");
+    const IniLine* off = parseIni(commented.text(), IniComments::AfterValues).find("game", "sound");
+    if (off == nullptr || off->value != "off") std::abort();
 
     std::vector<std::string> warnings;
     const Settings settings = readSettings(parseIni(bytes), "settings.ini", warnings);

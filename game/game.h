@@ -108,6 +108,10 @@ public:
     // One frame: the screen that `state` names (screens.cpp, results.cpp).
     void frameStep();
     void resultsStep();
+    // Whether nothing on the screen moves until a key is pressed: a page
+    // waiting for Space, the pause, the results once counted up. The frame
+    // loop then draws only when something happens (still_screen.cpp).
+    bool screenIsStill() const;
 
     // The saved run (saved_run.cpp): read at start-up, taken at each level
     // entry, written on a quit during play, removed by the results screen.

@@ -35,7 +35,12 @@ void cSpriteBatch::begin(sf::RenderTarget& to, float left, float top, float righ
 void cSpriteBatch::add(sf::Sprite* sprite, double x, double y, bool mirrored) {
     if (!sprite) return;
     sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
-    if (discard || !target) return;
+    if (discard) return;
+    if (record) {
+        record(recordContext, sprite, x, y, mirrored);
+        return;
+    }
+    if (!target) return;
     const sf::Texture* picture = sprite->getTexture();
     if (!picture) {  // nothing to batch: draw it as it is
         flush();

@@ -20,6 +20,11 @@ public:
     // them (an object out of sight still runs its draw).
     bool active = false;
     bool discard = false;
+    // When set, each sprite given to `add` is handed to it instead, with the
+    // sprite left as `add` leaves it (the level checker composes previews in
+    // memory this way, without a display); nothing is gathered or sent.
+    void (*record)(void* context, sf::Sprite* sprite, double x, double y, bool mirrored) = nullptr;
+    void* recordContext = nullptr;
 
     // Starts gathering for `target`, culling against the view rectangle.
     void begin(sf::RenderTarget& target, float left, float top, float right, float bottom);

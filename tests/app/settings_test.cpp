@@ -85,6 +85,93 @@ TEST(IniFile, AValueGoesIntoItsSectionOnce) {
     }
 }
 
+// In the player's file a comment may follow a value or a header: a `#` or
+// `;` with a space or tab before it. Glued to a value, it is part of it.
+TEST(IniFile, ACommentAfterAValueIsLeftOutOfTheValue) {
+    struct Case {
+        const char* line;
+        IniLine::Kind kind;
+        const char* value;  // an entry's value, or a header's name
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"sound = off  # quiet", IniLine::Entry, "off", "  # quiet"},
+        {"sound = off\t; quiet", IniLine::Entry, "off", "\t; quiet"},
+        {"sound = off # a # b ; c", IniLine::Entry, "off", " # a # b ; c"},
+        {"left = A#", IniLine::Entry, "A#", ""},
+        {"left = A;B", IniLine::Entry, "A;B", ""},
+        {"sound = # nothing", IniLine::Entry, "", " # nothing"},
+        {"[game]  # the game", IniLine::Section, "game", "  # the game"},
+        {"  # a whole line", IniLine::Comment, "", ""},
+        {"sound # = on", IniLine::Bad, "", " # = on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const IniFile file = parseIni(std::string(c.line) + "\n", IniComments::AfterValues);
+        ASSERT_EQ(file.lines.size(), 1u);
+        const IniLine& line = file.lines[0];
+        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_EQ(c.kind == IniLine::Section ? line.name : line.value, c.value);
+        EXPECT_EQ(line.comment, c.comment);
+        EXPECT_EQ(file.text(), std::string(c.line) + "\n");
+        // The game's own files keep `#` and `;` in their values.
+        const IniFile own = parseIni(std::string(c.line) + "\n");
+        if (own.lines[0].kind == IniLine::Entry) {
+            EXPECT_EQ(own.lines[0].comment, "");
+        }
+    }
+    EXPECT_EQ(parseIni("name = \"a #1.png\"\n").lines[0].value, "\"a #1.png\"");
+}
+
+TEST(IniFile, ARewriteKeepsTheCommentAfterTheValueInItsColumn) {
+    struct Case {
+        const char* before;
+        const char* after;  // with sound set to "off"
+    };
+    const Case cases[] = {
+        {"sound = on          # on or off", "sound = off         # on or off"},
+        {"sound = on # x", "sound = off # x"},
+        {"Sound=on # x", "sound = off # x"},
+        {"sound = on# x ; y", "sound = off   ; y"},
+        {"sound = on\t\t# x", "sound = off\t\t# x"},
+        {"sound = maybe-not   ; x", "sound = off         ; x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        IniFile file = parseIni(std::string("[game]\n") + c.before + "\r\n", IniComments::AfterValues);
+        file.set("game", "sound", "off");
+        EXPECT_EQ(file.text(), std::string("[game]\n") + c.after + "\r\n");
+        EXPECT_EQ(parseIni(file.text(), IniComments::AfterValues).find("game", "sound")->value, "off");
+    }
+}
+
+// The settings example in the README, pasted as it is, reads without a word
+// and sets what it says are the defaults.
+TEST(Settings, TheReadmesExampleReadsAsTheDefaults) {
+    const std::string readme = fileText(std::string(QUORVELLE_SOURCE_DIR) + "/README.md");
+    const std::size_t heading = readme.find("### Settings and key bindings");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t open = readme.find("```ini\n", heading);
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t start = open + 7, close = readme.find("```", start);
+    ASSERT_NE(close, std::string::npos);
+    const std::string example = readme.substr(start, close - start);
+    ASSERT_NE(example.find(" # "), std::string::npos) << "an example with comments after values";
+
+    ScratchHome home;
+    writeText(home.settingsPath(), example);
+    const SettingsFile file = loadSettingsFile(home.settingsPath());
+    EXPECT_TRUE(file.warnings.empty()) << file.warnings.front();
+    const Settings defaults;
+    EXPECT_EQ(file.settings.sound, defaults.sound);
+    EXPECT_EQ(file.settings.scale, defaults.scale);
+    EXPECT_EQ(file.settings.fullscreen, defaults.fullscreen);
+    EXPECT_TRUE(file.settings.assists == defaults.assists);
+    for (int a = 0; a < kActionCount; ++a) {
+        EXPECT_EQ(file.settings.keys.keys[a], defaults.keys.keys[a]) << actionName(static_cast<Action>(a));
+    }
+}
+
 TEST(Settings, TheScaleFromEndToEnd) {
     struct Case {
         const char* value;

@@ -53,7 +53,10 @@ Result check(const sf::Image& level, bool surface, int heartSlots, bool wallObje
     where.heartSlots = heartSlots;
     where.wallObjects = wallObjects;
     where.built = [&](cGame& game, levelwalk::Walls& walls) {
-        out.drawn = authorcheck::drawPreview(game, walls, surface, out.preview);
+        static authorcheck::PreviewImages images;
+        static std::string error;
+        static const bool loaded = authorcheck::loadPreviewImages(images, error);
+        out.drawn = loaded && authorcheck::composePreview(game, walls, surface, images, out.preview);
     };
     const int hearts = authorcheck::checkLevel("level.png", level, "A SIGN", where, report);
     for (const authorcheck::Problem& p : report.problems())

@@ -47,7 +47,7 @@ const char kUsage[] =
     "  (nothing)              check the game's own levels\n"
     "  --preview OUT.png      also draw the whole level FILE.png as the game draws it\n"
     "                         into OUT.png (at most 2048 pixels on its longer side;\n"
-    "                         needs a display)\n"
+    "                         no display needed)\n"
     "  --from-text MAP OUT.png\n"
     "                         turn a text map (# wall, @ hero, O pit, B brain,\n"
     "                         G ghost, D door, H heart, S sign, . floor) into a level\n"
@@ -212,11 +212,14 @@ int main(int argc, char** argv) {
         return summary(report);
     }
     // The preview is drawn from the objects the check builds, before its walk breaks any door.
-    const bool pictures = authorcheck::loadPreviewPictures(preview, report);
+    authorcheck::PreviewImages images;
+    std::string pictureError;
+    const bool pictures = authorcheck::loadPreviewImages(images, pictureError);
+    if (!pictures) report.error(preview, "was not drawn: " + pictureError);
     bool drawn = false;
     const bool surface = drawnAsSurface(target);
     const bool read = authorcheck::checkFile(target, report, [&](cGame& game, levelwalk::Walls& walls) {
-        if (pictures) drawn = authorcheck::writePreview(game, walls, surface, preview, report);
+        if (pictures) drawn = authorcheck::writePreview(game, walls, surface, images, preview, report);
     }, surface);
     if (drawn) {
         std::printf("%s: drew %s into %s\n", program.c_str(), authorcheck::inQuotes(target).c_str(),
