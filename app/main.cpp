@@ -1,11 +1,14 @@
 // Quorvelle: entry point and frame loop.
 #include "app/assets.h"
 #include "app/display.h"
+#include "app/input_frame.h"
 #include "app/media_path.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "app/window_events.h"
 #include "game/game.h"
+#include "game/replay_run.h"
 #include "world/level_source.h"
 
 #include <cstdio>
@@ -52,7 +55,30 @@ int main(int argc, char** argv) {
     const int sourceStatus = chooseLevelSource(parsed.options, source);
     if (sourceStatus >= 0) return sourceStatus;
     if (!chooseMediaRoot()) return kExitNoMedia;
+
+    // Recordings and records: --records, --replay FILE [--check].
+    const GameOptions& asked = parsed.options;
+    if (asked.records) {
+        std::fputs(recordsText().c_str(), stdout);
+        return 0;
+    }
+    if (asked.check) {
+        soundMuted = true;
+        return checkReplayFile(asked.replayFile, source);
+    }
+
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
+    if (!asked.replayFile.empty()) {
+        // The player's settings stay as they are: a replay writes nothing.
+        soundMuted = false;
+        loadAssets();
+        openMainWindow(windowOptions(parsed, userSettings()));
+        mainWindow.setFramerateLimit(kFrameRate);
+        const int replayStatus = playReplayInWindow(asked.replayFile, source);
+        mainWindow.close();
+        releaseSounds();
+        return replayStatus;
+    }
 
     soundMuted = false;
     loadUserSettings();
@@ -64,21 +90,36 @@ int main(int argc, char** argv) {
     // author's levels (--level, --levels) keep nothing.
     game->runMemory.enabled = !game->authorMode();
     mainWindow.setFramerateLimit(kFrameRate);
+    // Each frame reads its input once, and the run is recorded from it.
+    cRunRecorder recorder;
+    cTitleDemo demo;
+    holdFrameInput(sampleFrameInput());
     game->startUp();
+    recorder.begin(*game);
 
     bool quit = false;
     while (!quit) {
         quit = drainEvents(mainWindow);
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
             game->window->setView(game->level.view);
         }
         clearFrame();
-        game->frameStep();
+        if (!demo.frame(*game, input, anyPressTaken(), game->window)) {
+            game->frameStep();
+            recorder.frame(*game, input);
+        }
         showFrame();  // paced to 60 frames per second
-        if (game->restartRequested) game = replaceGame(game);
+        if (game->restartRequested) {
+            recorder.finish(*game);
+            game = replaceGame(game);
+            recorder.begin(*game);
+        }
     }
+    recorder.finish(*game);
 
     game->saveRunOnQuit();  // only when quitting during play
     mainWindow.close();

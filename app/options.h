@@ -22,6 +22,10 @@ struct GameOptions {
     std::string levelFile;    // --level: play this one level image at once
     std::string levels;       // --levels: a pack, as a folder or a pack's name
     int startLevel = 0;       // --start: with --levels, begin the run at this level (1-based)
+    // Recordings and records.
+    std::string replayFile;   // --replay: play this recording
+    bool check = false;       // --check: with --replay, check it without a window
+    bool records = false;     // --records: print the records and exit
 };
 
 // The largest level number --start accepts (a pack has far fewer levels).

@@ -7,11 +7,13 @@
 namespace {
 
 PressedCommands pressed;
+bool anyPress = false;
 
 }  // namespace
 
 bool drainEvents(sf::Window& window) {
     pressed.count = 0;
+    anyPress = false;
     sf::Event event;
     while (window.pollEvent(event)) {
         switch (event.type) {
@@ -19,12 +21,17 @@ bool drainEvents(sf::Window& window) {
                 return true;
             case sf::Event::KeyPressed: {
                 if (event.key.code == sf::Keyboard::Escape) return true;
+                anyPress = true;
                 Command command;
                 if (commandForKey(event.key.code, event.key.alt, command) && pressed.count < PressedCommands::kMax) {
                     pressed.commands[pressed.count++] = command;
                 }
                 break;
             }
+            case sf::Event::JoystickButtonPressed:
+            case sf::Event::MouseButtonPressed:
+                anyPress = true;
+                break;
             case sf::Event::LostFocus:
                 setInputFocused(false);
                 break;
@@ -37,6 +44,8 @@ bool drainEvents(sf::Window& window) {
     }
     return false;
 }
+
+bool anyPressTaken() { return anyPress; }
 
 PressedCommands takePressedCommands() {
     const PressedCommands taken = pressed;

@@ -14,6 +14,10 @@
 // commands' keys are kept for runWindowCommands.
 bool drainEvents(sf::Window& window);
 
+// Whether the events drainEvents took last held a press of any key (Escape
+// aside), gamepad button or mouse button.
+bool anyPressTaken();
+
 // The window commands pressed in the events drainEvents took last, in order.
 struct PressedCommands {
     static constexpr std::size_t kMax = 8;
