@@ -352,7 +352,15 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why) {
     return parseReplay(bytes.data(), bytes.size(), replay, why);
 }
 
-std::uint32_t runStateHash(const cGame& game, const FrameInput& input) {
+std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
+    Digest32 d;
+    d.h = before;
+    d.add(inputBits(input));
+    d.add(input.realMillis);
+    return d.h;
+}
+
+std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
     Digest32 d;
     d.add(static_cast<std::int32_t>(game.state));
     d.add(game.currentLevel);
@@ -367,9 +375,7 @@ std::uint32_t runStateHash(const cGame& game, const FrameInput& input) {
     d.add(game.startClock);
     d.add(game.endClock);
     d.add(clockNow());
-    d.add(input.actions);
-    d.add(input.focused);
-    d.add(input.reloadKey);
+    d.add(inputs);
     d.add(game.randomSource.state());
     d.add(game.level.objects.size());
     for (const cObject* o : game.level.objects) {

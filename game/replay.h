@@ -77,9 +77,13 @@ std::string replayBytes(const Replay& replay);
 bool parseReplay(const unsigned char* bytes, std::size_t size, Replay& replay, std::string& why);
 bool readReplayFile(const std::string& path, Replay& replay, std::string& why);
 
+// The inputs so far, folded frame by frame into one number: a check then
+// sees a change to any frame's input before it, whether or not play noticed.
+inline constexpr std::uint32_t kNoInputsDigest = 2166136261u;
+std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input);
 // A digest of the run's state: screen, level, health, statistics, clock, the
-// frame's input, the random source and every object of the level.
-std::uint32_t runStateHash(const cGame& game, const FrameInput& input);
+// inputs so far, the random source and every object of the level.
+std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs);
 // The state a recording compares at its end.
 ReplayEnd runEnd(const cGame& game);
 // "level 2, hero at (320, 180), health 3/4, ..." for messages.

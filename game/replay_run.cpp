@@ -57,6 +57,7 @@ std::string replaysFolder() {
 
 void cRunRecorder::begin(const cGame& game) {
     replay_ = Replay();
+    inputs_ = kNoInputsDigest;
     ReplayHeader& h = replay_.header;
     h.gameVersion = QUORVELLE_VERSION;
     const PackIdentity pack = packIdentity(game);
@@ -88,7 +89,8 @@ void cRunRecorder::noteLevel(const cGame& game) {
 void cRunRecorder::frame(const cGame& game, const FrameInput& input) {
     if (!active_ || replay_.inputs.size() >= kMaxReplayFrames) return;
     replay_.inputs.push_back(input);
-    if (replay_.inputs.size() % kReplayCheckEvery == 0) replay_.checks.push_back(runStateHash(game, input));
+    inputs_ = inputsDigest(inputs_, input);
+    if (replay_.inputs.size() % kReplayCheckEvery == 0) replay_.checks.push_back(runStateHash(game, inputs_));
     noteLevel(game);
     replay_.header.finished = replay_.header.finished || runFinished(game);
 }
@@ -192,12 +194,13 @@ bool cReplayRun::step() {
     const FrameInput& input = replay_.inputs[frame_];
     holdFrameInput(input);
     game_->frameStep();
+    inputs_ = inputsDigest(inputs_, input);
     ++frame_;
     if (frame_ % kReplayCheckEvery == 0 && difference_.empty()) {
         const std::size_t check = frame_ / kReplayCheckEvery - 1;
         if (check >= replay_.checks.size()) {
             difference_ = frameText(frame_) + ": the recording has no check of the state here";
-        } else if (runStateHash(*game_, input) != replay_.checks[check]) {
+        } else if (runStateHash(*game_, inputs_) != replay_.checks[check]) {
             difference_ = frameText(frame_) + ": the state differs from the recording (it agreed at frame " +
                           std::to_string(frame_ - kReplayCheckEvery) + ")";
         }

@@ -31,6 +31,7 @@ public:
 
 private:
     Replay replay_;
+    std::uint32_t inputs_ = kNoInputsDigest;
     bool active_ = false;
     std::int32_t levelSeen_ = 0;
     std::int32_t levelEnteredAt_ = 0;
@@ -56,6 +57,7 @@ public:
 
 private:
     Replay replay_;
+    std::uint32_t inputs_ = kNoInputsDigest;
     cGame* game_ = nullptr;
     std::uint32_t frame_ = 0;
     std::string difference_;
