@@ -5,8 +5,7 @@
 #include "app/files.h"
 #include "app/platform.h"
 #include "game/game.h"
-#include "objects/object.h"
-#include "objects/player.h"
+#include "world/level_digest.h"
 #include "world/sign_texts.h"
 
 #include <cmath>
@@ -253,10 +252,6 @@ struct Digest64 {
     }
 };
 
-std::int32_t pixelsOf(double v) {
-    if (!(v > -2e9 && v < 2e9)) return 0;
-    return static_cast<std::int32_t>(v);
-}
 
 }  // namespace
 
@@ -377,26 +372,7 @@ std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
     d.add(clockNow());
     d.add(inputs);
     d.add(game.randomSource.state());
-    d.add(game.level.objects.size());
-    for (const cObject* o : game.level.objects) {
-        d.add(static_cast<std::int32_t>(o->kind));
-        d.add(pixelsOf(o->x * 16));
-        d.add(pixelsOf(o->y * 16));
-        d.add(o->removed);
-    }
-    if (const cPlayer* hero = game.level.player) {
-        d.add(hero->falling);
-        d.add(hero->reading);
-        d.add(hero->invulnerable);
-        d.add(hero->visible);
-        d.add(hero->blinkOn);
-        d.add(hero->facingLeft);
-        d.add(hero->nextScramble);
-        d.add(static_cast<std::int32_t>(hero->keyLeft));
-        d.add(static_cast<std::int32_t>(hero->keyUp));
-        d.add(static_cast<std::int32_t>(hero->keyRight));
-    }
-    return d.h;
+    return levelStateDigest(game.level, d.h);
 }
 
 ReplayEnd runEnd(const cGame& game) {
@@ -410,11 +386,7 @@ ReplayEnd runEnd(const cGame& game) {
     end.deaths = game.deaths;
     end.doors = game.doorsBroken;
     end.signs = game.signsRead;
-    if (const cPlayer* hero = game.level.player) {
-        end.hasHero = true;
-        end.heroX = pixelsOf(hero->x);
-        end.heroY = pixelsOf(hero->y);
-    }
+    end.hasHero = heroPixels(game.level, end.heroX, end.heroY);
     return end;
 }
 

@@ -95,14 +95,22 @@ void cRunRecorder::frame(const cGame& game, const FrameInput& input) {
     replay_.header.finished = replay_.header.finished || runFinished(game);
 }
 
+Replay cRunRecorder::take(const cGame& game) const {
+    Replay replay = replay_;
+    ReplayHeader& h = replay.header;
+    h.frames = static_cast<std::uint32_t>(replay.inputs.size());
+    h.end = runEnd(game);
+    h.finished = h.finished && game.endClock != -1 && game.startClock != -1;
+    h.playMillis = h.finished ? game.endClock - game.startClock : -1;
+    return replay;
+}
+
 void cRunRecorder::finish(const cGame& game) {
     if (!active_) return;
     active_ = false;
-    ReplayHeader& h = replay_.header;
-    h.frames = static_cast<std::uint32_t>(replay_.inputs.size());
-    h.end = runEnd(game);
-    const bool finished = h.finished && game.endClock != -1 && game.startClock != -1;
-    h.playMillis = finished ? game.endClock - game.startClock : -1;
+    replay_ = take(game);
+    const ReplayHeader& h = replay_.header;
+    const bool finished = h.finished;
     const std::string folder = replaysFolder();
     if (folder.empty() || h.frames == 0) return;
     writeRecording(folder + "/" + kLastRunName, replay_);

@@ -27,7 +27,8 @@ public:
     // The run is over (quit, or a new run replaces it): writes last.qrec, the
     // pack's best finished run, and the records it beat.
     void finish(const cGame& game);
-    const Replay& recording() const { return replay_; }
+    // The recording so far, ended with the run's state now, without keeping it.
+    Replay take(const cGame& game) const;
 
 private:
     Replay replay_;
