@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kLastRunName = "last.qrec";
 constexpr const char* kDemoFolder = "demos/";
+constexpr std::size_t kReserveFrames = 3600u * 60u;
 
 bool runFinished(const cGame& game) { return game.state == Ending || game.state == Won; }
 
@@ -71,6 +72,9 @@ void cRunRecorder::begin(const cGame& game) {
     levelSeen_ = game.currentLevel;
     levelEnteredAt_ = clockNow();
     levelMillis_.assign(game.levelNames.size(), -1);
+    // An hour's room at once: play itself allocates nothing frame by frame.
+    replay_.inputs.reserve(kReserveFrames);
+    replay_.checks.reserve(kReserveFrames / kReplayCheckEvery);
     active_ = true;
 }
 
@@ -378,7 +382,7 @@ bool cTitleDemo::frame(cGame& game, const FrameInput& input, bool pressed, sf::R
         }
         return true;
     }
-    if (game.state != Title || pressed || input.actions != 0 || !input.focused) {
+    if (game.state != Title || pressed || input.actions != 0) {
         idleSince_ = -1;
         return false;
     }
