@@ -13,7 +13,37 @@ RUNS=0
 start_game "$GAME"
 if ! WIN=$(wait_window Quorvelle); then
     fail "no game window"
-    finish
+    # ---- playing one in the window: pause, one frame, speed ------------------
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
+if ! WIN=$(wait_window Quorvelle); then
+    fail "--replay opened no window"
+else
+    focus "$WIN"
+    sleep 1
+    press 4  # past the pages, into play, where every frame moves
+    sleep 4
+    press p
+    sleep 0.3
+    capture "$WIN" "$WORK/paused1.png"
+    sleep 0.5
+    capture "$WIN" "$WORK/paused2.png"
+    # A few single frames: in one alone the hero may be standing still.
+    for step in 1 2 3 4; do press n; done
+    capture "$WIN" "$WORK/stepped.png"
+    if same "$WORK/paused1.png" "$WORK/paused2.png" && ! same "$WORK/paused2.png" "$WORK/stepped.png"; then
+        pass "--replay: P holds the picture, N steps frames"
+    else
+        same "$WORK/paused1.png" "$WORK/paused2.png" || fail "--replay: the picture moves while paused"
+        same "$WORK/paused2.png" "$WORK/stepped.png" && fail "--replay: N does not step a frame"
+    fi
+    press p
+    sleep 0.5
+    xdotool key Escape
+    expect_exit 0 "--replay ends on Escape"
+fi
+
+finish
 fi
 focus "$WIN"
 for page in 1 2 3 4; do press space; done
@@ -32,7 +62,37 @@ expect_exit 0 "quit during play"
 LAST=$GAME_DATA/quorvelle/replays/last.qrec
 if [ ! -s "$LAST" ]; then
     fail "no recording at $LAST"
-    finish
+    # ---- playing one in the window: pause, one frame, speed ------------------
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
+if ! WIN=$(wait_window Quorvelle); then
+    fail "--replay opened no window"
+else
+    focus "$WIN"
+    sleep 1
+    press 4  # past the pages, into play, where every frame moves
+    sleep 4
+    press p
+    sleep 0.3
+    capture "$WIN" "$WORK/paused1.png"
+    sleep 0.5
+    capture "$WIN" "$WORK/paused2.png"
+    # A few single frames: in one alone the hero may be standing still.
+    for step in 1 2 3 4; do press n; done
+    capture "$WIN" "$WORK/stepped.png"
+    if same "$WORK/paused1.png" "$WORK/paused2.png" && ! same "$WORK/paused2.png" "$WORK/stepped.png"; then
+        pass "--replay: P holds the picture, N steps frames"
+    else
+        same "$WORK/paused1.png" "$WORK/paused2.png" || fail "--replay: the picture moves while paused"
+        same "$WORK/paused2.png" "$WORK/stepped.png" && fail "--replay: N does not step a frame"
+    fi
+    press p
+    sleep 0.5
+    xdotool key Escape
+    expect_exit 0 "--replay ends on Escape"
+fi
+
+finish
 fi
 size=$(stat -c %s "$LAST")
 pass "the run was recorded ($size bytes)"
@@ -94,5 +154,35 @@ for bad in cut junk; do
 done
 check "$WORK/missing.qrec"
 [ $? = 1 ] && pass "a missing file: exit 1" || fail "a missing file: not exit 1"
+
+# ---- playing one in the window: pause, one frame, speed ------------------
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
+if ! WIN=$(wait_window Quorvelle); then
+    fail "--replay opened no window"
+else
+    focus "$WIN"
+    sleep 1
+    press 4  # past the pages, into play, where every frame moves
+    sleep 4
+    press p
+    sleep 0.3
+    capture "$WIN" "$WORK/paused1.png"
+    sleep 0.5
+    capture "$WIN" "$WORK/paused2.png"
+    # A few single frames: in one alone the hero may be standing still.
+    for step in 1 2 3 4; do press n; done
+    capture "$WIN" "$WORK/stepped.png"
+    if same "$WORK/paused1.png" "$WORK/paused2.png" && ! same "$WORK/paused2.png" "$WORK/stepped.png"; then
+        pass "--replay: P holds the picture, N steps frames"
+    else
+        same "$WORK/paused1.png" "$WORK/paused2.png" || fail "--replay: the picture moves while paused"
+        same "$WORK/paused2.png" "$WORK/stepped.png" && fail "--replay: N does not step a frame"
+    fi
+    press p
+    sleep 0.5
+    xdotool key Escape
+    expect_exit 0 "--replay ends on Escape"
+fi
 
 finish
