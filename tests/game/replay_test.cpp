@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "game/records.h"
+#include "game/run_format.h"
 #include "game/replay_run.h"
 #include "world/level_digest.h"
 #include "tests/support/test_support.h"
@@ -108,8 +109,17 @@ protected:
 
 TEST_F(ReplayTest, RandomRunsReplayFrameForFrameWithNothingReadFromOutside) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
+        // The third run plays slower, with the corners eased: the replay
+        // takes its assists and clock rate from the recording.
+        Assists assists;
+        if (seed == 3) {
+            assists.speed = 75;
+            assists.slideCorners = true;
+        }
+        setActiveAssists(assists);
         std::vector<std::uint32_t> recorded;
         const Replay replay = throughBytes(recordRandomRun(seed, 1500, recorded));
+        setActiveAssists(Assists());
         ASSERT_EQ(replay.inputs.size(), recorded.size());
 
         // Whatever play could read directly now differs from the recording:
@@ -129,6 +139,51 @@ TEST_F(ReplayTest, RandomRunsReplayFrameForFrameWithNothingReadFromOutside) {
         EXPECT_EQ(run.difference(), "") << "seed " << seed;
         heldKeys.clear();
     }
+}
+
+// A run that began by continuing a saved run carries the save with it.
+TEST_F(ReplayTest, AContinuedRunReplaysFromItsSave) {
+    ScratchHome home;
+    cGame game(nullptr);
+    holdFrameInput(sampleFrameInput());
+    game.startUp();
+    SavedRun save;
+    save.level = 3;
+    save.health = 2;
+    save.maxHealth = 5;
+    save.heartsObtained = 4;
+    save.playMillis = 65000;
+    save.levelNames = game.levelNames;
+    save.levelMarks.resize(game.levelNames.size());
+    game.runMemory.offer = save;
+    game.runMemory.offered = true;
+    cRunRecorder recorder;
+    recorder.begin(game);
+    std::vector<std::uint32_t> recorded;
+    std::mt19937 random(11);
+    for (int i = 0; i < 400; ++i) {
+        fakeNow += 17;
+        heldKeys.clear();
+        if (i == 5) heldKeys.insert(sf::Keyboard::C);
+        if (i > 10) heldKeys.insert(i / 40 % 2 ? sf::Keyboard::Left : sf::Keyboard::Down);
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
+        game.frameStep();
+        recorder.frame(game, input);
+        recorded.push_back(wholeState(game));
+    }
+    ASSERT_EQ(game.currentLevel, 3);
+    const Replay replay = throughBytes(recorder.take(game));
+    heldKeys.clear();
+    cReplayRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(replay, LevelSource(), nullptr, why)) << why;
+    for (std::uint32_t expected : recorded) {
+        run.step();
+        ASSERT_EQ(wholeState(*run.game()), expected);
+    }
+    run.checkEnd();
+    EXPECT_EQ(run.difference(), "");
 }
 
 TEST_F(ReplayTest, ChangedInputsOrSeedAreCaughtAtAFrame) {
