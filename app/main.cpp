@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     // Recordings and records: --records, --replay FILE [--check].
     const GameOptions& asked = parsed.options;
     if (asked.records) {
-        std::fputs(recordsText().c_str(), stdout);
+        const std::string records = recordsText();
+        std::fputs(records.empty() ? "No records yet: finish a run to set some.\n" : records.c_str(), stdout);
         return 0;
     }
     if (asked.check) {

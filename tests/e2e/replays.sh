@@ -13,7 +13,14 @@ RUNS=0
 start_game "$GAME"
 if ! WIN=$(wait_window Quorvelle); then
     fail "no game window"
-    # ---- playing one in the window: pause, one frame, speed ------------------
+    # ---- records: none until a run is finished -------------------------------
+if (cd "$GAME" && "$QUORVELLE" --records) | grep -q "^No records yet"; then
+    pass "--records: none after an unfinished run"
+else
+    fail "--records after an unfinished run: $(cd "$GAME" && "$QUORVELLE" --records 2>&1)"
+fi
+
+# ---- playing one in the window: pause, one frame, speed ------------------
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
 if ! WIN=$(wait_window Quorvelle); then
@@ -62,7 +69,14 @@ expect_exit 0 "quit during play"
 LAST=$GAME_DATA/quorvelle/replays/last.qrec
 if [ ! -s "$LAST" ]; then
     fail "no recording at $LAST"
-    # ---- playing one in the window: pause, one frame, speed ------------------
+    # ---- records: none until a run is finished -------------------------------
+if (cd "$GAME" && "$QUORVELLE" --records) | grep -q "^No records yet"; then
+    pass "--records: none after an unfinished run"
+else
+    fail "--records after an unfinished run: $(cd "$GAME" && "$QUORVELLE" --records 2>&1)"
+fi
+
+# ---- playing one in the window: pause, one frame, speed ------------------
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
 if ! WIN=$(wait_window Quorvelle); then
@@ -154,6 +168,13 @@ for bad in cut junk; do
 done
 check "$WORK/missing.qrec"
 [ $? = 1 ] && pass "a missing file: exit 1" || fail "a missing file: not exit 1"
+
+# ---- records: none until a run is finished -------------------------------
+if (cd "$GAME" && "$QUORVELLE" --records) | grep -q "^No records yet"; then
+    pass "--records: none after an unfinished run"
+else
+    fail "--records after an unfinished run: $(cd "$GAME" && "$QUORVELLE" --records 2>&1)"
+fi
 
 # ---- playing one in the window: pause, one frame, speed ------------------
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
