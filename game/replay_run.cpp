@@ -10,6 +10,7 @@
 #include "app/window_events.h"
 #include "game/game.h"
 #include "game/run_format.h"
+#include "world/level.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,11 @@ namespace {
 constexpr const char* kLastRunName = "last.qrec";
 constexpr const char* kDemoFolder = "demos/";
 constexpr std::size_t kReserveFrames = 3600u * 60u;
+
+// The demo's badge: "DEMO" at half scale on the translucent panel, in the
+// bottom right corner, clear of the pages' "press space".
+constexpr double kDemoBadgeLeft = 528, kDemoBadgeTop = 444, kDemoBadgeRight = 624, kDemoBadgeBottom = 472;
+constexpr double kDemoBadgeMargin = 16;
 
 bool runFinished(const cGame& game) { return game.state == Ending || game.state == Won; }
 
@@ -316,7 +322,7 @@ int playReplayInWindow(const std::string& path, const LevelSource& source) {
         if (frames == 0 || run.done()) {
             // Nothing played: the last picture again.
             clearFrame();
-            gameCanvas().setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
+            gameCanvas().setView(sf::View(kScreenRect));
             if (shown) drawPictureAt(gameCanvas(), *shown, 0, 0);
             if (run.game()->window) run.game()->window->setView(run.game()->level.view);
         }
@@ -375,9 +381,9 @@ bool cTitleDemo::frame(cGame& game, const FrameInput& input, bool pressed, sf::R
         }
         holdFrameInput(input);  // the live frame again, for the loop's own readings
         if (window) {
-            window->setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
-            drawRectangle(*window, 528, 444, 624, 472, sf::Color(0, 0, 0, 176));
-            drawText(*window, "DEMO", 544, 448, 0.5);
+            window->setView(sf::View(kScreenRect));
+            drawRectangle(*window, kDemoBadgeLeft, kDemoBadgeTop, kDemoBadgeRight, kDemoBadgeBottom, kPanelColour);
+            drawText(*window, "DEMO", kDemoBadgeLeft + kDemoBadgeMargin, kDemoBadgeTop + kDemoBadgeMargin / 2, 0.5);
             window->setView(game.level.view);
         }
         return true;
