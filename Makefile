@@ -13,7 +13,7 @@ CHECK_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 300
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS = level_list level_image player_files
+FUZZ_TARGETS = level_list level_image player_files replay
 # Frames of the random soak run.
 SOAK_FRAMES ?= 100000
 
@@ -34,7 +34,7 @@ TESTING ?= ON
 PACKAGE_TOOLS = dpkg-dev lintian appstream desktop-file-utils file gzip
 PACKAGE_DIR ?= build-package
 
-.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean package package-deps \
+.PHONY: play test sanitize build deps check-deps bench fuzz fuzz-build valgrind soak clean package package-deps demos \
         level-previews
 
 deps:
@@ -82,6 +82,13 @@ sanitize: deps
 	  -R '^(unit_[0-9]+_of_[0-9]+|sanitized_soak)$$'
 
 # The previews of the shipped levels in docs/LEVELS.md, drawn by the checker (no display needed).
+# The title's demos, made by the playthrough bot playing the shipped game.
+demos: TESTING = ON
+demos: build
+	mkdir -p media/demos
+	$(XRUN) ./$(BUILD_DIR)/tests/quorvelle_make_demo media/demos/demo-1.qrec --seconds 40
+	$(XRUN) ./$(BUILD_DIR)/tests/quorvelle_make_demo media/demos/demo-2.qrec --brain --seconds 40
+
 level-previews: build
 	mkdir -p docs/levels
 	while read -r name; do \

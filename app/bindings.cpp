@@ -1,6 +1,7 @@
 #include "app/bindings.h"
 
 #include "app/controls.h"
+#include "app/input_frame.h"
 #include "app/ini_file.h"
 #include "app/platform.h"
 
@@ -148,6 +149,11 @@ const KeyBindings& currentBindings() { return bindingsInUse(); }
 void setBindings(const KeyBindings& bindings) { bindingsInUse() = bindings; }
 
 bool actionHeld(Action action) {
+    if (frameInputHeld()) return (heldFrameInput().actions >> static_cast<int>(action)) & 1u;
+    return liveActionHeld(action);
+}
+
+bool liveActionHeld(Action action) {
     for (Key key : bindingsInUse().of(action)) {
         if (keyboardHeld(key)) return true;
     }

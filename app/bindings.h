@@ -58,6 +58,9 @@ void setBindings(const KeyBindings& bindings);
 // stands for it (D-pad and left stick for the directions, the south button
 // for the action, the north button for the sound, Start for the pause) is held.
 bool actionHeld(Action action);
+// The same, read from the keys and pads now even while a frame's input is
+// held (app/input_frame.h).
+bool liveActionHeld(Action action);
 
 // The hero's four directions are named by their arrow keys: `arrow` (Left,
 // Up, Right or Down) stands for that direction, whatever keys are bound to

@@ -2,12 +2,15 @@
 #include "app/assets.h"
 #include "app/display.h"
 #include "app/frame_pacing.h"
+#include "app/input_frame.h"
 #include "app/media_path.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "app/window_events.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/replay_run.h"
 #include "world/level_source.h"
 
 #include <cstdio>
@@ -54,7 +57,31 @@ int main(int argc, char** argv) {
     const int sourceStatus = chooseLevelSource(parsed.options, source);
     if (sourceStatus >= 0) return sourceStatus;
     if (!chooseMediaRoot()) return kExitNoMedia;
+
+    // Recordings and records: --records, --replay FILE [--check].
+    const GameOptions& asked = parsed.options;
+    if (asked.records) {
+        const std::string records = recordsText();
+        std::fputs(records.empty() ? "No records yet: finish a run to set some.\n" : records.c_str(), stdout);
+        return 0;
+    }
+    if (asked.check) {
+        soundMuted = true;
+        return checkReplayFile(asked.replayFile, source);
+    }
+
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
+    if (!asked.replayFile.empty()) {
+        // The player's settings stay as they are: a replay writes nothing.
+        soundMuted = false;
+        loadAssets();
+        openMainWindow(windowOptions(parsed, userSettings()));
+        mainWindow.setFramerateLimit(kFrameRate);
+        const int replayStatus = playReplayInWindow(asked.replayFile, source);
+        mainWindow.close();
+        releaseSounds();
+        return replayStatus;
+    }
 
     // The level editor runs in the game window with its own loop.
     if (!parsed.options.editFile.empty()) {
@@ -79,7 +106,12 @@ int main(int argc, char** argv) {
     // author's levels (--level, --levels) keep nothing.
     game->runMemory.enabled = !game->authorMode();
     mainWindow.setFramerateLimit(kFrameRate);
+    // Each frame reads its input once, and the run is recorded from it.
+    cRunRecorder recorder;
+    cTitleDemo demo;
+    holdFrameInput(sampleFrameInput());
     game->startUp();
+    recorder.begin(*game);
 
     cFramePacer pacer;
     bool quit = false;
@@ -92,16 +124,29 @@ int main(int argc, char** argv) {
             game->window->setView(game->level.view);
             happened = true;
         }
-        // A still screen is drawn only when something happens, or now and then.
-        if (!quit && !pacer.frameDue(game->screenIsStill(), happened, pacingMillis())) {
+        // A still screen is drawn only when something happens, or now and then
+        // (the title's demo moves, though the title beneath it stands still).
+        const bool still = game->screenIsStill() && !demo.showing();
+        if (!quit && !pacer.frameDue(still, happened, pacingMillis())) {
             sleepIdleSlice();
             continue;
         }
+        // The input of the frame that runs, read once and held for all of it.
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
         clearFrame();
-        game->frameStep();
+        if (!demo.frame(*game, input, anyPressTaken(), game->window)) {
+            game->frameStep();
+            recorder.frame(*game, input);
+        }
         showFrame();  // paced to 60 frames per second while anything moves
-        if (game->restartRequested) game = replaceGame(game);
+        if (game->restartRequested) {
+            recorder.finish(*game);
+            game = replaceGame(game);
+            recorder.begin(*game);
+        }
     }
+    recorder.finish(*game);
 
     game->saveRunOnQuit();  // only when quitting during play
     mainWindow.close();

@@ -85,6 +85,14 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             if (!levelSizeFromText(value, parsed.options.editColumns, parsed.options.editRows)) {
                 return bad(std::string("bad value for --size: '") + value + "' (columns x rows, each from 3 to 1024, e.g. 30x20)");
             }
+        } else if (isOption(arg, "--replay")) {
+            const char* value = optionValue("--replay", argc, argv, i);
+            if (value == nullptr || *value == '\0') return bad("--replay needs a recording, e.g. --replay run.qrec");
+            parsed.options.replayFile = value;
+        } else if (arg == "--check") {
+            parsed.options.check = true;
+        } else if (arg == "--records") {
+            parsed.options.records = true;
         } else {
             return bad("unknown option '" + arg + "'");
         }
@@ -98,6 +106,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     if (parsed.options.editColumns != 0 && parsed.options.editFile.empty()) return bad("--size needs --edit");
     if (parsed.options.startLevel != 0 && parsed.options.levels.empty()) {
         return bad("--start needs --levels");
+    }
+    if (parsed.options.check && parsed.options.replayFile.empty()) return bad("--check needs --replay");
+    if (!parsed.options.replayFile.empty() && (!parsed.options.levelFile.empty() || parsed.options.startLevel != 0)) {
+        return bad("--replay plays a recording from its start: --level and --start do not go with it");
     }
     if (help) {
         parsed.outcome = OptionsOutcome::Help;
@@ -126,6 +138,8 @@ std::string usageText() {
            "       quorvelle [--scale N] [--fullscreen] --level FILE.png\n"
            "       quorvelle [--scale N] [--fullscreen] --levels DIR|NAME [--start N]\n"
            "       quorvelle [--scale N] [--fullscreen] --edit FILE.png [--size WxH]\n"
+           "       quorvelle [--levels DIR|NAME] --replay FILE [--check]\n"
+           "       quorvelle --records\n"
            "\n"
            "  --scale N        open an N times larger window (N from " + scaleRangeText() + "), pixels kept crisp\n"
            "  --fullscreen     fill the screen with the largest whole scale that fits\n"
@@ -137,6 +151,10 @@ std::string usageText() {
            "  --edit FILE      edit this level image in the level editor (a new level\n"
            "                   when there is no such file); Tab plays it, Ctrl+S saves\n"
            "  --size WxH       with --edit, the size of a new level in tiles (default 20x15)\n"
+           "  --replay FILE    play a recording (keys: P pause, N next frame, 1 2 4 speed)\n"
+           "  --check          with --replay, check it without showing it: exit 0 if it\n"
+           "                   ends as recorded, 1 with the first frame that differs\n"
+           "  --records        print the best times and fewest deaths of each pack\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

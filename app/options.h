@@ -25,6 +25,10 @@ struct GameOptions {
     // The level editor: --edit FILE.png, and --size COLUMNSxROWS for a new level.
     std::string editFile;
     int editColumns = 0, editRows = 0;  // 0: the editor's default size
+    // Recordings and records.
+    std::string replayFile;   // --replay: play this recording
+    bool check = false;       // --check: with --replay, check it without a window
+    bool records = false;     // --records: print the records and exit
 };
 
 // A new level's size as the author writes it, "30x20": each side from 3 to

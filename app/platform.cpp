@@ -2,6 +2,7 @@
 
 #include "app/controls.h"
 #include "app/display.h"
+#include "app/input_frame.h"
 #include "app/assets.h"
 #include "app/message_box.h"
 
@@ -94,12 +95,26 @@ bool gamepadHeld(sf::Keyboard::Key key) {
 namespace {
 
 std::int32_t realNow() {
+    if (frameInputHeld()) return heldFrameInput().realMillis;
+    return realClockNow();
+}
+
+}  // namespace
+
+std::int32_t realClockNow() {
     if (clockHook) return clockHook();
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - programStart);
     return static_cast<std::int32_t>(elapsed.count());
 }
 
-}  // namespace
+GameClockState gameClockState() { return {pausedMillis, clockStopped, stoppedAt, clockPercent}; }
+
+void setGameClockState(const GameClockState& state) {
+    pausedMillis = state.pausedMillis;
+    clockStopped = state.stopped;
+    stoppedAt = state.stoppedAt;
+    clockPercent = state.percent;
+}
 
 std::int32_t clockNow() {
     const std::int32_t running = (clockStopped ? stoppedAt : realNow()) - pausedMillis;
@@ -128,9 +143,16 @@ bool keyboardHeld(sf::Keyboard::Key key) {
     return keyboardHook ? keyboardHook(key) : sf::Keyboard::isKeyPressed(key);
 }
 
-bool keyHeld(sf::Keyboard::Key key) { return keyboardHeld(key) || gamepadHeld(key); }
+bool liveKeyHeld(sf::Keyboard::Key key) { return keyboardHeld(key) || gamepadHeld(key); }
 
-bool inputFocused() { return focused; }
+bool keyHeld(sf::Keyboard::Key key) {
+    if (frameInputHeld() && key == sf::Keyboard::F5) return heldFrameInput().reloadKey;
+    return liveKeyHeld(key);
+}
+
+bool liveInputFocused() { return focused; }
+
+bool inputFocused() { return frameInputHeld() ? heldFrameInput().focused : focused; }
 void setInputFocused(bool on) { focused = on; }
 
 void fatalError(const std::string& text) {

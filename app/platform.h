@@ -54,6 +54,25 @@ inline constexpr unsigned kPadSoundButton = 3;   // Y on an Xbox-style pad: S
 inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: the pause key
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
+// Live readings, whatever a held frame says (app/input_frame.h): the real
+// clock in milliseconds since the program started (a test's clock when one
+// is set), the focus and a key.
+std::int32_t realClockNow();
+bool liveInputFocused();
+bool liveKeyHeld(sf::Keyboard::Key key);
+
+// The game clock's own state: what the pauses took away, whether it stands
+// and at which real reading, and its rate. A replay starts from the state
+// its run started from; the title's demo puts the player's back afterwards.
+struct GameClockState {
+    std::int32_t pausedMillis = 0;
+    bool stopped = false;
+    std::int32_t stoppedAt = 0;
+    int percent = 100;
+};
+GameClockState gameClockState();
+void setGameClockState(const GameClockState& state);
+
 // Writes "quorvelle: TEXT" to standard error as one line, shows `text` in a
 // modal box captioned "Division by Zero!! Oh noez", closes the audio device
 // and ends the process with status 1.

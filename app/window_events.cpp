@@ -8,12 +8,14 @@ namespace {
 
 PressedCommands pressed;
 std::size_t taken = 0;
+bool anyPress = false;
 
 }  // namespace
 
 bool drainEvents(sf::Window& window) {
     pressed.count = 0;
     taken = 0;
+    anyPress = false;
     sf::Event event;
     while (window.pollEvent(event)) {
         ++taken;
@@ -22,12 +24,17 @@ bool drainEvents(sf::Window& window) {
                 return true;
             case sf::Event::KeyPressed: {
                 if (event.key.code == sf::Keyboard::Escape) return true;
+                anyPress = true;
                 Command command;
                 if (commandForKey(event.key.code, event.key.alt, command) && pressed.count < PressedCommands::kMax) {
                     pressed.commands[pressed.count++] = command;
                 }
                 break;
             }
+            case sf::Event::JoystickButtonPressed:
+            case sf::Event::MouseButtonPressed:
+                anyPress = true;
+                break;
             case sf::Event::LostFocus:
                 setInputFocused(false);
                 break;
@@ -42,6 +49,7 @@ bool drainEvents(sf::Window& window) {
 }
 
 std::size_t eventsTakenLast() { return taken; }
+bool anyPressTaken() { return anyPress; }
 
 PressedCommands takePressedCommands() {
     const PressedCommands taken = pressed;

@@ -16,6 +16,9 @@ bool drainEvents(sf::Window& window);
 
 // How many events drainEvents took last (a still screen draws after any).
 std::size_t eventsTakenLast();
+// Whether the events drainEvents took last held a press of any key (Escape
+// aside), gamepad button or mouse button.
+bool anyPressTaken();
 
 // The window commands pressed in the events drainEvents took last, in order.
 struct PressedCommands {

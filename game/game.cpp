@@ -103,6 +103,10 @@ void cGame::readLevelList() {
     }
 }
 
+void cGame::ignoreHeldKeys() {
+    spaceWasDown = sWasDown = pauseWasDown = continueWasDown = true;
+}
+
 void cGame::scanLevels() { ::scanLevels(levelSource, levelNames, heartsTotal, signsTotal); }
 
 void cGame::drawText(const std::string& text, double x, double y, double scale) {

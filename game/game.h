@@ -102,6 +102,8 @@ public:
 
     // Start-up: initial values, level list, level scan, view handed to the window.
     void startUp();
+    // Keys held now are not presses in the next frame (as after start-up).
+    void ignoreHeldKeys();
     // Reads the level list file into levelNames, with one empty mark list per name.
     void readLevelList();
 

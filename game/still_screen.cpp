@@ -9,6 +9,7 @@ bool cGame::screenIsStill() const {
         case Story1:
         case Story2:
         case Controls:
+        case PackIntro:
         case Dead:
             return true;
         case Ending:

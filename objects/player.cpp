@@ -88,7 +88,7 @@ void cPlayer::scrambleKeys() {
     if (activeAssists().noShuffle) return;  // the arrows keep their places
     sf::Keyboard::Key keys[4] = {sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
     for (int i = 0; i < kScrambleSwaps; ++i) {
-        const int r = std::rand() % 4;
+        const int r = static_cast<int>(level->run().randomSource.next() % 4);
         std::swap(keys[0], keys[r]);
     }
     keyLeft = keys[0];

@@ -6,8 +6,40 @@
 
 #include <cstdint>
 
+// The run's source of chance: a small generator of its own (SplitMix64),
+// seeded once as the run begins. Nothing else in play draws a random number,
+// so a recording of the seed replays every draw.
+class cRunRandom {
+public:
+    // The seed every run starts from unless it is given another: so the
+    // shuffles come in the same order in every run, as they always have.
+    static constexpr std::uint64_t kDefaultSeed = 0x51u;
+
+    explicit cRunRandom(std::uint64_t seed = kDefaultSeed) { reseed(seed); }
+    void reseed(std::uint64_t seed) {
+        seed_ = seed;
+        state_ = seed;
+    }
+    std::uint64_t seed() const { return seed_; }
+    // The next number of the sequence.
+    std::uint32_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+    }
+    std::uint64_t state() const { return state_; }
+
+private:
+    std::uint64_t seed_ = kDefaultSeed;
+    std::uint64_t state_ = kDefaultSeed;
+};
+
 class cRun {
 public:
+    // The run's random source, which the hero's key shuffle draws from.
+    cRunRandom randomSource;
+
     // ---- Asked ----
     // The number of the level being played (kSurfaceLevel is the surface).
     virtual std::int32_t levelNumber() const = 0;

@@ -5,8 +5,8 @@
 // left of the four middle pixels for an even k.
 #include "game/game.h"
 #include "tests/tools/tool_run.h"
-#include "tools/common/level_walk.h"
-#include "tools/levelcheck/author_check.h"
+#include "check/level_walk.h"
+#include "check/author_check.h"
 #include "world/level_format.h"
 #include "world/level_list.h"
 #include "world/rules.h"

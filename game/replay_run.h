@@ -1,0 +1,100 @@
+// Runs and their recordings: the run the player plays is recorded and kept;
+// a recording is played back in the window or checked without one; on the
+// title a shipped demo plays after a while without input.
+#pragma once
+
+#include "app/input_frame.h"
+#include "game/replay.h"
+#include "game/records.h"
+#include "world/level_source.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <cstdint>
+#include <string>
+
+class cGame;
+
+// Where the player's recordings live: $XDG_DATA_HOME/quorvelle/replays.
+std::string replaysFolder();
+
+// Records the run of one record, frame by frame, and keeps it when it ends.
+class cRunRecorder {
+public:
+    // The run has just been started up (under a held frame input).
+    void begin(const cGame& game);
+    // After each frame the record played, with what that frame read.
+    void frame(const cGame& game, const FrameInput& input);
+    // The run is over (quit, or a new run replaces it): writes last.qrec, the
+    // pack's best finished run, and the records it beat.
+    void finish(const cGame& game);
+    // The recording so far, ended with the run's state now, without keeping it.
+    Replay take(const cGame& game) const;
+
+private:
+    Replay replay_;
+    std::uint32_t inputs_ = kNoInputsDigest;
+    bool active_ = false;
+    std::int32_t levelSeen_ = 0;
+    std::int32_t levelEnteredAt_ = 0;
+    std::vector<std::int32_t> levelMillis_;
+    void noteLevel(const cGame& game);
+};
+
+// Plays `replay` from its start into `window` (null: none), frame by frame,
+// checking the state at its checks. Made by startReplay; `step` plays one frame.
+class cReplayRun {
+public:
+    ~cReplayRun();
+    bool start(const Replay& replay, const LevelSource& source, sf::RenderTarget* window, std::string& why);
+    // One frame; false when the recording is over.
+    bool step();
+    bool done() const { return frame_ >= replay_.header.frames; }
+    std::uint32_t frame() const { return frame_; }
+    // The first difference found, or empty: "frame N: ..." with the frame.
+    const std::string& difference() const { return difference_; }
+    // After the last frame: compares the end with the recorded one.
+    void checkEnd();
+    cGame* game() { return game_; }
+
+private:
+    Replay replay_;
+    std::uint32_t inputs_ = kNoInputsDigest;
+    cGame* game_ = nullptr;
+    std::uint32_t frame_ = 0;
+    std::string difference_;
+};
+
+// --replay FILE --check: plays it without a window as fast as it goes.
+// 0 when it ends as recorded, 1 with the reason or the first frame that differs.
+int checkReplayFile(const std::string& path, const LevelSource& source);
+// --replay FILE: plays it in the main window, exactly as it happened. P
+// pauses, N (or .) steps one frame while paused, 1, 2 and 4 set the speed;
+// Escape or the close button ends it. The window stays on the last frame
+// when the recording is over. Returns the exit status.
+int playReplayInWindow(const std::string& path, const LevelSource& source);
+
+// Whether the recording is for this game's rules and this pack (false and a
+// reason otherwise).
+bool replayFits(const Replay& replay, const cGame& game, std::string& why);
+
+// The title's demo: after kDemoIdleMillis on the title without a key, a
+// shipped recording plays, marked "DEMO", until a key or button.
+inline constexpr std::int32_t kDemoIdleMillis = 30000;
+class cTitleDemo {
+public:
+    // Once a frame before the record's own: true when the demo took the frame
+    // (the record must not play it). `pressed`: a key or button went down.
+    bool frame(cGame& game, const FrameInput& input, bool pressed, sf::RenderTarget* window);
+    bool showing() const { return run_ != nullptr; }
+    ~cTitleDemo();
+
+private:
+    cReplayRun* run_ = nullptr;
+    std::int32_t idleSince_ = -1;
+    int next_ = 0;
+    struct Saved;
+    Saved* saved_ = nullptr;
+    void stop(cGame& game);
+};
+// The shipped demos: media/demos/*.qrec, sorted.
+std::vector<std::string> shippedDemos();

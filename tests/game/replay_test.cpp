@@ -1,0 +1,406 @@
+// Recordings: a run replays frame for frame from its recording, play reads
+// nothing from outside but through the recorded inputs, bad files are
+// refused, the records are kept, and the title shows a demo after a while.
+#include "game/replay.h"
+
+#include "app/assists.h"
+#include "app/bindings.h"
+#include "app/input_frame.h"
+#include "app/platform.h"
+#include "app/window.h"
+#include "game/game.h"
+#include "game/records.h"
+#include "game/run_format.h"
+#include "game/replay_run.h"
+#include "world/level_digest.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+using namespace testing_support;
+
+namespace {
+
+// Everything of the run a frame can change, in one number: the record's own
+// fields, the clock as play reads it, the random source and the level.
+std::uint32_t wholeState(const cGame& game) {
+    std::uint32_t d = levelStateDigest(game.level, 2166136261u);
+    const std::int64_t fields[] = {game.state,          game.currentLevel,  game.health,       game.maxHealth,
+                                   game.hasBrain,       game.heartsObtained, game.deaths,      game.doorsBroken,
+                                   game.signsRead,      game.paused,        game.startClock,   game.endClock,
+                                   clockNow(),          static_cast<std::int64_t>(game.randomSource.state()),
+                                   game.spaceDown,      game.spaceWasDown,  inputFocused()};
+    for (std::int64_t f : fields) d = (d ^ static_cast<std::uint32_t>(f)) * 16777619u;
+    return d;
+}
+
+// The shipped levels as a pack entered at level 2: no brain yet, so the
+// hero's keys are shuffled from his first step.
+LevelSource shippedFromLevel2() {
+    LevelSource source;
+    source.kind = LevelSource::Pack;
+    source.folder = "media/data";
+    source.start = 2;
+    return source;
+}
+
+// Plays `frames` frames of random input (keys, Space, the pause, focus lost
+// now and then, an uneven clock) and returns the recording and the state
+// after every frame.
+Replay recordRandomRun(std::uint32_t seed, int frames, std::vector<std::uint32_t>& states) {
+    std::mt19937 random(seed);
+    cGame game(nullptr, shippedFromLevel2());
+    game.randomSource.reseed(seed);
+    holdFrameInput(sampleFrameInput());
+    game.startUp();
+    cRunRecorder recorder;
+    recorder.begin(game);
+    static const sf::Keyboard::Key keys[] = {sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Up,
+                                             sf::Keyboard::Down, sf::Keyboard::Space, sf::Keyboard::P};
+    for (int i = 0; i < frames; ++i) {
+        static const std::int32_t steps[] = {16, 17, 16, 17, 33, 0, 250};
+        fakeNow += steps[random() % 7];
+        if (random() % 10 == 0) {
+            const sf::Keyboard::Key key = keys[random() % 6];
+            if (heldKeys.count(key)) heldKeys.erase(key);
+            else heldKeys.insert(key);
+        }
+        if (random() % 200 == 0) setInputFocused(!inputFocused());
+        if (game.state == Dead) heldKeys.insert(sf::Keyboard::Space);
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
+        game.frameStep();
+        recorder.frame(game, input);
+        states.push_back(wholeState(game));
+        if (game.state == Dead && input.actions) heldKeys.erase(sf::Keyboard::Space);
+    }
+    setInputFocused(true);
+    return recorder.take(game);
+}
+
+Replay throughBytes(const Replay& replay) {
+    const std::string bytes = replayBytes(replay);
+    Replay read;
+    std::string why;
+    EXPECT_TRUE(parseReplay(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read, why)) << why;
+    return read;
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    ~ReplayTest() override {
+        releaseFrameInput();
+        setActiveAssists(Assists());
+        setGameClockState(GameClockState());
+    }
+    FakePlatform platform;
+};
+
+}  // namespace
+
+TEST_F(ReplayTest, RandomRunsReplayFrameForFrameWithNothingReadFromOutside) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        // The third run plays slower, with the corners eased: the replay
+        // takes its assists and clock rate from the recording.
+        Assists assists;
+        if (seed == 3) {
+            assists.speed = 75;
+            assists.slideCorners = true;
+        }
+        setActiveAssists(assists);
+        std::vector<std::uint32_t> recorded;
+        const Replay replay = throughBytes(recordRandomRun(seed, 1500, recorded));
+        setActiveAssists(Assists());
+        ASSERT_EQ(replay.inputs.size(), recorded.size());
+
+        // Whatever play could read directly now differs from the recording:
+        // other keys held, another time, the C library's generator elsewhere.
+        heldKeys = {sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Space};
+        fakeNow += 123457;
+        std::srand(seed * 7919u);
+
+        cReplayRun run;
+        std::string why;
+        ASSERT_TRUE(run.start(replay, shippedFromLevel2(), nullptr, why)) << why;
+        for (std::size_t frame = 0; frame < recorded.size(); ++frame) {
+            ASSERT_TRUE(run.step() || frame + 1 == recorded.size());
+            ASSERT_EQ(wholeState(*run.game()), recorded[frame]) << "seed " << seed << ", frame " << frame + 1;
+        }
+        run.checkEnd();
+        EXPECT_EQ(run.difference(), "") << "seed " << seed;
+        heldKeys.clear();
+    }
+}
+
+// A run that began by continuing a saved run carries the save with it.
+TEST_F(ReplayTest, AContinuedRunReplaysFromItsSave) {
+    ScratchHome home;
+    cGame game(nullptr);
+    holdFrameInput(sampleFrameInput());
+    game.startUp();
+    SavedRun save;
+    save.level = 3;
+    save.health = 2;
+    save.maxHealth = 5;
+    save.heartsObtained = 4;
+    save.playMillis = 65000;
+    save.levelNames = game.levelNames;
+    save.levelMarks.resize(game.levelNames.size());
+    game.runMemory.offer = save;
+    game.runMemory.offered = true;
+    cRunRecorder recorder;
+    recorder.begin(game);
+    std::vector<std::uint32_t> recorded;
+    std::mt19937 random(11);
+    for (int i = 0; i < 400; ++i) {
+        fakeNow += 17;
+        heldKeys.clear();
+        if (i == 5) heldKeys.insert(sf::Keyboard::C);
+        if (i > 10) heldKeys.insert(i / 40 % 2 ? sf::Keyboard::Left : sf::Keyboard::Down);
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
+        game.frameStep();
+        recorder.frame(game, input);
+        recorded.push_back(wholeState(game));
+    }
+    ASSERT_EQ(game.currentLevel, 3);
+    const Replay replay = throughBytes(recorder.take(game));
+    heldKeys.clear();
+    cReplayRun run;
+    std::string why;
+    ASSERT_TRUE(run.start(replay, LevelSource(), nullptr, why)) << why;
+    for (std::uint32_t expected : recorded) {
+        run.step();
+        ASSERT_EQ(wholeState(*run.game()), expected);
+    }
+    run.checkEnd();
+    EXPECT_EQ(run.difference(), "");
+}
+
+TEST_F(ReplayTest, ChangedInputsOrSeedAreCaughtAtAFrame) {
+    std::vector<std::uint32_t> states;
+    const Replay replay = recordRandomRun(9, 600, states);
+    struct Case {
+        const char* what;
+        std::function<void(Replay&)> change;
+    } cases[] = {
+        {"an action flipped", [](Replay& r) { r.inputs[100].actions ^= 1u << static_cast<int>(Action::Left); }},
+        {"the clock a millisecond on", [](Replay& r) { r.inputs[200].realMillis += 1; }},
+        {"focus lost", [](Replay& r) { r.inputs[300].focused = !r.inputs[300].focused; }},
+        {"another seed", [](Replay& r) { r.header.seed += 1; }},
+        {"a frame missing", [](Replay& r) { r.inputs.erase(r.inputs.begin() + 400); }},
+    };
+    for (const Case& c : cases) {
+        Replay changed = replay;
+        c.change(changed);
+        cReplayRun run;
+        std::string why;
+        ASSERT_TRUE(run.start(changed, shippedFromLevel2(), nullptr, why)) << why;
+        while (run.step()) {
+        }
+        run.checkEnd();
+        EXPECT_TRUE(std::regex_search(run.difference(), std::regex("^frame [0-9]+: "))) << c.what << ": " << run.difference();
+    }
+}
+
+// Play reads time, input and chance only through the platform's hooks and
+// the run's random source: no other clock, key or generator in its folders.
+TEST(Determinism, PlayReadsNothingFromOutsideDirectly) {
+    const std::regex forbidden(
+        R"(\bs?rand\s*\(|\btime\s*\(|system_clock|steady_clock|high_resolution_clock|random_device|)"
+        R"(sf::Keyboard::isKeyPressed|sf::Joystick::|sf::Mouse::|sf::Clock\b|\bclock\s*\(\s*\)|gettimeofday|clock_gettime)");
+    std::vector<std::string> found;
+    for (const char* folder : {"world", "objects", "game"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(QUORVELLE_SOURCE_DIR) + "/" + folder)) {
+            std::ifstream file(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(file, line); ++number) {
+                const std::string code = line.substr(0, line.find("//"));
+                if (std::regex_search(code, forbidden)) {
+                    found.push_back(entry.path().filename().string() + ":" + std::to_string(number) + ": " + line);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+TEST_F(ReplayTest, BadRecordingsAreRefusedWithAReason) {
+    std::vector<std::uint32_t> states;
+    const std::string good = replayBytes(recordRandomRun(4, 300, states));
+    auto refused = [](const std::string& bytes) {
+        Replay replay;
+        std::string why;
+        const bool read = parseReplay(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), replay, why);
+        return !read && !why.empty() && why.find('\n') == std::string::npos;
+    };
+    // Cut anywhere.
+    for (std::size_t size = 0; size < good.size(); ++size) ASSERT_TRUE(refused(good.substr(0, size))) << size;
+    // Junk, another layout, huge counts.
+    std::string otherFormat = good;
+    otherFormat[8] = 9;
+    std::string hugeFrames = good;
+    std::string hugeBlock = good;
+    // The frame count follows the header's texts, hashes and the saved run.
+    std::size_t at = 12;
+    for (int text = 0; text < 2; ++text) at += 1 + static_cast<unsigned char>(good[at]);
+    at += 16;
+    at += 1 + static_cast<unsigned char>(good[at]);
+    at += 1;
+    at += 4;  // an empty saved run
+    const std::size_t framesAt = at + 4;
+    for (int i = 0; i < 4; ++i) hugeFrames[framesAt + static_cast<std::size_t>(i)] = static_cast<char>(0xff);
+    const std::size_t inputBlockAt = framesAt + 4 + 4 + 41 + 4;
+    hugeBlock[inputBlockAt + 3] = 0x7f;
+    std::string manyFramesFewBytes = good;
+    manyFramesFewBytes[framesAt + 2] = 0x10;  // a million frames, a few hundred bytes
+    for (const std::string& bad : {std::string("this is not a recording"), otherFormat, hugeFrames, hugeBlock,
+                                   manyFramesFewBytes, good + "junk"}) {
+        EXPECT_TRUE(refused(bad));
+    }
+    Replay replay;
+    std::string why;
+    parseReplay(reinterpret_cast<const unsigned char*>(otherFormat.data()), otherFormat.size(), replay, why);
+    EXPECT_NE(why.find("format 9"), std::string::npos) << why;
+}
+
+// An hour of play, keys changing twice a second and the clock stepping
+// unevenly, takes at most 200 KB.
+TEST(ReplayFormat, AnHourTakesAtMost200KB) {
+    std::mt19937 random(5);
+    Replay replay;
+    FrameInput input;
+    for (int frame = 0; frame < 3600 * 60; ++frame) {
+        if (random() % 30 == 0) input.actions = static_cast<std::uint16_t>(random() % 64);
+        input.realMillis += random() % 50 == 0 ? 20 + static_cast<std::int32_t>(random() % 40) : 16 + (frame % 3 == 0);
+        replay.inputs.push_back(input);
+        if ((frame + 1) % kReplayCheckEvery == 0) replay.checks.push_back(static_cast<std::uint32_t>(random()));
+    }
+    replay.header.frames = static_cast<std::uint32_t>(replay.inputs.size());
+    const std::string bytes = replayBytes(replay);
+    EXPECT_LE(bytes.size(), 200u * 1024u);
+    Replay read;
+    std::string why;
+    ASSERT_TRUE(parseReplay(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read, why)) << why;
+    EXPECT_TRUE(read.inputs == replay.inputs);
+}
+
+TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
+    std::vector<std::uint32_t> states;
+    const Replay replay = recordRandomRun(6, 60, states);
+    struct Case {
+        std::function<void(Replay&)> change;
+        const char* reason;
+    } cases[] = {
+        {[](Replay& r) { r.header.rules = kReplayRules + 1; r.header.gameVersion = "9.9"; }, "rules of play differ"},
+        {[](Replay& r) { r.header.packHash ^= 1; }, "another version of the levels"},
+        {[](Replay& r) { r.header.packName = "elsewhere"; }, "levels of 'elsewhere'"},
+    };
+    for (const Case& c : cases) {
+        Replay changed = replay;
+        c.change(changed);
+        cReplayRun run;
+        std::string why;
+        EXPECT_FALSE(run.start(changed, shippedFromLevel2(), nullptr, why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    // Another version of the game with the same rules plays.
+    Replay newer = replay;
+    newer.header.gameVersion = "9.9";
+    cReplayRun run;
+    std::string why;
+    EXPECT_TRUE(run.start(newer, shippedFromLevel2(), nullptr, why)) << why;
+}
+
+TEST(Records, BestTimesAndFewestDeathsPerPackWithAssistedRunsApart) {
+    ScratchHome home;
+    EXPECT_TRUE(noteFinishedRun({"quorvelle", false, 300000, 3, {60000, 90000}}));
+    EXPECT_FALSE(noteFinishedRun({"quorvelle", false, 320000, 1, {50000, -1}}));  // slower, but fewer deaths
+    EXPECT_TRUE(noteFinishedRun({"quorvelle", true, 100000, 0, {10000, 10000}}));  // assisted: apart
+    const PackRecords plain = readPackRecords("quorvelle", false);
+    EXPECT_EQ(plain.bestMillis, 300000);
+    EXPECT_EQ(plain.fewestDeaths, 1);
+    EXPECT_EQ(plain.levelMillis, (std::vector<std::int32_t>{50000, 90000}));
+    EXPECT_EQ(readPackRecords("quorvelle", true).bestMillis, 100000);
+    EXPECT_EQ(readPackRecords("other", false).bestMillis, -1);
+    EXPECT_EQ(recordsText(),
+              "quorvelle: best time 5:00.0, fewest deaths 1; level 1 0:50.0; level 2 1:30.0\n"
+              "quorvelle assisted: best time 1:40.0, fewest deaths 0; level 1 0:10.0; level 2 0:10.0\n");
+}
+
+TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
+    ScratchHome home;
+    FakePlatform platform;
+    cGame game(nullptr);
+    holdFrameInput(sampleFrameInput());
+    game.startUp();
+    cRunRecorder recorder;
+    recorder.begin(game);
+    for (int i = 0; i < 20; ++i) {
+        fakeNow += 17;
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
+        game.frameStep();
+        recorder.frame(game, input);
+    }
+    game.state = Ending;  // as if he had fallen through the last pit
+    game.startClock = fakeNow - 1000;
+    game.endClock = fakeNow;
+    recorder.frame(game, sampleFrameInput());
+    recorder.finish(game);
+    releaseFrameInput();
+    const std::string replays = home.root() + "/data/quorvelle/replays/";
+    Replay last, best;
+    std::string why;
+    EXPECT_TRUE(readReplayFile(replays + "last.qrec", last, why)) << why;
+    EXPECT_TRUE(readReplayFile(replays + "best-quorvelle.qrec", best, why)) << why;
+    EXPECT_TRUE(best.header.finished);
+    EXPECT_EQ(readPackRecords("quorvelle", false).bestMillis, 1000);
+}
+
+// After 30 s on the title without a key a shipped demo plays, marked DEMO;
+// a key brings the title back exactly as it was, and is not a press there.
+TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
+    ASSERT_FALSE(shippedDemos().empty());
+    cGame game(&mainWindow);
+    holdFrameInput(sampleFrameInput());
+    game.startUp();
+    cTitleDemo demo;
+    auto frame = [&](bool pressed) {
+        fakeNow += 17;
+        const FrameInput input = sampleFrameInput();
+        holdFrameInput(input);
+        mainWindow.clear(kClearColour);
+        const bool shown = demo.frame(game, input, pressed, &mainWindow);
+        if (!shown) game.frameStep();
+        return shown;
+    };
+    EXPECT_FALSE(frame(false));
+    const sf::Image title = windowPixels();
+    fakeNow += kDemoIdleMillis - 1000;
+    EXPECT_FALSE(frame(false));
+    fakeNow += 1000;
+    bool shown = false;
+    for (int i = 0; i < 400; ++i) shown = frame(false);
+    ASSERT_TRUE(shown);
+    const sf::Image demoPicture = windowPixels();
+    EXPECT_NE(std::memcmp(demoPicture.getPixelsPtr(), title.getPixelsPtr(), 640 * 480 * 4), 0);
+
+    heldKeys = {sf::Keyboard::Space};
+    EXPECT_FALSE(frame(true));
+    EXPECT_EQ(game.state, Title);
+    const sf::Image back = windowPixels();
+    EXPECT_EQ(std::memcmp(back.getPixelsPtr(), title.getPixelsPtr(), 640 * 480 * 4), 0);
+    EXPECT_FALSE(frame(false));
+    EXPECT_EQ(game.state, Title);  // the key that ended the demo is no press
+    heldKeys.clear();
+}
