@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/display.h"
 #include "app/media_path.h"
+#include "app/mouse.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     soundMuted = !userSettings().sound;
     loadAssets();
     openMainWindow(windowOptions(parsed, userSettings()));
+    setMouseReader(windowMouse);  // the menus can be pointed at
     cGame* game = new cGame(&gameCanvas(), source);
     // The shipped levels, for a player: runs are saved and offered. An
     // author's levels (--level, --levels) keep nothing.
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
 
     bool quit = false;
     while (!quit) {
-        quit = drainEvents(mainWindow);
+        quit = drainEvents(mainWindow, !game->menuShown());  // in a menu Escape goes back, never quits
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
         clearFrame();
         game->frameStep();
         showFrame();  // paced to 60 frames per second
+        if (game->quitRequested) quit = true;  // the pause menu's "quit game"
         if (game->restartRequested) game = replaceGame(game);
     }
 

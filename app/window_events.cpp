@@ -10,7 +10,7 @@ PressedCommands pressed;
 
 }  // namespace
 
-bool drainEvents(sf::Window& window) {
+bool drainEvents(sf::Window& window, bool escapeQuits) {
     pressed.count = 0;
     sf::Event event;
     while (window.pollEvent(event)) {
@@ -18,7 +18,10 @@ bool drainEvents(sf::Window& window) {
             case sf::Event::Closed:
                 return true;
             case sf::Event::KeyPressed: {
-                if (event.key.code == sf::Keyboard::Escape) return true;
+                if (event.key.code == sf::Keyboard::Escape) {
+                    if (escapeQuits) return true;
+                    break;
+                }
                 Command command;
                 if (commandForKey(event.key.code, event.key.alt, command) && pressed.count < PressedCommands::kMax) {
                     pressed.commands[pressed.count++] = command;
