@@ -197,7 +197,7 @@ TEST(SavedRun, TheTitleIsUnchangedWithoutASaveAndOffersOneWithIt) {
         for (unsigned x = 0; x < 640; ++x) {
             if (withSave.getPixel(x, y) == today.getPixel(x, y)) continue;
             ++changed;
-            EXPECT_TRUE(y >= 352 && y < 368 && x >= 176) << x << "," << y;  // one half-size line, nothing else
+            EXPECT_TRUE(y >= 464) << x << "," << y;  // the one half-size line along the bottom, nothing else
             if (changed > 20) return;
         }
     }
