@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "game/pack_list.h"
+#include "objects/player.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,11 @@ cGame* playersGame() {
 }
 
 // What the main loop does when a record asks to be replaced.
+// A fresh record's first frame takes no key as a press: one frame with none held.
 void replaceIfAsked(std::unique_ptr<cGame>& game) {
-    if (game->restartRequested) game.reset(replaceGame(game.release()));
+    if (!game->restartRequested) return;
+    game.reset(replaceGame(game.release()));
+    frameWith(*game, {});
 }
 
 bool fileHasLine(const std::string& path, const std::string& line) {
@@ -85,7 +89,7 @@ TEST(TitleLine, NamesTheMenuKeysAndTheSavedRunWithinTheWidth) {
     const Case cases[] = {
         {"O", "L", "C", 0, "O options   L level packs"},
         {"O", "L", "C", 3, "O options L packs C continue at level 3"},
-        {"F12", "NumpadPlus", "C", 12, "F12 options NumpadPlus packs C contin.."},
+        {"F12", "NumpadPlus", "C", 12, "F12 options NumpadPlus packs C continu.."},
         {"O", "", "C", 7, "O options   C continue at level 7"},
         {"O", "L", "", 7, "O options   L level packs"},  // no continue key: no offer
     };

@@ -132,12 +132,16 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     EXPECT_EQ(game->levelMarks[1]->size(), 1u);
     EXPECT_EQ(game->level.objects.size(), 3u);  // hero, pit and the heart of level 3 (its mark was not kept)
 
-    // Another start: Space begins a new run and the save stays as it was.
+    // Another start: Space asks before a new run would drop the save; going
+    // back, the save stays as it was.
     const std::string before = fileText(home.runPath());
     std::unique_ptr<cGame> other(playersGame());
     frameWith(*other, {});
     frameWith(*other, {sf::Keyboard::Space});
-    EXPECT_EQ(other->state, Story1);
+    EXPECT_EQ(other->menus.screen, MenuScreen::Ask);
+    frameWith(*other, {});
+    frameWith(*other, {sf::Keyboard::Escape});
+    EXPECT_EQ(other->state, Title);
     other->saveRunOnQuit();  // quit before any level: nothing to save
     EXPECT_EQ(fileText(home.runPath()), before);
 
