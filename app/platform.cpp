@@ -150,6 +150,18 @@ MouseState mouseState() {
 }
 
 void setMouseReader(MouseState (*read)()) { mouseReader = read; }
+
+namespace {
+int escapePresses = 0;  // noted by the window's events, not yet taken
+}  // namespace
+
+void noteEscapePress() { ++escapePresses; }
+
+bool takeEscapePress() {
+    const bool any = escapePresses > 0;
+    escapePresses = 0;
+    return any;
+}
 void setInputFocused(bool on) { focused = on; }
 
 void fatalError(const std::string& text) {

@@ -73,6 +73,13 @@ MouseState mouseState();
 // (and in tools without a window) the mouse is nowhere.
 void setMouseReader(MouseState (*read)());
 
+// Escape presses that did not quit, because a menu of the game showed: the
+// window's events note them (in event order, so that a menu that closes and
+// the Escape that quits are never mixed up) and the menus take them, each
+// once, as their "back".
+void noteEscapePress();
+bool takeEscapePress();
+
 // Writes "quorvelle: TEXT" to standard error as one line, shows `text` in a
 // modal box captioned "Division by Zero!! Oh noez", closes the audio device
 // and ends the process with status 1.

@@ -20,6 +20,7 @@ bool drainEvents(sf::Window& window, bool escapeQuits) {
             case sf::Event::KeyPressed: {
                 if (event.key.code == sf::Keyboard::Escape) {
                     if (escapeQuits) return true;
+                    noteEscapePress();  // the menu's "back"
                     break;
                 }
                 Command command;

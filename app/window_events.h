@@ -12,8 +12,8 @@
 // refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
 // Focus events set the input focus (setInputFocused); presses of the window
 // commands' keys are kept for runWindowCommands. While the game shows one of
-// its menus (`escapeQuits` false) Escape is the menu's "back", read as a key,
-// and its press here quits nothing.
+// its menus (`escapeQuits` false) Escape is the menu's "back": its press is
+// noted for the menus (noteEscapePress) and quits nothing.
 bool drainEvents(sf::Window& window, bool escapeQuits = true);
 
 // The window commands pressed in the events drainEvents took last, in order.

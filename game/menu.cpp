@@ -23,35 +23,45 @@ bool controlHeld(MenuControl control) {
         case MenuControl::Right: return keyHeld(Key::Right) || actionHeld(Action::Right);
         case MenuControl::Choose:
             return keyHeld(Key::Space) || keyboardHeld(Key::Enter) || actionHeld(Action::Act);
-        case MenuControl::Back:
-            return keyboardHeld(Key::Escape) || keyboardHeld(Key::Backspace) || gamepadButtonHeld(kPadBackButton);
+        case MenuControl::Back:  // and Escape, from the events
+            return keyboardHeld(Key::Backspace) || gamepadButtonHeld(kPadBackButton);
     }
     return false;
 }
 
 }  // namespace
 
+void cMenuInput::readMouse() {
+    mouseBefore = mouseNow;
+    mouseNow = mouseState();
+    moved = mouseNow.inside && lastX >= 0 && (mouseNow.x != lastX || mouseNow.y != lastY);
+    if (mouseNow.inside) {
+        lastX = mouseNow.x;
+        lastY = mouseNow.y;
+    }
+}
+
 void cMenuInput::read() {
     for (int c = 0; c < kMenuControlCount; ++c) {
         before[c] = now[c];
         now[c] = controlHeld(static_cast<MenuControl>(c));
     }
-    mouseBefore = mouseNow;
-    mouseNow = mouseState();
+    escapeNow = takeEscapePress();
+    readMouse();
 }
 
 void cMenuInput::settle() {
     for (int c = 0; c < kMenuControlCount; ++c) before[c] = now[c] = controlHeld(static_cast<MenuControl>(c));
-    mouseBefore = mouseNow = mouseState();
+    escapeNow = false;
+    readMouse();
+    mouseBefore = mouseNow;
+    moved = false;
 }
 
 bool cMenuInput::pressed(MenuControl control) const {
     const int c = static_cast<int>(control);
+    if (control == MenuControl::Back && escapeNow) return true;
     return now[c] && !before[c];
-}
-
-bool cMenuInput::pointerMoved() const {
-    return mouseNow.inside && (!mouseBefore.inside || mouseNow.x != mouseBefore.x || mouseNow.y != mouseBefore.y);
 }
 
 int MenuList::rowAt(int x, int y, int count) const {

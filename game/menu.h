@@ -23,16 +23,24 @@ public:
     // Everything held now counts as held before: nothing is a press until released.
     void settle();
     bool pressed(MenuControl control) const;
+    // Escape alone (Back is also Backspace, which may be bound to an action).
+    bool escapePressed() const { return escapeNow; }
     // The mouse: where it is, whether it moved since the last frame, and a
     // press of its left button.
     const MouseState& mouse() const { return mouseNow; }
-    bool pointerMoved() const;
+    bool pointerMoved() const { return moved; }
     bool clicked() const { return mouseNow.leftHeld && !mouseBefore.leftHeld; }
 
 private:
     bool now[kMenuControlCount] = {};
     bool before[kMenuControlCount] = {true, true, true, true, true, true};
+    bool escapeNow = false;
     MouseState mouseNow, mouseBefore;
+    // Where the pointer was last seen over the picture: it moves only when it
+    // is seen elsewhere (not when the window merely gets the focus back).
+    int lastX = -1, lastY = -1;
+    bool moved = false;
+    void readMouse();
 };
 
 struct MenuRow {

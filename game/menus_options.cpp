@@ -201,7 +201,7 @@ void cGame::keysStep() {
 
     if (menus.waiting) {
         // The next key pressed, of those that have a name; Escape (or the pad's back) cancels.
-        if (keyboardHeld(Key::Escape) || gamepadButtonHeld(kPadBackButton)) {
+        if (input.escapePressed() || gamepadButtonHeld(kPadBackButton)) {
             menus.waiting = false;
             menus.notice = "Nothing changed.";
             menus.input.settle();

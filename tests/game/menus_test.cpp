@@ -33,6 +33,13 @@ void tap(cGame& game, Key key) {
     frameWith(game, {});
 }
 
+// Escape reaches a menu as the window's events give it, not as a held key.
+void tapEscape(cGame& game) {
+    noteEscapePress();
+    frameWith(game, {});
+    frameWith(game, {});
+}
+
 void taps(cGame& game, Key key, int times) {
     for (int i = 0; i < times; ++i) tap(game, key);
 }
@@ -168,7 +175,7 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "sound = A"));
     // Escape while waiting changes nothing and stays in the keys menu.
     tap(*game, Key::Space);
-    tap(*game, Key::Escape);
+    tapEscape(*game);
     EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::S});
     EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
     // "Defaults" puts every key back; then left = A once more.
@@ -181,9 +188,9 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     tap(*game, Key::A);
 
     // Escape twice: keys, options, then the title, with the game running on.
-    tap(*game, Key::Escape);
+    tapEscape(*game);
     EXPECT_EQ(game->menus.screen, MenuScreen::Options);
-    tap(*game, Key::Escape);
+    tapEscape(*game);
     EXPECT_EQ(game->menus.screen, MenuScreen::None);
     EXPECT_EQ(game->state, Title);
     EXPECT_FALSE(game->quitRequested);
@@ -247,7 +254,7 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     // Escape (the menus' back) resumes, as P does.
     tap(*game, Key::P);
     ASSERT_TRUE(game->paused);
-    tap(*game, Key::Escape);
+    tapEscape(*game);
     EXPECT_FALSE(game->paused);
 
     tap(*game, Key::P);
@@ -271,7 +278,7 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     // Space now asks before the save is dropped: back keeps it...
     tap(*game, Key::Space);
     ASSERT_EQ(game->menus.screen, MenuScreen::Ask);
-    tap(*game, Key::Escape);
+    tapEscape(*game);
     EXPECT_EQ(game->menus.screen, MenuScreen::None);
     EXPECT_EQ(game->state, Title);
     EXPECT_TRUE(fs::exists(home.runPath()));
@@ -364,7 +371,12 @@ TEST(Menus, TheMouseMarksAndChooses) {
     tap(*game, Key::O);
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     const MenuList& list = game->menus.lists[static_cast<int>(MenuScreen::Options)];
-    // Over the last row ("back"): marked, and a click chooses it.
+    // A pointer resting where it was marks nothing; moved over the last row
+    // ("back") it marks it, and a click chooses it.
+    pointer = MouseState{true, 200, 300, false};
+    runFrame(*game);
+    runFrame(*game);
+    EXPECT_EQ(list.selected, 0);
     const int backY = static_cast<int>(list.top + 11 * list.rowHeight) + 4;
     pointer = MouseState{true, 200, backY, false};
     runFrame(*game);

@@ -140,7 +140,8 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     frameWith(*other, {sf::Keyboard::Space});
     EXPECT_EQ(other->menus.screen, MenuScreen::Ask);
     frameWith(*other, {});
-    frameWith(*other, {sf::Keyboard::Escape});
+    noteEscapePress();  // as the window's events give it to a menu
+    frameWith(*other, {});
     EXPECT_EQ(other->state, Title);
     other->saveRunOnQuit();  // quit before any level: nothing to save
     EXPECT_EQ(fileText(home.runPath()), before);
