@@ -388,6 +388,61 @@ TEST(Menus, TheMouseMarksAndChooses) {
     EXPECT_EQ(game->state, Title);
 }
 
+// A pad alone: Start pauses, the D-pad moves, the south button chooses and
+// the east button goes back.
+TEST(Menus, APadAloneFindsItsWayThroughThePauseAndTheOptions) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    game->nextLevel();
+    runFrame(*game);
+    const auto padFrame = [&](std::vector<unsigned> buttons, float povY = 0) {
+        fakePads[0] = GamepadState();
+        fakePads[0].connected = true;
+        for (unsigned b : buttons) fakePads[0].buttons[b] = true;
+        fakePads[0].axes[sf::Joystick::PovY] = povY;
+        runFrame(*game);
+        fakePads[0] = GamepadState();
+        fakePads[0].connected = true;
+        runFrame(*game);
+    };
+    padFrame({kPadPauseButton});
+    ASSERT_TRUE(game->paused);
+    padFrame({}, 100);  // down: "resume"
+    padFrame({}, 100);  // "options"
+    padFrame({kPadActionButton});
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    padFrame({kPadBackButton});
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_TRUE(game->paused);
+    padFrame({kPadBackButton});
+    EXPECT_FALSE(game->paused);
+}
+
+TEST(Menus, TheVolumeIsReadFromTheSettingsWithItsBadValuesReported) {
+    struct Case {
+        const char* line;
+        int volume;
+        bool warned;
+    };
+    const Case cases[] = {{"volume = 30", 30, false}, {"volume = 0", 0, false}, {"volume = 101", 100, true},
+                          {"volume = loud", 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScratchHome home;
+        writeText(home.settingsPath(), std::string("[game]\n") + c.line + "\n");
+        testing::internal::CaptureStderr();
+        loadUserSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(userSettings().volume, c.volume);
+        EXPECT_EQ(currentSoundVolume(), c.volume);
+        EXPECT_EQ(said.find("line 2: bad value") != std::string::npos, c.warned) << said;
+    }
+    setSoundVolume(kFullVolume);
+}
+
 TEST(PackList, APreviewKeepsTheTilesShapeByNearestPixel) {
     sf::Image level;
     level.create(4, 2, sf::Color::White);
