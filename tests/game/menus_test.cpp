@@ -408,8 +408,10 @@ TEST(Menus, APadAloneFindsItsWayThroughThePauseAndTheOptions) {
         fakePads[0].connected = true;
         runFrame(*game);
     };
+    EXPECT_FALSE(game->screenIsStill());  // play moves by itself
     padFrame({kPadPauseButton});
     ASSERT_TRUE(game->paused);
+    EXPECT_TRUE(game->screenIsStill());  // the pause menu changes only with input
     padFrame({}, 100);  // down: "resume"
     padFrame({}, 100);  // "options"
     padFrame({kPadActionButton});
