@@ -110,8 +110,18 @@ void releaseSounds() {
     sf::err().clear();
 }
 
+namespace {
+int soundVolume = 100;  // percent, for every sound
+}  // namespace
+
+void setSoundVolume(int percent) { soundVolume = percent < 0 ? 0 : percent > 100 ? 100 : percent; }
+
+int currentSoundVolume() { return soundVolume; }
+
 void playSound(sf::Sound* sound) {
-    if (!soundMuted && sound) sound->play();
+    if (soundMuted || !sound) return;
+    sound->setVolume(static_cast<float>(soundVolume));
+    sound->play();
 }
 
 int assetLoadCount() { return loadCount; }

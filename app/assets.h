@@ -45,8 +45,11 @@ void loadAssets();
 // pointers are null and nothing plays.
 void releaseSounds();
 
-// Starts `sound` unless the game is muted.
+// Starts `sound` unless the game is muted, at the volume set here.
 void playSound(sf::Sound* sound);
+// The volume of every sound, 0 to 100 percent (100 until set).
+void setSoundVolume(int percent);
+int currentSoundVolume();
 
 // How many files loadAssets has read since the program started (for tests
 // that prove a new play-through reloads nothing).

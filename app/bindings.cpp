@@ -12,22 +12,25 @@ using Key = sf::Keyboard::Key;
 struct NamedAction {
     Action action;
     const char* name;
+    const char* label;  // as the menus show it
     KeyList keys;     // today's keys
     Key padStandIn;   // what the gamepad's control for it reports, or Unknown
 };
 
 const NamedAction kActions[kActionCount] = {
-    {Action::Up, "up", {Key::Up}, Key::Up},
-    {Action::Down, "down", {Key::Down}, Key::Down},
-    {Action::Left, "left", {Key::Left}, Key::Left},
-    {Action::Right, "right", {Key::Right}, Key::Right},
-    {Action::Act, "action", {Key::Space}, Key::Space},
-    {Action::Sound, "sound", {Key::S}, Key::S},
-    {Action::Continue, "continue", {Key::C}, Key::Unknown},
-    {Action::Pause, "pause", {}, kPauseKey},  // the commands' keys come from their table
-    {Action::Fullscreen, "fullscreen", {}, Key::Unknown},
-    {Action::ScaleUp, "scale_up", {}, Key::Unknown},
-    {Action::ScaleDown, "scale_down", {}, Key::Unknown},
+    {Action::Up, "up", "Up", {Key::Up}, Key::Up},
+    {Action::Down, "down", "Down", {Key::Down}, Key::Down},
+    {Action::Left, "left", "Left", {Key::Left}, Key::Left},
+    {Action::Right, "right", "Right", {Key::Right}, Key::Right},
+    {Action::Act, "action", "Action", {Key::Space}, Key::Space},
+    {Action::Sound, "sound", "Sound", {Key::S}, Key::S},
+    {Action::Continue, "continue", "Continue", {Key::C}, Key::Unknown},
+    {Action::Pause, "pause", "Pause", {}, kPauseKey},  // the commands' keys come from their table
+    {Action::Fullscreen, "fullscreen", "Fullscreen", {}, Key::Unknown},
+    {Action::ScaleUp, "scale_up", "Scale up", {}, Key::Unknown},
+    {Action::ScaleDown, "scale_down", "Scale down", {}, Key::Unknown},
+    {Action::Options, "options", "Options", {Key::O}, Key::Unknown},
+    {Action::Packs, "packs", "Packs", {Key::L}, Key::Unknown},
 };
 
 // The action of each command beside play.
@@ -94,6 +97,39 @@ KeyBindings& bindingsInUse() {
 }  // namespace
 
 const char* actionName(Action action) { return kActions[static_cast<int>(action)].name; }
+
+const char* actionLabel(Action action) { return kActions[static_cast<int>(action)].label; }
+
+const char* padControlName(Action action) {
+    switch (kActions[static_cast<int>(action)].padStandIn) {
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right: return "D-pad";
+        case Key::Space: return "Pad A";
+        case Key::S: return "Pad Y";
+        case kPauseKey: return "Start";
+        default: return "";
+    }
+}
+
+Action bindOneKey(KeyBindings& bindings, Action action, Key key) {
+    Action from = action;
+    for (int a = 0; a < kActionCount; ++a) {
+        const Action other = static_cast<Action>(a);
+        if (other == action) continue;
+        KeyList& keys = bindings.of(other);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != key) continue;
+            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+            from = other;
+            break;
+        }
+    }
+    if (from != action && bindings.of(from).empty()) bindings.of(from) = bindings.of(action);
+    bindings.of(action) = KeyList{key};
+    return from;
+}
 
 bool actionFromName(const std::string& name, Action& action) {
     const std::string lower = lowerCase(name);

@@ -19,8 +19,10 @@ enum class Action {
     Fullscreen,
     ScaleUp,
     ScaleDown,
+    Options,  // on the title screen: the options menu
+    Packs,    // on the title screen: the level packs
 };
-inline constexpr int kActionCount = 11;
+inline constexpr int kActionCount = 13;
 
 using KeyList = std::vector<sf::Keyboard::Key>;
 
@@ -33,6 +35,8 @@ struct KeyBindings {
 
 // The name of an action in the settings file ("up", "action", "scale_up", ...).
 const char* actionName(Action action);
+// The action as the menus show it: "Scale up".
+const char* actionLabel(Action action);
 // False when `name` (any case) names no action.
 bool actionFromName(const std::string& name, Action& action);
 
@@ -61,6 +65,16 @@ bool actionHeld(Action action);
 // The same, read from the keys and pads now even while a frame's input is
 // held (app/input_frame.h).
 bool liveActionHeld(Action action);
+
+// The gamepad control that stands for the action, as the keys menu shows it
+// ("D-pad", "Start"), or "" for none.
+const char* padControlName(Action action);
+
+// Gives `action` the one key `key` in `bindings`. A key another action held
+// is taken from it; an action left with no key at all gets the keys `action`
+// had (the two swap). Returns the action the key was taken from, or `action`
+// itself when no other action had it.
+Action bindOneKey(KeyBindings& bindings, Action action, sf::Keyboard::Key key);
 
 // The hero's four directions are named by their arrow keys: `arrow` (Left,
 // Up, Right or Down) stands for that direction, whatever keys are bound to

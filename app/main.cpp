@@ -4,6 +4,7 @@
 #include "app/frame_pacing.h"
 #include "app/input_frame.h"
 #include "app/media_path.h"
+#include "app/mouse.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     soundMuted = !userSettings().sound;
     loadAssets();
     openMainWindow(windowOptions(parsed, userSettings()));
+    setMouseReader(windowMouse);  // the menus can be pointed at
     cGame* game = new cGame(&gameCanvas(), source);
     // The shipped levels, for a player: runs are saved and offered. An
     // author's levels (--level, --levels) keep nothing.
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     cFramePacer pacer;
     bool quit = false;
     while (!quit) {
-        quit = drainEvents(mainWindow);
+        quit = drainEvents(mainWindow, !game->menuShown());  // in a menu Escape goes back, never quits
         bool happened = eventsTakenLast() > 0;
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
             continue;
         }
         // The input of the frame that runs, read once and held for all of it.
-        const FrameInput input = sampleFrameInput();
+        const FrameInput input = sampleFrameInput(game->menuShown());
         holdFrameInput(input);
         clearFrame();
         if (!demo.frame(*game, input, anyPressTaken(), game->window)) {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
             recorder.frame(*game, input);
         }
         showFrame();  // paced to 60 frames per second while anything moves
+        if (game->quitRequested) quit = true;  // the pause menu's "quit game"
         if (game->restartRequested) {
             recorder.finish(*game);
             game = replaceGame(game);

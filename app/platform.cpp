@@ -22,6 +22,8 @@ std::int32_t (*clockHook)() = nullptr;
 bool (*keyboardHook)(sf::Keyboard::Key) = nullptr;
 GamepadState (*gamepadHook)(unsigned) = nullptr;
 void (*messageBoxHook)(const std::string&, const std::string&) = nullptr;
+MouseState (*mouseHook)() = nullptr;
+MouseState (*mouseReader)() = nullptr;
 
 bool focused = true;  // a window counts as focused when it opens
 
@@ -92,6 +94,15 @@ bool gamepadHeld(sf::Keyboard::Key key) {
     return false;
 }
 
+bool gamepadButtonHeld(unsigned button) {
+    if (!focused || button >= sf::Joystick::ButtonCount) return false;
+    for (unsigned j = 0; j < sf::Joystick::Count; ++j) {
+        const GamepadState pad = gamepadHook ? gamepadHook(j) : realGamepad(j);
+        if (pad.connected && pad.buttons[button]) return true;
+    }
+    return false;
+}
+
 namespace {
 
 std::int32_t realNow() {
@@ -153,6 +164,26 @@ bool keyHeld(sf::Keyboard::Key key) {
 bool liveInputFocused() { return focused; }
 
 bool inputFocused() { return frameInputHeld() ? heldFrameInput().focused : focused; }
+
+MouseState mouseState() {
+    if (!focused) return MouseState();
+    if (mouseHook) return mouseHook();
+    return mouseReader ? mouseReader() : MouseState();
+}
+
+void setMouseReader(MouseState (*read)()) { mouseReader = read; }
+
+namespace {
+int escapePresses = 0;  // noted by the window's events, not yet taken
+}  // namespace
+
+void noteEscapePress() { ++escapePresses; }
+
+bool takeEscapePress() {
+    const bool any = escapePresses > 0;
+    escapePresses = 0;
+    return any;
+}
 void setInputFocused(bool on) { focused = on; }
 
 void fatalError(const std::string& text) {
@@ -177,4 +208,5 @@ void setClockForTesting(std::int32_t (*now)()) {
 }
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key)) { keyboardHook = held; }
 void setGamepadForTesting(GamepadState (*read)(unsigned)) { gamepadHook = read; }
+void setMouseForTesting(MouseState (*read)()) { mouseHook = read; }
 void setMessageBoxForTesting(void (*show)(const std::string&, const std::string&)) { messageBoxHook = show; }

@@ -33,6 +33,9 @@ bool keyHeld(sf::Keyboard::Key key);
 // The two halves of keyHeld: the keyboard alone, and the gamepads alone.
 bool keyboardHeld(sf::Keyboard::Key key);
 bool gamepadHeld(sf::Keyboard::Key key);
+// A button of any connected gamepad, by SFML's number (the menus' "back" is
+// the east button, which stands for no key).
+bool gamepadButtonHeld(unsigned button);
 
 // Whether the game's window has the input focus. On X11 the real-time key
 // state is the whole keyboard's, so keys typed into another program would
@@ -52,6 +55,7 @@ struct GamepadState {
 inline constexpr unsigned kPadActionButton = 0;  // south face button (A, cross): Space
 inline constexpr unsigned kPadSoundButton = 3;   // Y on an Xbox-style pad: S
 inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: the pause key
+inline constexpr unsigned kPadBackButton = 1;    // east face button (B, circle): back, in the menus
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
 // Live readings, whatever a held frame says (app/input_frame.h): the real
@@ -73,6 +77,28 @@ struct GameClockState {
 GameClockState gameClockState();
 void setGameClockState(const GameClockState& state);
 
+// The mouse over the game's picture, in the picture's own pixels (0 to 639,
+// 0 to 479) whatever the window's scale. `inside` is false when the pointer
+// is off the picture or the window lacks the input focus; then no button
+// reads as held either.
+struct MouseState {
+    bool inside = false;
+    int x = 0;
+    int y = 0;
+    bool leftHeld = false;
+};
+MouseState mouseState();
+// The window installs its own reading of the mouse as it opens; until then
+// (and in tools without a window) the mouse is nowhere.
+void setMouseReader(MouseState (*read)());
+
+// Escape presses that did not quit, because a menu of the game showed: the
+// window's events note them (in event order, so that a menu that closes and
+// the Escape that quits are never mixed up) and the menus take them, each
+// once, as their "back".
+void noteEscapePress();
+bool takeEscapePress();
+
 // Writes "quorvelle: TEXT" to standard error as one line, shows `text` in a
 // modal box captioned "Division by Zero!! Oh noez", closes the audio device
 // and ends the process with status 1.
@@ -84,6 +110,7 @@ void setClockForTesting(std::int32_t (*now)());
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key));
 // `read(j)` stands in for joystick j, 0 to sf::Joystick::Count - 1.
 void setGamepadForTesting(GamepadState (*read)(unsigned joystick));
+void setMouseForTesting(MouseState (*read)());
 void setMessageBoxForTesting(void (*show)(const std::string& text, const std::string& caption));
 
 // The caption of every fatal error box.

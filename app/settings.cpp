@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/assets.h"
 #include "app/numbers.h"
 
 #include <cstdio>
@@ -40,6 +41,12 @@ void readGameEntry(const IniLine& line, Settings& settings, const Reporter& repo
         if (!switchValue(line.value, field)) {
             report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (on or off); using " +
                                        onOff(fallback));
+        }
+    } else if (line.name == "volume") {
+        if (!wholeNumber(line.value, 0, kFullVolume, settings.volume)) {
+            settings.volume = defaults.volume;
+            report.at(line.number, "bad value '" + line.value + "' for volume (a whole number from 0 to " +
+                                       std::to_string(kFullVolume) + "); using " + std::to_string(defaults.volume));
         }
     } else if (line.name == "scale") {
         if (!scaleFromText(line.value, settings.scale)) {
@@ -159,7 +166,8 @@ Store& store() {
     return s;
 }
 
-void remember(const char* name, const std::string& value) {
+// Writes the file with these lines of `section` set; nothing when it may not be written.
+void remember(const char* section, const std::vector<std::pair<std::string, std::string>>& entries) {
     Store& s = store();
     if (!s.loaded) return;
     if (s.file.path.empty() || !s.file.writable) {
@@ -171,7 +179,7 @@ void remember(const char* name, const std::string& value) {
         s.toldNotSaved = true;
         return;
     }
-    s.file.ini.set(kGameSection, name, value);
+    for (const auto& [name, value] : entries) s.file.ini.set(section, name, value);
     std::string why;
     if (!writeUserFileAtomically(s.file.path, s.file.ini.text(), why)) {
         std::fprintf(stderr, "quorvelle: %s: settings not saved: %s\n", s.file.path.c_str(), why.c_str());
@@ -268,6 +276,7 @@ void loadUserSettingsFrom(const std::string& path) {
     for (const std::string& warning : s.file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     setBindings(s.file.settings.keys);
     setActiveAssists(s.file.settings.assists);
+    setSoundVolume(s.file.settings.volume);
 }
 
 void loadUserSettings() {
@@ -277,6 +286,7 @@ void loadUserSettings() {
 
 void forgetUserSettingsForTesting() {
     store() = Store();
+    setSoundVolume(kFullVolume);
     setBindings(defaultBindings());
     setActiveAssists(Assists());
 }
@@ -285,15 +295,40 @@ const Settings& userSettings() { return store().file.settings; }
 
 void rememberSound(bool on) {
     store().file.settings.sound = on;
-    remember("sound", onOff(on));
+    remember(kGameSection, {{"sound", onOff(on)}});
 }
 
 void rememberScale(int scale) {
     store().file.settings.scale = scale;
-    remember("scale", std::to_string(scale));
+    remember(kGameSection, {{"scale", std::to_string(scale)}});
 }
 
 void rememberFullscreen(bool on) {
     store().file.settings.fullscreen = on;
-    remember("fullscreen", onOff(on));
+    remember(kGameSection, {{"fullscreen", onOff(on)}});
+}
+
+void rememberVolume(int percent) {
+    store().file.settings.volume = percent;
+    setSoundVolume(percent);
+    remember(kGameSection, {{"volume", std::to_string(percent)}});
+}
+
+void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (Action action : actions) {
+        store().file.settings.keys.of(action) = bindings.of(action);
+        entries.emplace_back(actionName(action), keyListText(bindings.of(action)));
+    }
+    remember(kKeysSection, entries);
+}
+
+void rememberAssists(const Assists& assists) {
+    store().file.settings.assists = assists;
+    remember(kAssistSection, {{"show_shuffle", onOff(assists.showShuffle)},
+                              {"slide_corners", onOff(assists.slideCorners)},
+                              {"wide_pits", onOff(assists.widePits)},
+                              {"no_shuffle", onOff(assists.noShuffle)},
+                              {"invincible", onOff(assists.invincible)},
+                              {"speed", std::to_string(assists.speed)}});
 }

@@ -4,6 +4,7 @@
 //   sound = on          # on or off
 //   scale = 1           # window scale, kMinScale to kMaxScale
 //   fullscreen = off    # on or off
+//   volume = 100        # the sounds' volume in percent, 0 to 100
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas
 //   [assist]
@@ -33,10 +34,13 @@ inline constexpr const char* kAssistSection = "assist";
 // A settings file is a few hundred bytes; anything past this is not one.
 inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
+inline constexpr int kFullVolume = 100;
+
 struct Settings {
     bool sound = true;
     int scale = 1;
     bool fullscreen = false;
+    int volume = kFullVolume;
     KeyBindings keys = defaultBindings();
     Assists assists;
 };
@@ -73,6 +77,12 @@ const Settings& userSettings();
 void rememberSound(bool on);
 void rememberScale(int scale);
 void rememberFullscreen(bool on);
+// The volume (0 to 100) is also applied to every sound at once.
+void rememberVolume(int percent);
+// The keys of these actions, each its own line of [keys].
+void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions);
+// Every assist's line of [assist].
+void rememberAssists(const Assists& assists);
 
 // Test hooks: the process's settings as if loaded from `path`, and back to
 // nothing loaded.

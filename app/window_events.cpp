@@ -12,7 +12,7 @@ bool anyPress = false;
 
 }  // namespace
 
-bool drainEvents(sf::Window& window) {
+bool drainEvents(sf::Window& window, bool escapeQuits) {
     pressed.count = 0;
     taken = 0;
     anyPress = false;
@@ -23,7 +23,11 @@ bool drainEvents(sf::Window& window) {
             case sf::Event::Closed:
                 return true;
             case sf::Event::KeyPressed: {
-                if (event.key.code == sf::Keyboard::Escape) return true;
+                if (event.key.code == sf::Keyboard::Escape) {
+                    if (escapeQuits) return true;
+                    noteEscapePress();  // the menu's "back"
+                    break;
+                }
                 anyPress = true;
                 Command command;
                 if (commandForKey(event.key.code, event.key.alt, command) && pressed.count < PressedCommands::kMax) {

@@ -11,8 +11,10 @@
 // whether one came; events after it stay queued. Taking events is also what
 // refreshes SFML's gamepad state, so a pad plugged in mid-game works at once.
 // Focus events set the input focus (setInputFocused); presses of the window
-// commands' keys are kept for runWindowCommands.
-bool drainEvents(sf::Window& window);
+// commands' keys are kept for runWindowCommands. While the game shows one of
+// its menus (`escapeQuits` false) Escape is the menu's "back": its press is
+// noted for the menus (noteEscapePress) and quits nothing.
+bool drainEvents(sf::Window& window, bool escapeQuits = true);
 
 // How many events drainEvents took last (a still screen draws after any).
 std::size_t eventsTakenLast();

@@ -115,11 +115,36 @@ void cGame::drawText(const std::string& text, double x, double y, double scale) 
 
 cGame* replaceGame(cGame* game) {
     sf::RenderTarget* window = game->window;
-    const bool keepsRuns = game->runMemory.enabled;
-    const LevelSource source = game->levelSource;
+    bool keepsRuns = game->runMemory.enabled;
+    LevelSource source = game->levelSource;
+    std::string pack = game->packName;
+    const RunRequest next = game->nextRun;
+    if (next.pending) {
+        // Levels chosen in the game are a player's: their runs are kept.
+        source = next.source;
+        pack = next.packName;
+        keepsRuns = true;
+    }
     delete game;
+    applyWaitingSpeed();  // before the new record notes the assists it begins with
     cGame* fresh = new cGame(window, source);
+    fresh->packName = pack;
     fresh->runMemory.enabled = keepsRuns;
     fresh->startUp();
+    if (next.pending) fresh->beginRun(next.begin);
     return fresh;
+}
+
+void cGame::beginRun(RunRequest::Begin begin) {
+    if (begin == RunRequest::Continue && runMemory.offered) {
+        continueRun();
+    } else if (begin != RunRequest::AtTitle && !packName.empty()) {
+        // A pack chosen on the packs screen begins at its first level.
+        setFontSmoothing(false);
+        startClock = clockNow();
+        currentLevel = 0;
+        nextLevel();
+    } else if (begin != RunRequest::AtTitle) {
+        state = Story1;  // the game's own levels begin with their story
+    }
 }

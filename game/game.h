@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/assists.h"
+#include "game/menus.h"
 #include "game/saved_run.h"
 #include "world/level.h"
 #include "world/level_mark.h"
@@ -94,6 +95,17 @@ public:
     PackInfo packInfo;
     // Reload on save, for authors only.
     cLevelWatch levelWatch;
+    // The pack chosen on the packs screen, by its folder's name: its runs are
+    // saved like the game's own. Empty for the game's own levels and for an
+    // author's levels (--level, --levels).
+    std::string packName;
+    // The menus (options, keys, level packs, the question before a save is
+    // dropped) and the pause's.
+    MenuState menus;
+    // The main loop ends after this frame (the pause menu's "quit").
+    bool quitRequested = false;
+    // What the next record begins with, when this one asks to be replaced.
+    RunRequest nextRun;
 
     explicit cGame(sf::RenderTarget* window, const LevelSource& source = LevelSource());
     ~cGame();
@@ -111,7 +123,7 @@ public:
     void frameStep();
     void resultsStep();
     // Whether nothing on the screen moves until a key is pressed: a page
-    // waiting for Space, the pause, the results once counted up. The frame
+    // waiting for Space, a menu, the pause, the results once counted up. The frame
     // loop then draws only when something happens (still_screen.cpp).
     bool screenIsStill() const;
 
@@ -125,7 +137,30 @@ public:
     // Playing an author's levels (--level, --levels): no pages before play
     // when asked, reload on save, and nothing of the run kept afterwards
     // (no saved run, no settings written from it).
-    bool authorMode() const { return levelSource.kind != LevelSource::Shipped; }
+    bool authorMode() const { return levelSource.kind != LevelSource::Shipped && packName.empty(); }
+
+    // The menus (menus.cpp). A menu shown (the pause's too) takes Escape as
+    // its "back": the main loop must not quit on it.
+    bool menuShown() const { return menus.screen != MenuScreen::None || (state == Playing && paused); }
+    void openMenu(MenuScreen screen);
+    void backFromMenu();
+    void menuStep();
+    // Asks the main loop for a new record on `source` (see RunRequest).
+    void requestRun(const LevelSource& source, const std::string& pack, RunRequest::Begin begin);
+    // A fresh record, started up, begins as asked: at the title, a new run
+    // (a pack at its first level, the game's own levels at the story), or
+    // the saved run continued.
+    void beginRun(RunRequest::Begin begin);
+    // The game's own options (menus_options.cpp), the keys, the packs (menus_packs.cpp).
+    void optionsStep();
+    void keysStep();
+    void packsStep();
+    void askStep();
+    void drawOptions();
+    void drawKeys();
+    void drawPacks();
+    void drawAsk();
+    void pauseMenuStep();
 
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();
@@ -173,6 +208,10 @@ private:
     bool continueDown = false;
     bool pauseWasDown = true;     // the pause key, likewise
     bool pauseDown = false;
+    bool optionsWasDown = true;   // the title's options and packs keys, likewise
+    bool optionsDown = false;
+    bool packsWasDown = true;
+    bool packsDown = false;
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
     bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
@@ -185,7 +224,13 @@ private:
     void leaveIntro();
     bool pausePressed() const { return pauseDown && !pauseWasDown; }
     bool continuePressed() const { return continueDown && !continueWasDown; }
-    void drawContinueOffer();
+    void drawMenuKeysLine();
+    void drawMenuBackdrop();
+    void keepKeyHistory();
+    void chooseNewRun();
+    void choosePack(int entry);
+    void changeOption(int row, int step);
+    void loadPackList();
     void setScreenView();
     void drawPicture(sf::Sprite* sprite);
     void drawTextPanel();

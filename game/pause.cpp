@@ -1,36 +1,36 @@
 // The pause of play. Nothing moves while paused: play is not stepped (a
 // chasing ghost moves only when drawn), and the game clock stands still, so
 // the hero's hurt, blink, fall and key-shuffle timers and the play time all
-// leave the pause out. The paused frame shows the last frame of play dimmed,
-// with the keys that resume and quit.
+// leave the pause out. The paused frame shows the last frame of play dimmed
+// under the pause menu: resume, the options, restart the level, save and quit
+// to the title, quit the game. P (or the pad's Start) resumes at once; no
+// entry is marked until the player moves to one, so Space alone does nothing.
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "app/platform.h"
 #include "game/game.h"
-#include "game/texts.h"
 #include "world/rules.h"
 
 namespace {
 
 const sf::Color kDimColour(0, 0, 0, 128);
 
-// A panel in the middle; on it "PAUSED" at full scale, centred, and the keys
-// below it at half scale, the sound icon showing whether S has silenced the game.
-constexpr double kPanelLeft = 136, kPanelTop = 128, kPanelRight = 504, kPanelBottom = 352;
+// A panel in the middle; on it "PAUSED" at full scale, centred, the menu
+// below it at half scale, and the sound icon showing whether S has silenced
+// the game.
+constexpr double kPanelLeft = 112, kPanelTop = 128, kPanelRight = 528, kPanelBottom = 400;
 constexpr double kTitleX = 224, kTitleY = 160;
-constexpr double kKeysX = 168, kKeysY = 240;
-constexpr double kSoundIconX = 448, kSoundIconY = 292;  // after "Sound", on its line
+constexpr double kSoundLineX = 152, kSoundLineY = 360;
+const char* const kSoundLine = "S - Sound";
+constexpr double kSoundIconX = 448, kSoundIconY = 348;  // after "S - Sound", on its line
+
+enum PauseRow { ResumeRow, OptionsRow, RestartRow, QuitToTitleRow, QuitGameRow, kPauseRows };
 
 }  // namespace
 
 void cGame::playingStep() {
     if (paused) {
-        if (!pausePressed()) {
-            drawPause();
-            return;
-        }
-        resumePlay();
-        level.playStep();  // the frame of the press plays on
+        pauseMenuStep();
         return;
     }
     level.playStep();
@@ -39,10 +39,44 @@ void cGame::playingStep() {
     if (pausePressed() || !inputFocused()) pausePlay();
 }
 
+void cGame::pauseMenuStep() {
+    MenuList& list = menus.pauseList;
+    const bool chosen = list.step(menus.input, kPauseRows);
+    const bool resume = pausePressed() || menus.input.pressed(MenuControl::Back) || (chosen && list.selected == ResumeRow);
+    if (resume) {
+        resumePlay();
+        level.playStep();  // the frame of the press plays on
+        return;
+    }
+    if (chosen && list.selected == RestartRow) {
+        // As the death screen's restart: it counts as a death.
+        deaths += 1;
+        resumePlay();
+        restartLevel();
+        spaceWasDown = true;  // the Space that chose is no press in the level
+        return;
+    }
+    if (chosen && list.selected == OptionsRow) openMenu(MenuScreen::Options);
+    if (chosen && list.selected == QuitToTitleRow) {
+        saveRunOnQuit();
+        resumePlay();
+        restartRequested = true;  // a fresh record on the same levels: its title offers the run
+    }
+    if (chosen && list.selected == QuitGameRow) quitRequested = true;  // the main loop saves the run as it quits
+    drawPause();
+}
+
 void cGame::pausePlay() {
     paused = true;
     stopGameClock();
     pausedPicture = window ? copyPicture(*window) : nullptr;  // this frame, just drawn
+    MenuList& list = menus.pauseList;
+    list.left = 152;
+    list.top = 216;
+    list.rowHeight = 24;
+    list.visibleRows = kPauseRows;
+    list.right = kPanelRight - 8;
+    list.selected = -1;  // nothing marked until the player moves
     drawPause();
 }
 
@@ -58,7 +92,14 @@ void cGame::drawPause() {
     drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kDimColour);
     drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
     drawText("PAUSED", kTitleX, kTitleY, 1.0);
-    drawText(kPauseKeysText, kKeysX, kKeysY, 0.5);
+    std::vector<MenuRow> rows(kPauseRows);
+    rows[ResumeRow].label = "Resume";
+    rows[OptionsRow].label = "Options";
+    rows[RestartRow].label = "Restart level";
+    rows[QuitToTitleRow].label = runMemory.enabled ? "Save and quit to title" : "Quit to title";
+    rows[QuitGameRow].label = "Quit game";
+    drawMenuRows(*window, menus.pauseList, rows);
+    drawText(kSoundLine, kSoundLineX, kSoundLineY, 0.5);
     drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
     window->setView(level.view);  // play's camera, for the frame that resumes
 }

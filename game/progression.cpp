@@ -41,7 +41,7 @@ void cGame::buildLevel(std::int32_t number) {
     const std::string& name = levelNames[static_cast<std::size_t>(number - 1)];
     sf::Image image;
     SignTexts signTexts;
-    if (authorMode()) {
+    if (levelSource.kind != LevelSource::Shipped) {  // a pack's or a single level's files
         loadAuthorLevel(number, image, signTexts);
     } else {
         loadLevelImage(name, image);

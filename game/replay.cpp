@@ -20,6 +20,11 @@ constexpr char kMagic[8] = {'Q', 'R', 'V', 'R', 'E', 'C', 0x1a, '\n'};
 constexpr std::uint16_t kActionBits = (1u << kActionCount) - 1;
 constexpr std::uint16_t kFocusBit = 1u << 14;
 constexpr std::uint16_t kReloadBit = 1u << 15;
+// Set when what the menus read follows the two bytes: the menu keys, a byte
+// of flags (Escape, the mouse inside, its left button), the key down plus
+// one as a varint, and with the mouse inside its x and y.
+constexpr std::uint16_t kMenuPartBit = 1u << 13;
+static_assert(kActionCount <= 13, "the actions share the input word with the focus, F5 and the menus' flag");
 
 // The clock's step from one frame to the next, two bits a frame: the usual
 // steps at 60 frames a second, or a step written out after the codes.
@@ -58,7 +63,18 @@ void putBlock(std::string& out, const std::string& block) {
 }
 
 std::uint16_t inputBits(const FrameInput& in) {
-    return static_cast<std::uint16_t>(in.actions | (in.focused ? kFocusBit : 0) | (in.reloadKey ? kReloadBit : 0));
+    return static_cast<std::uint16_t>(in.actions | (in.focused ? kFocusBit : 0) | (in.reloadKey ? kReloadBit : 0) |
+                                      (in.menuPart() ? kMenuPartBit : 0));
+}
+
+void putMenuPart(std::string& out, const FrameInput& in) {
+    putU8(out, in.menuKeys);
+    putU8(out, static_cast<std::uint8_t>((in.escapePressed ? 1 : 0) | (in.mouseInside ? 2 : 0) | (in.mouseLeft ? 4 : 0)));
+    putVarint(out, static_cast<std::uint64_t>(in.keyDown + 1));
+    if (in.mouseInside) {
+        putU16(out, static_cast<std::uint16_t>(in.mouseX));
+        putU16(out, static_cast<std::uint16_t>(in.mouseY));
+    }
 }
 
 std::string inputRuns(const std::vector<FrameInput>& inputs) {
@@ -67,9 +83,10 @@ std::string inputRuns(const std::vector<FrameInput>& inputs) {
     while (i < inputs.size()) {
         const std::uint16_t bits = inputBits(inputs[i]);
         std::size_t j = i + 1;
-        while (j < inputs.size() && inputBits(inputs[j]) == bits) ++j;
+        while (j < inputs.size() && inputs[j].sameHeld(inputs[i])) ++j;
         putVarint(out, j - i);
         putU16(out, bits);
+        if (bits & kMenuPartBit) putMenuPart(out, inputs[i]);
         i = j;
     }
     return out;
@@ -204,7 +221,22 @@ bool readInputs(Reader r, std::uint32_t frames, std::vector<FrameInput>& inputs,
         in.actions = static_cast<std::uint16_t>(bits & kActionBits);
         in.focused = bits & kFocusBit;
         in.reloadKey = bits & kReloadBit;
-        if (bits & ~(kActionBits | kFocusBit | kReloadBit)) in.actions = bits;  // junk: the check will differ
+        if (bits & kMenuPartBit) {
+            in.menuKeys = r.u8();
+            const std::uint8_t flags = r.u8();
+            std::uint64_t key = 0;
+            if (!r.varint(key) || key > sf::Keyboard::KeyCount) return fail(why, "a key in the input stream is broken");
+            in.escapePressed = flags & 1;
+            in.mouseInside = flags & 2;
+            in.mouseLeft = flags & 4;
+            in.keyDown = static_cast<std::int16_t>(static_cast<int>(key) - 1);
+            if (in.mouseInside) {
+                in.mouseX = static_cast<std::int16_t>(r.u16());
+                in.mouseY = static_cast<std::int16_t>(r.u16());
+            }
+            if (!r.ok) return fail(why, "the input stream is cut short");
+        }
+        if (bits & ~(kActionBits | kFocusBit | kReloadBit | kMenuPartBit)) in.actions = bits;  // junk: the check will differ
         const std::uint64_t room = frames + 1u - inputs.size();
         inputs.insert(inputs.end(), static_cast<std::size_t>(count < room ? count : room), in);
     }
@@ -353,6 +385,15 @@ std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
     d.h = before;
     d.add(inputBits(input));
     d.add(input.realMillis);
+    if (input.menuPart()) {
+        d.add(input.menuKeys);
+        d.add(input.escapePressed);
+        d.add(input.keyDown);
+        d.add(input.mouseInside);
+        d.add(input.mouseLeft);
+        d.add(input.mouseX);
+        d.add(input.mouseY);
+    }
     return d.h;
 }
 

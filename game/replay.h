@@ -15,7 +15,7 @@
 class cGame;
 
 // The file's layout; a file of another layout is refused.
-inline constexpr std::uint16_t kReplayFormat = 1;
+inline constexpr std::uint16_t kReplayFormat = 2;
 // The rules of play, raised whenever a change makes old runs play out
 // differently. A recording of other rules is refused; one made by another
 // version of the game with the same rules plays.

@@ -32,7 +32,7 @@ void cGame::readSavedRun() {
     memory.offered = memory.entered = memory.removed = false;
     memory.fileWritable = false;
     if (!memory.enabled) return;
-    memory.path = runFilePath();
+    memory.path = savedRunPath(packName);  // run.ini, or the chosen pack's own
     if (memory.path.empty()) return;
     RunFileRead found = readRunFile(memory.path, levelNames);
     memory.fileWritable = found.writable;

@@ -6,8 +6,11 @@
 #include "app/platform.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "app/font.h"
 #include "game/texts.h"
 #include "world/rules.h"
+
+#include <vector>
 
 namespace {
 
@@ -15,9 +18,14 @@ namespace {
 constexpr double kFullScale = 1.0;
 constexpr double kHalfScale = 0.5;
 
-// The title screen's offer of a saved run: above "Press space", clear of the hero's feet.
-constexpr double kContinueLineX = 176;
-constexpr double kContinueLineY = 352;
+// The title's line of menu keys (and the offer of a saved run) along the bottom edge, below "to play game".
+constexpr double kMenuKeysLineY = 464;
+constexpr std::size_t kHalfScaleColumns = 40;
+
+std::string firstKeyName(Action action) {
+    const KeyList& keys = currentBindings().of(action);
+    return keys.empty() ? std::string() : keyName(keys.front());
+}
 
 }  // namespace
 
@@ -34,12 +42,39 @@ void cGame::drawTextPanel() {
     if (window) drawRectangle(*window, 16, 16, 624, 432, kPanelColour);
 }
 
-void cGame::drawContinueOffer() {
-    const KeyList& keys = currentBindings().of(Action::Continue);
-    if (!runMemory.offered || keys.empty()) return;
-    const std::string line =
-        std::string(keyName(keys.front())) + ": continue at level " + std::to_string(runMemory.offer.level);
-    drawText(line, kContinueLineX, kContinueLineY, kHalfScale);
+std::string titleKeysLine(const std::string& optionsKey, const std::string& packsKey, const std::string& continueKey,
+                          int level) {
+    // From the roomiest wording to the tightest, the first that fits.
+    for (int tight = 0; tight < 4; ++tight) {
+        const std::string gap = tight == 0 ? "   " : tight == 1 ? "  " : " ";
+        std::vector<std::string> parts;
+        if (!optionsKey.empty()) parts.push_back(optionsKey + " options");
+        if (!packsKey.empty()) parts.push_back(packsKey + (tight < 2 ? " level packs" : " packs"));
+        if (level > 0 && !continueKey.empty()) {
+            parts.push_back(continueKey + (tight < 3 ? " continue at level " : " continue level ") +
+                            std::to_string(level));
+        }
+        std::string line;
+        for (const std::string& part : parts) line += (line.empty() ? "" : gap) + part;
+        if (line.size() <= kHalfScaleColumns || tight == 3) return fitted(line, kHalfScaleColumns);
+    }
+    return std::string();
+}
+
+void cGame::drawMenuKeysLine() {
+    const int level = runMemory.offered ? runMemory.offer.level : 0;
+    const std::string line = titleKeysLine(firstKeyName(Action::Options), firstKeyName(Action::Packs),
+                                           firstKeyName(Action::Continue), level);
+    drawText(line, (kViewWidth - static_cast<double>(line.size()) * kGlyphSize * kHalfScale) / 2, kMenuKeysLineY, kHalfScale);
+}
+
+void cGame::keepKeyHistory() {
+    spaceWasDown = spaceDown;
+    sWasDown = sDown;
+    pauseWasDown = pauseDown;
+    continueWasDown = continueDown;
+    optionsWasDown = optionsDown;
+    packsWasDown = packsDown;
 }
 
 void cGame::beginFirstLevel() {
@@ -61,22 +96,40 @@ void cGame::frameStep() {
     sDown = actionHeld(Action::Sound);
     pauseDown = actionHeld(Action::Pause);
     continueDown = actionHeld(Action::Continue);
+    optionsDown = actionHeld(Action::Options);
+    packsDown = actionHeld(Action::Packs);
+    menus.input.read();
+
+    if (menus.screen != MenuScreen::None) {
+        menuStep();  // S is the menus' to bind, not a toggle here
+        if (menus.screen != MenuScreen::None || restartRequested || quitRequested) {
+            keepKeyHistory();
+            return;
+        }
+        // Back out of the menus: the screen beneath shows in this frame, and
+        // the key that left them is no press there.
+        spaceWasDown = sWasDown = pauseWasDown = continueWasDown = optionsWasDown = packsWasDown = true;
+    }
 
     switch (state) {
         case Title:
             setScreenView();
             if (spacePressed()) {
-                state = Story1;
+                chooseNewRun();  // asks first when a saved run would be dropped
             } else if (continuePressed() && runMemory.offered) {
                 continueRun();
+            } else if (optionsDown && !optionsWasDown) {
+                openMenu(MenuScreen::Options);
+            } else if (packsDown && !packsWasDown) {
+                openMenu(MenuScreen::Packs);
             }
             drawPicture(titleSprite);
             setFontSmoothing(true);
             drawText("Created in 48 hours for Plimbo 20", 24, 0, kHalfScale);
             setFontSmoothing(false);
-            drawContinueOffer();
             drawText("Press space", 144, 384, kFullScale);
             drawText("to play game", 112, 432, kFullScale);
+            drawMenuKeysLine();
             break;
 
         case Story1:
@@ -157,8 +210,5 @@ void cGame::frameStep() {
         soundMuted = !soundMuted;
         rememberSound(!soundMuted);
     }
-    spaceWasDown = spaceDown;
-    sWasDown = sDown;
-    pauseWasDown = pauseDown;
-    continueWasDown = continueDown;
+    keepKeyHistory();
 }

@@ -4,6 +4,7 @@
 #include "game/game.h"
 
 bool cGame::screenIsStill() const {
+    if (menuShown()) return true;  // a menu changes only with the player's input
     switch (state) {
         case Title:
         case Story1:

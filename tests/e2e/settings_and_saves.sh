@@ -47,8 +47,9 @@ RUN=$GAME_DATA/quorvelle/run.ini
 mkdir -p "$GAME_CONFIG/quorvelle"
 printf '# my keys\n[keys]\nleft = A\nfuture_action = Q\n' >"$SETTINGS"
 
-# The first letter of "C: continue at level N", above "Press space".
-CONTINUE_X=182 CONTINUE_Y=358
+# The C of "C continue at level 2" in the title's bottom line (where the
+# line without a saved run has a space).
+CONTINUE_X=300 CONTINUE_Y=468
 
 shot() {
     SHOT=$WORK/$1.png

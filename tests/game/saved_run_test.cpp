@@ -132,12 +132,17 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     EXPECT_EQ(game->levelMarks[1]->size(), 1u);
     EXPECT_EQ(game->level.objects.size(), 3u);  // hero, pit and the heart of level 3 (its mark was not kept)
 
-    // Another start: Space begins a new run and the save stays as it was.
+    // Another start: Space asks before a new run would drop the save; going
+    // back, the save stays as it was.
     const std::string before = fileText(home.runPath());
     std::unique_ptr<cGame> other(playersGame());
     frameWith(*other, {});
     frameWith(*other, {sf::Keyboard::Space});
-    EXPECT_EQ(other->state, Story1);
+    EXPECT_EQ(other->menus.screen, MenuScreen::Ask);
+    frameWith(*other, {});
+    noteEscapePress();  // as the window's events give it to a menu
+    frameWith(*other, {});
+    EXPECT_EQ(other->state, Title);
     other->saveRunOnQuit();  // quit before any level: nothing to save
     EXPECT_EQ(fileText(home.runPath()), before);
 
@@ -197,7 +202,7 @@ TEST(SavedRun, TheTitleIsUnchangedWithoutASaveAndOffersOneWithIt) {
         for (unsigned x = 0; x < 640; ++x) {
             if (withSave.getPixel(x, y) == today.getPixel(x, y)) continue;
             ++changed;
-            EXPECT_TRUE(y >= 352 && y < 368 && x >= 176) << x << "," << y;  // one half-size line, nothing else
+            EXPECT_TRUE(y >= 464) << x << "," << y;  // the one half-size line along the bottom, nothing else
             if (changed > 20) return;
         }
     }

@@ -109,6 +109,87 @@ Pic renderLevel(const std::string& gfx, const Pic& map, bool surface) {
     return world;
 }
 
+// The font has no plus sign; the keys picture makes one from the minus and
+// the minus stood on end, face over outline.
+Pic plusGlyph(const Sources& src) {
+    const auto minus = src.glyphs.find('-');
+    if (minus == src.glyphs.end()) return Pic();
+    const Pic flat = render(minus->second, src.palette);
+    Rgba face{};  // the brightest colour of the glyph is its face
+    for (const Rgba& p : flat.px)
+        if (p.a && p.r + p.g + p.b > face.r + face.g + face.b) face = p;
+    Pic plus(flat.w, flat.h);
+    for (int y = 0; y < flat.h; ++y)
+        for (int x = 0; x < flat.w; ++x) {
+            const Rgba across = flat.at(x, y), down = flat.at(y, x);
+            const auto same = [](const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+            if (same(across, face) || same(down, face)) plus.at(x, y) = face;
+            else plus.at(x, y) = across.a ? across : down;
+        }
+    return plus;
+}
+
+// Text as artText writes it, with '+' drawn too.
+void keysText(Pic& pic, const Sources& src, const std::string& text, int x, int y, int scale) {
+    const Pic plus = scaleUp(plusGlyph(src), scale);
+    const int advance = 8 * scale;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            blit(pic, plus, x + int(i) * advance, y);
+        } else {
+            artText(pic, src, std::string(1, text[i]), x + int(i) * advance, y, scale);
+        }
+    }
+}
+
+// Every key and gamepad control of the game, for the README.
+struct KeyLine {
+    const char* keys;
+    const char* pad;
+    const char* does;
+};
+const KeyLine kKeyLines[] = {
+    {"ARROWS", "D-PAD", "WALK, MOVE IN MENUS"},
+    {"SPACE", "A", "ACTION, CHOOSE IN MENUS"},
+    {"ENTER", "", "CHOOSE IN MENUS"},
+    {"S", "Y", "SOUND ON OR OFF"},
+    {"P", "START", "PAUSE MENU"},
+    {"F11, ALT+ENTER", "", "FULLSCREEN"},
+    {"+ AND -", "", "WINDOW SCALE"},
+    {"C", "", "CONTINUE THE SAVED RUN"},
+    {"O", "", "OPTIONS"},
+    {"L", "", "LEVEL PACKS"},
+    {"ESCAPE", "", "QUIT, SAVING THE RUN"},
+    {"ESCAPE, BACKSPACE", "B", "BACK IN MENUS"},
+    {"MOUSE", "", "POINT, CLICK IN MENUS"},
+};
+
+void makeKeysPicture(const Sources& src, const std::string& gfx, const std::string& path) {
+    const int scale = 2, row = 24, glyph = 8 * scale;
+    const int keysX = 24, padX = keysX + 19 * glyph, doesX = padX + 6 * glyph;
+    const int top = 72, count = int(std::size(kKeyLines));
+    const int width = doesX + 24 * glyph, height = top + (count + 1) * row + 16;
+    Pic pic = backdrop(width, height, src);
+    // The controls page's picture behind, its mirror image carrying it on to the right.
+    const Pic behind = loadPng(gfx + "story2.png");
+    blit(pic, behind, 0, 0);
+    blit(pic, behind, behind.w, 0, true);
+    const Rgba panel{0, 0, 0, 208};  // darker than the game's: a page to read, not a scene
+    for (int y = 8; y < height - 8; ++y)
+        for (int x = 8; x < width - 8; ++x) pic.blend(x, y, panel);
+    artText(pic, src, "KEYS", (width - 4 * 32) / 2, 20, 4);
+    artText(pic, src, "KEY", keysX, top, scale);
+    artText(pic, src, "PAD", padX, top, scale);
+    artText(pic, src, "DOES", doesX, top, scale);
+    for (int i = 0; i < count; ++i) {
+        const int y = top + (i + 1) * row + 4;
+        keysText(pic, src, kKeyLines[i].keys, keysX, y, scale);
+        artText(pic, src, kKeyLines[i].pad, padX, y, scale);
+        artText(pic, src, kKeyLines[i].does, doesX, y, scale);
+    }
+    savePng(pic, path);
+}
+
 }  // namespace
 
 void makeDocs(const Sources& src, const std::string& outDir, const std::string& docsDir) {
@@ -165,6 +246,8 @@ void makeDocs(const Sources& src, const std::string& outDir, const std::string& 
         }
         savePng(sheet, docsDir + "/levels.png");
     }
+    // The keys and the gamepad's controls.
+    makeKeysPicture(src, gfx, docsDir + "/controls.png");
 }
 
 }  // namespace mkmedia

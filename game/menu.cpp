@@ -1,0 +1,147 @@
+#include "game/menu.h"
+
+#include "app/bindings.h"
+#include "app/drawing.h"
+#include "app/font.h"
+#include "app/input_frame.h"
+#include "app/platform.h"
+#include "app/window_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+constexpr double kGlyph = kGlyphSize * kMenuTextScale;  // 16 pixels
+const sf::Color kSelectedBar(255, 255, 255, 56);
+const sf::Color kGreyVeil(0, 0, 0, 150);
+
+bool controlHeld(MenuControl control) {
+    switch (control) {
+        // Read through the frame's input, so that a replay walks the menus as the player did.
+        case MenuControl::Up: return menuKeyHeld(kMenuKeyUp) || actionHeld(Action::Up);
+        case MenuControl::Down: return menuKeyHeld(kMenuKeyDown) || actionHeld(Action::Down);
+        case MenuControl::Left: return menuKeyHeld(kMenuKeyLeft) || actionHeld(Action::Left);
+        case MenuControl::Right: return menuKeyHeld(kMenuKeyRight) || actionHeld(Action::Right);
+        case MenuControl::Choose:
+            return menuKeyHeld(kMenuKeySpace) || menuKeyHeld(kMenuKeyEnter) || actionHeld(Action::Act);
+        case MenuControl::Back:  // and Escape, from the events
+            return menuKeyHeld(kMenuKeyBackspace) || menuKeyHeld(kMenuKeyPadBack);
+    }
+    return false;
+}
+
+}  // namespace
+
+void cMenuInput::readMouse() {
+    mouseBefore = mouseNow;
+    mouseNow = menuMouse();
+    moved = mouseNow.inside && lastX >= 0 && (mouseNow.x != lastX || mouseNow.y != lastY);
+    if (mouseNow.inside) {
+        lastX = mouseNow.x;
+        lastY = mouseNow.y;
+    }
+}
+
+void cMenuInput::read() {
+    for (int c = 0; c < kMenuControlCount; ++c) {
+        before[c] = now[c];
+        now[c] = controlHeld(static_cast<MenuControl>(c));
+    }
+    escapeNow = menuEscapePressed();
+    readMouse();
+}
+
+void cMenuInput::settle() {
+    for (int c = 0; c < kMenuControlCount; ++c) before[c] = now[c] = controlHeld(static_cast<MenuControl>(c));
+    escapeNow = false;
+    readMouse();
+    mouseBefore = mouseNow;
+    moved = false;
+}
+
+bool cMenuInput::pressed(MenuControl control) const {
+    const int c = static_cast<int>(control);
+    if (control == MenuControl::Back && escapeNow) return true;
+    return now[c] && !before[c];
+}
+
+int MenuList::rowAt(int x, int y, int count) const {
+    if (x < left - 2 * kGlyph || x >= right) return -1;
+    const double offset = y - (top - (rowHeight - kGlyph * rowLines) / 2);
+    if (offset < 0) return -1;
+    const int shown = static_cast<int>(offset / rowHeight);
+    if (shown >= visibleRows) return -1;
+    const int row = firstShown + shown;
+    return row < count ? row : -1;
+}
+
+void MenuList::keepSelectedShown(int count) {
+    if (selected < 0) return;
+    if (selected < firstShown) firstShown = selected;
+    if (selected >= firstShown + visibleRows) firstShown = selected - visibleRows + 1;
+    if (firstShown > count - visibleRows) firstShown = std::max(0, count - visibleRows);
+}
+
+bool MenuList::step(const cMenuInput& input, int count) {
+    if (count <= 0) return false;
+    if (input.pressed(MenuControl::Up)) selected = selected <= 0 ? count - 1 : selected - 1;
+    if (input.pressed(MenuControl::Down)) selected = selected < 0 || selected >= count - 1 ? 0 : selected + 1;
+    const MouseState& mouse = input.mouse();
+    const int pointed = mouse.inside ? rowAt(mouse.x, mouse.y, count) : -1;
+    if (input.pointerMoved() && pointed >= 0) selected = pointed;
+    keepSelectedShown(count);
+    if (input.clicked() && pointed >= 0) {
+        selected = pointed;
+        return true;
+    }
+    return selected >= 0 && input.pressed(MenuControl::Choose);
+}
+
+void drawMenuRows(sf::RenderTarget& target, const MenuList& list, const std::vector<MenuRow>& rows) {
+    const int count = static_cast<int>(rows.size());
+    for (int shown = 0; shown < list.visibleRows && list.firstShown + shown < count; ++shown) {
+        const int i = list.firstShown + shown;
+        const MenuRow& row = rows[static_cast<std::size_t>(i)];
+        const double y = list.top + shown * list.rowHeight;
+        const double barTop = y - (list.rowHeight - kGlyph * list.rowLines) / 2;
+        if (i == list.selected) {
+            drawRectangle(target, list.left - 2 * kGlyph, barTop, list.right, barTop + list.rowHeight,
+                          kSelectedBar);
+            drawText(target, ">", list.left - 1.5 * kGlyph, y, kMenuTextScale);
+        }
+        drawText(target, row.label, list.left, y, kMenuTextScale);
+        if (!row.value.empty()) {
+            const double x = list.valueX > 0 ? list.valueX : list.left + static_cast<double>(row.label.size() + 1) * kGlyph;
+            drawText(target, row.value, x, y, kMenuTextScale);
+        }
+        if (!row.side.empty()) drawText(target, row.side, list.sideX, y, kMenuTextScale);
+        if (row.greyed) dimArea(target, list.left, y, list.right, y + kGlyph * list.rowLines);
+    }
+    // More rows above or below: a mark at the end of the list.
+    if (list.firstShown > 0) drawText(target, "..", kWindowWidth - 80, list.top - list.rowHeight, kMenuTextScale);
+    if (list.firstShown + list.visibleRows < count) {
+        drawText(target, "..", kWindowWidth - 80, list.top + list.visibleRows * list.rowHeight, kMenuTextScale);
+    }
+}
+
+void drawMenuTitle(sf::RenderTarget& target, const std::string& title, double y) {
+    const double x = (kWindowWidth - static_cast<double>(title.size()) * kGlyphSize * kMenuTitleScale) / 2;
+    drawText(target, title, x < 0 ? 0 : x, y, kMenuTitleScale);
+}
+
+void drawCentredLine(sf::RenderTarget& target, const std::string& text, double y) {
+    const std::string line = fitted(text, kWindowWidth / static_cast<std::size_t>(kGlyph));
+    drawText(target, line, (kWindowWidth - static_cast<double>(line.size()) * kGlyph) / 2, y, kMenuTextScale);
+}
+
+void dimArea(sf::RenderTarget& target, double left, double top, double right, double bottom) {
+    drawRectangle(target, left, top, right, bottom, kGreyVeil);
+}
+
+std::string fitted(const std::string& text, std::size_t characters) {
+    if (text.size() <= characters) return text;
+    if (characters < 2) return text.substr(0, characters);
+    return text.substr(0, characters - 2) + "..";
+}

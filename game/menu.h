@@ -1,0 +1,85 @@
+// The pieces every menu of the game is made of: its controls read as
+// presses (keys, gamepad, mouse), and a list of rows drawn in the game's
+// look (the bitmap font at half scale on the translucent panel).
+#pragma once
+
+#include "app/platform.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <string>
+#include <vector>
+
+enum class MenuControl { Up, Down, Left, Right, Choose, Back };
+inline constexpr int kMenuControlCount = 6;
+
+// The menus' controls: Up/Down/Left/Right are the arrows, the keys bound to
+// the four directions and the pad's D-pad and stick; Choose is Space, Enter,
+// the keys bound to the action and the pad's south button; Back is Escape,
+// Backspace and the pad's east button. Read once a frame; a press is a
+// control held now that was not held the frame before.
+class cMenuInput {
+public:
+    void read();
+    // Everything held now counts as held before: nothing is a press until released.
+    void settle();
+    bool pressed(MenuControl control) const;
+    // Escape alone (Back is also Backspace, which may be bound to an action).
+    bool escapePressed() const { return escapeNow; }
+    // The mouse: where it is, whether it moved since the last frame, and a
+    // press of its left button.
+    const MouseState& mouse() const { return mouseNow; }
+    bool pointerMoved() const { return moved; }
+    bool clicked() const { return mouseNow.leftHeld && !mouseBefore.leftHeld; }
+
+private:
+    bool now[kMenuControlCount] = {};
+    bool before[kMenuControlCount] = {true, true, true, true, true, true};
+    bool escapeNow = false;
+    MouseState mouseNow, mouseBefore;
+    // Where the pointer was last seen over the picture: it moves only when it
+    // is seen elsewhere (not when the window merely gets the focus back).
+    int lastX = -1, lastY = -1;
+    bool moved = false;
+    void readMouse();
+};
+
+struct MenuRow {
+    std::string label;
+    std::string value;  // drawn in the value column, when there is one
+    std::string side;   // drawn in the side column, when there is one
+    bool greyed = false;
+};
+
+// A column of rows, one of them selected, scrolled so that it shows.
+struct MenuList {
+    double left = 64, top = 96;  // the first row's text
+    double rowHeight = 28;
+    int rowLines = 1;            // lines of text in a row
+    double valueX = 0;           // the values' column (0: values follow the label)
+    double sideX = 0;            // the side column
+    double right = 608;          // where the selected row's bar ends
+    int visibleRows = 12;
+    int selected = 0;            // -1: none
+    int firstShown = 0;
+
+    // The row under the picture point (x, y), or -1.
+    int rowAt(int x, int y, int count) const;
+    // Moves the selection with Up and Down (wrapping) and the mouse;
+    // returns whether Choose or a click chose the selected row.
+    bool step(const cMenuInput& input, int count);
+    void keepSelectedShown(int count);
+};
+
+inline constexpr double kMenuTextScale = 0.5;
+inline constexpr double kMenuTitleScale = 1.0;
+
+// The rows of `list`, the selected one marked, greyed rows dimmed.
+void drawMenuRows(sf::RenderTarget& target, const MenuList& list, const std::vector<MenuRow>& rows);
+// A title at full scale, centred across the picture.
+void drawMenuTitle(sf::RenderTarget& target, const std::string& title, double y);
+// A line of half-scale text centred across the picture.
+void drawCentredLine(sf::RenderTarget& target, const std::string& text, double y);
+// Dims what is drawn between the corners, as greyed text shows.
+void dimArea(sf::RenderTarget& target, double left, double top, double right, double bottom);
+// The text cut to `characters`, ".." ending a cut text.
+std::string fitted(const std::string& text, std::size_t characters);

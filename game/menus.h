@@ -1,0 +1,63 @@
+// The game's own menus beside the pages of play: options, keys, level packs
+// and the question before a saved run is dropped. What the record keeps of
+// them; the screens are cGame's (menus.cpp, menus_options.cpp, menus_packs.cpp).
+#pragma once
+
+#include "app/bindings.h"
+#include "game/menu.h"
+#include "game/pack_list.h"
+#include "game/run_format.h"
+
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <string>
+#include <vector>
+
+enum class MenuScreen { None, Options, Keys, Packs, Ask };
+inline constexpr int kMenuScreenCount = 5;
+
+// What the player is asked before a new run would drop a saved one.
+struct SaveQuestion {
+    int pack = -1;  // the packs screen's entry, or -1 for this record's own run
+    SavedRun run;
+    std::string path;  // the save's file
+};
+
+struct MenuState {
+    MenuScreen screen = MenuScreen::None;
+    std::vector<MenuScreen> trail;  // the menus Back returns to; empty: the title or the pause
+    cMenuInput input;
+    MenuList lists[kMenuScreenCount];  // each menu's rows and selection
+    MenuList pauseList;
+    // The keys menu: waiting for the key of `waitingFor`, and what the last change did.
+    bool waiting = false;
+    Action waitingFor = Action::Up;
+    bool keyWasHeld[sf::Keyboard::KeyCount] = {};
+    std::string notice;
+    // The packs screen, looked over as it opens.
+    std::vector<PackEntry> packs;
+    std::vector<sf::Texture> previews;
+    SaveQuestion question;
+};
+
+// What the record that replaces this one begins with (see replaceGame).
+struct RunRequest {
+    enum Begin { AtTitle, NewRun, Continue };
+    bool pending = false;
+    LevelSource source;
+    std::string packName;  // empty for the game's own levels
+    Begin begin = AtTitle;
+};
+
+// Where a pack's run is kept: runs/NAME.ini beside run.ini; run.ini itself
+// for the game's own levels (an empty name). Empty when there is no home.
+std::string savedRunPath(const std::string& packName);
+
+// The title's line of menu keys: "O options  L packs  C continue at level 3",
+// made shorter until it fits the picture's 40 half-scale columns. A key
+// name left empty leaves its part out; `level` 0 offers no run.
+std::string titleKeysLine(const std::string& optionsKey, const std::string& packsKey, const std::string& continueKey,
+                          int level);
+
+// A speed chosen during a run takes effect when the next record begins (replaceGame).
+void applyWaitingSpeed();

@@ -1,0 +1,260 @@
+// The options menu and the keys menu. Every change is written to
+// settings.ini at once (app/settings).
+#include "app/assets.h"
+#include "app/assists.h"
+#include "app/bindings.h"
+#include "app/input_frame.h"
+#include "app/settings.h"
+#include "app/window.h"
+#include "game/game.h"
+
+#include <algorithm>
+
+namespace {
+
+using Key = sf::Keyboard::Key;
+
+enum OptionRow {
+    SoundRow,
+    VolumeRow,
+    ScaleRow,
+    FullscreenRow,
+    KeysRow,
+    ShowShuffleRow,
+    SlideCornersRow,
+    WidePitsRow,
+    NoShuffleRow,
+    InvincibleRow,
+    SpeedRow,
+    OptionsBackRow,
+    kOptionRows
+};
+
+constexpr int kVolumeStep = 10;
+constexpr int kSpeeds[] = {100, 75, 50};
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+// The assists as the player set them last: those in force, but for a speed
+// that waits for the next run.
+Assists chosenAssists() {
+    Assists assists = activeAssists();
+    assists.speed = userSettings().assists.speed;
+    if (!assistSpeedAllowed(assists.speed)) assists.speed = activeAssists().speed;
+    return assists;
+}
+
+bool Assists::*switchOf(int row) {
+    switch (row) {
+        case ShowShuffleRow: return &Assists::showShuffle;
+        case SlideCornersRow: return &Assists::slideCorners;
+        case WidePitsRow: return &Assists::widePits;
+        case NoShuffleRow: return &Assists::noShuffle;
+        case InvincibleRow: return &Assists::invincible;
+        default: return nullptr;
+    }
+}
+
+std::vector<MenuRow> optionRows(bool inRun) {
+    std::vector<MenuRow> rows(kOptionRows);
+    const WindowLayout& layout = currentLayout();
+    const Assists assists = chosenAssists();
+    rows[SoundRow] = MenuRow{"Sound", onOff(!soundMuted), ""};
+    rows[VolumeRow] = MenuRow{"Volume", std::to_string(currentSoundVolume()) + " percent", ""};
+    rows[ScaleRow] = MenuRow{"Window scale", layout.fullscreen ? "fullscreen" : std::to_string(layout.scale) + "x", ""};
+    rows[ScaleRow].greyed = layout.fullscreen;
+    rows[FullscreenRow] = MenuRow{"Fullscreen", onOff(layout.fullscreen), ""};
+    rows[KeysRow] = MenuRow{"Keys", "", ""};
+    rows[ShowShuffleRow] = MenuRow{"Show shuffle", onOff(assists.showShuffle), ""};
+    rows[SlideCornersRow] = MenuRow{"Slide corners", onOff(assists.slideCorners), ""};
+    rows[WidePitsRow] = MenuRow{"Wide pits", onOff(assists.widePits), ""};
+    rows[NoShuffleRow] = MenuRow{"No shuffle", onOff(assists.noShuffle), ""};
+    rows[InvincibleRow] = MenuRow{"Invincible", onOff(assists.invincible), ""};
+    rows[SpeedRow] = MenuRow{"Speed", std::to_string(assists.speed) + " percent", ""};
+    if (inRun && assists.speed != activeAssists().speed) rows[SpeedRow].value += " next run";
+    rows[OptionsBackRow] = MenuRow{"Back", "", ""};
+    return rows;
+}
+
+// The next value of a list in the direction of `step` (0: onwards, round to the first after the last).
+int stepThrough(const int* values, int count, int current, int step) {
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (values[i] == current) at = i;
+    }
+    if (step == 0) return values[(at + 1) % count];
+    return values[std::clamp(at + step, 0, count - 1)];
+}
+
+// A speed change waits for the next run: the game clock's rate cannot change under one.
+bool speedWaits = false;
+
+}  // namespace
+
+void applyWaitingSpeed() {
+    if (!speedWaits) return;
+    speedWaits = false;
+    Assists assists = activeAssists();
+    assists.speed = userSettings().assists.speed;
+    if (assistSpeedAllowed(assists.speed)) setActiveAssists(assists);
+}
+
+void cGame::changeOption(int row, int step) {
+    const bool inRun = startClock != -1 || state != Title;
+    if (row == SoundRow) {
+        soundMuted = !soundMuted;
+        rememberSound(!soundMuted);
+    } else if (row == VolumeRow) {
+        const int now = (currentSoundVolume() + kVolumeStep / 2) / kVolumeStep * kVolumeStep;
+        const int next = step == 0 ? (now >= kFullVolume ? 0 : now + kVolumeStep)
+                                   : std::clamp(now + step * kVolumeStep, 0, kFullVolume);
+        rememberVolume(next);
+    } else if (row == ScaleRow) {
+        // Onwards from the largest that fits goes back to the smallest.
+        bool changed = changeScale(step == 0 ? 1 : step);
+        if (!changed && step == 0) changed = changeScale(-currentLayout().scale);
+        if (changed) window = &gameCanvas();
+    } else if (row == FullscreenRow) {
+        if (setFullscreen(!currentLayout().fullscreen)) window = &gameCanvas();
+    } else if (row == KeysRow) {
+        if (step == 0) openMenu(MenuScreen::Keys);
+    } else if (row == OptionsBackRow) {
+        if (step == 0) backFromMenu();
+    } else {
+        Assists assists = chosenAssists();
+        if (row == SpeedRow) {
+            assists.speed = stepThrough(kSpeeds, 3, assists.speed, step);
+        } else if (bool Assists::*field = switchOf(row)) {
+            assists.*field = !(assists.*field);
+        }
+        rememberAssists(assists);
+        // The switches act at once; the speed at once only before a run begins.
+        Assists inForce = assists;
+        if (inRun) inForce.speed = activeAssists().speed;
+        speedWaits = inForce.speed != assists.speed;
+        setActiveAssists(inForce);
+        assistsUsed = inRun ? assistsUnion(assistsUsed, inForce) : inForce;
+    }
+}
+
+void cGame::optionsStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Options)];
+    list.left = 96;
+    list.top = 96;
+    list.rowHeight = 28;
+    list.valueX = 368;
+    list.visibleRows = kOptionRows;
+    const cMenuInput& input = menus.input;
+    if (input.pressed(MenuControl::Back)) {
+        backFromMenu();
+        return;
+    }
+    if (list.step(input, kOptionRows)) {
+        changeOption(list.selected, 0);
+    } else if (input.pressed(MenuControl::Left)) {
+        changeOption(list.selected, -1);
+    } else if (input.pressed(MenuControl::Right)) {
+        changeOption(list.selected, +1);
+    }
+}
+
+void cGame::drawOptions() {
+    if (!window) return;
+    drawMenuTitle(*window, "OPTIONS", 40);
+    const bool inRun = startClock != -1 || state != Title;
+    drawMenuRows(*window, menus.lists[static_cast<int>(MenuScreen::Options)], optionRows(inRun));
+}
+
+// ---- The keys menu ----
+
+namespace {
+
+constexpr int kDefaultsRow = kActionCount;
+constexpr int kKeysBackRow = kActionCount + 1;
+constexpr int kKeyRows = kActionCount + 2;
+constexpr std::size_t kKeysColumns = 18;
+
+std::vector<MenuRow> keyRows() {
+    std::vector<MenuRow> rows(kKeyRows);
+    for (int a = 0; a < kActionCount; ++a) {
+        const Action action = static_cast<Action>(a);
+        const KeyList& keys = currentBindings().of(action);
+        rows[a].label = actionLabel(action);
+        rows[a].value = keys.empty() ? "none" : fitted(keyListText(keys), kKeysColumns);
+        rows[a].side = padControlName(action);
+    }
+    rows[kDefaultsRow].label = "Defaults";
+    rows[kKeysBackRow].label = "Back";
+    return rows;
+}
+
+}  // namespace
+
+void cGame::keysStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Keys)];
+    list.left = 48;
+    list.top = 64;
+    list.rowHeight = 24;
+    list.valueX = 224;
+    list.sideX = 520;
+    list.visibleRows = kKeyRows;
+    const cMenuInput& input = menus.input;
+
+    if (menus.waiting) {
+        // The next key pressed, of those that have a name; Escape (or the pad's back) cancels.
+        if (input.escapePressed() || menuKeyHeld(kMenuKeyPadBack)) {
+            menus.waiting = false;
+            menus.notice = "Nothing changed.";
+            menus.input.settle();
+            return;
+        }
+        for (Key key : namedKeys()) {
+            const bool held = menuKeyDown() == static_cast<int>(key);  // one key at a time
+            const bool pressed = held && !menus.keyWasHeld[key];
+            menus.keyWasHeld[key] = held;
+            if (!pressed || !menus.waiting) continue;
+            KeyBindings bindings = currentBindings();
+            const Action action = menus.waitingFor;
+            const Action from = bindOneKey(bindings, action, key);
+            setBindings(bindings);
+            rememberKeys(bindings, from == action ? std::vector<Action>{action} : std::vector<Action>{action, from});
+            menus.notice = from == action ? std::string(actionLabel(action)) + ": " + keyName(key)
+                                          : std::string(keyName(key)) + " was " + actionLabel(from) + "'s key.\n" +
+                                                actionLabel(from) + " now has " +
+                                                fitted(keyListText(bindings.of(from)), 18) + ".";
+            menus.waiting = false;
+        }
+        if (!menus.waiting) menus.input.settle();
+        return;
+    }
+
+    if (input.pressed(MenuControl::Back)) {
+        backFromMenu();
+        return;
+    }
+    if (!list.step(input, kKeyRows)) return;
+    if (list.selected == kKeysBackRow) {
+        backFromMenu();
+    } else if (list.selected == kDefaultsRow) {
+        setBindings(defaultBindings());
+        std::vector<Action> all;
+        for (int a = 0; a < kActionCount; ++a) all.push_back(static_cast<Action>(a));
+        rememberKeys(defaultBindings(), all);
+        menus.notice = "Every key is back as it was.";
+    } else {
+        menus.waiting = true;
+        menus.waitingFor = static_cast<Action>(list.selected);
+        for (Key key : namedKeys()) menus.keyWasHeld[key] = menuKeyDown() == static_cast<int>(key);  // the key that chose is no answer
+        menus.notice = std::string("Press a key for ") + actionLabel(menus.waitingFor) + ".\nEscape: no change.";
+    }
+}
+
+void cGame::drawKeys() {
+    if (!window) return;
+    drawMenuTitle(*window, "KEYS", 20);
+    const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Keys)];
+    std::vector<MenuRow> rows = keyRows();
+    if (menus.waiting) rows[static_cast<int>(menus.waitingFor)].value = "...";
+    drawMenuRows(*window, list, rows);
+    drawText(menus.notice, list.left, 424, kMenuTextScale);
+}

@@ -1,0 +1,43 @@
+// The level packs a player can choose in the game: the game's own levels,
+// every pack in the player's packs folder and every pack installed beside
+// the game's media, each looked over as the game would read it before play.
+#pragma once
+
+#include "world/level_source.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <string>
+#include <vector>
+
+struct PackEntry {
+    std::string name;  // the pack's folder name; empty for the game's own levels
+    LevelSource source;
+    std::string shownName;
+    std::vector<std::string> levelNames;  // as its list names them
+    int levelCount = 0;
+    bool playable = false;
+    std::string reason;  // why it cannot be played: the first fault found
+    sf::Image preview;   // its first level, small (empty when there is none to show)
+};
+
+// The name the packs screen shows for the pack in `folder` named `name`.
+std::string packDisplayName(const std::string& folder, const std::string& name);
+
+// The installed packs: a "packs" folder beside the game's media.
+std::string installedPacksFolder();
+
+// The game's own levels first, then the player's packs, then the installed
+// packs that the player has none of the same name of, each sorted by name.
+std::vector<PackEntry> listPacks();
+
+// Looks over the pack in `folder` with the game's own reading of the list,
+// the level images, their heroes and their sign texts; the first refusal is
+// kept in `reason`.
+PackEntry examinePack(const std::string& folder, const std::string& name);
+
+// The level image shrunk (nearest pixel, each tile keeping the shape of a
+// tile on screen) to fit within `width` x `height`.
+sf::Image levelPreview(const sf::Image& level, unsigned width, unsigned height);
+
+inline constexpr unsigned kPreviewWidth = 64;
+inline constexpr unsigned kPreviewHeight = 45;

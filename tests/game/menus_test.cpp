@@ -1,0 +1,463 @@
+// The game's own menus driven as a player does, through the platform's
+// hooks: the title's line of menu keys, the options (each change written to
+// settings.ini at once), the keys, the pause menu, the level packs and the
+// question before a saved run is dropped.
+#include "app/assets.h"
+#include "app/bindings.h"
+#include "app/settings.h"
+#include "app/window.h"
+#include "game/game.h"
+#include "game/pack_list.h"
+#include "objects/player.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Key = sf::Keyboard::Key;
+
+namespace {
+
+void frameWith(cGame& game, std::set<Key> keys) {
+    heldKeys = std::move(keys);
+    runFrame(game);
+}
+
+// A key held for a frame, then let go for a frame.
+void tap(cGame& game, Key key) {
+    frameWith(game, {key});
+    frameWith(game, {});
+}
+
+// Escape reaches a menu as the window's events give it, not as a held key.
+void tapEscape(cGame& game) {
+    noteEscapePress();
+    frameWith(game, {});
+    frameWith(game, {});
+}
+
+void taps(cGame& game, Key key, int times) {
+    for (int i = 0; i < times; ++i) tap(game, key);
+}
+
+// A record as the game makes it for the player: runs are saved and offered.
+cGame* playersGame() {
+    cGame* game = new cGame(&mainWindow);
+    game->runMemory.enabled = true;
+    game->startUp();
+    return game;
+}
+
+// What the main loop does when a record asks to be replaced.
+// A fresh record's first frame takes no key as a press: one frame with none held.
+void replaceIfAsked(std::unique_ptr<cGame>& game) {
+    if (!game->restartRequested) return;
+    game.reset(replaceGame(game.release()));
+    frameWith(*game, {});
+}
+
+bool fileHasLine(const std::string& path, const std::string& line) {
+    return ("\n" + fileText(path) + "\n").find("\n" + line + "\n") != std::string::npos;
+}
+
+// A pack of levels in the player's packs folder.
+void writePack(const ScratchHome& home, const std::string& name, const std::vector<std::vector<std::string>>& levels) {
+    const std::string folder = home.root() + "/data/quorvelle/packs/" + name;
+    fs::create_directories(folder);
+    std::string list;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string file = "l" + std::to_string(i + 1) + ".png";
+        ASSERT_TRUE(levelImage(levels[i]).saveToFile(folder + "/" + file));
+        list += file + "\n";
+    }
+    writeText(folder + "/levels.txt", list);
+}
+
+MouseState pointer;
+MouseState pointedMouse() { return pointer; }
+
+struct MouseHook {
+    MouseHook() { setMouseForTesting(pointedMouse); }
+    ~MouseHook() { setMouseForTesting(nullptr); }
+};
+
+TEST(TitleLine, NamesTheMenuKeysAndTheSavedRunWithinTheWidth) {
+    struct Case {
+        const char* options;
+        const char* packs;
+        const char* cont;
+        int level;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"O", "L", "C", 0, "O options   L level packs"},
+        {"O", "L", "C", 3, "O options L packs C continue at level 3"},
+        {"F12", "NumpadPlus", "C", 12, "F12 options NumpadPlus packs C continu.."},
+        {"O", "", "C", 7, "O options   C continue at level 7"},
+        {"O", "L", "", 7, "O options   L level packs"},  // no continue key: no offer
+    };
+    for (const Case& c : cases) {
+        const std::string line = titleKeysLine(c.options, c.packs, c.cont, c.level);
+        EXPECT_EQ(line, c.line);
+        EXPECT_LE(line.size(), 40u);
+    }
+}
+
+TEST(Menus, TheTitleChangesOnlyAlongItsBottomLineWithASave) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    std::unique_ptr<cGame> first(playersGame());
+    runFrame(*first);
+    const sf::Image plain = windowPixels();
+    first->nextLevel();
+    first->saveRunOnQuit();
+
+    std::unique_ptr<cGame> offered(playersGame());
+    ASSERT_TRUE(offered->runMemory.offered);
+    runFrame(*offered);
+    const sf::Image withSave = windowPixels();
+    int changed = 0;
+    for (unsigned y = 0; y < 480; ++y) {
+        for (unsigned x = 0; x < 640; ++x) {
+            if (withSave.getPixel(x, y) == plain.getPixel(x, y)) continue;
+            ++changed;
+            ASSERT_GE(y, 464u) << x << "," << y;
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    writeText(home.settingsPath(), "# mine\n[game]\nsound = on\n");
+    loadUserSettings();
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+
+    tap(*game, Key::O);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    EXPECT_TRUE(game->menuShown());
+    tap(*game, Key::Down);     // volume
+    taps(*game, Key::Left, 3);  // 100 -> 70
+    EXPECT_EQ(currentSoundVolume(), 70);
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "volume = 70"));
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "# mine"));
+
+    // Keys: choose "left", then A.
+    taps(*game, Key::Down, 3);
+    tap(*game, Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Keys);
+    taps(*game, Key::Down, 2);
+    tap(*game, Key::Space);
+    ASSERT_TRUE(game->menus.waiting);
+    tap(*game, Key::A);
+    EXPECT_FALSE(game->menus.waiting);
+    EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::A});
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "left = A"));
+
+    // A key of another action moves, and that action gets the keys this one had.
+    tap(*game, Key::Space);  // "left" again
+    tap(*game, Key::S);
+    EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::S});
+    EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::A});
+    EXPECT_NE(game->menus.notice.find("S was Sound's key"), std::string::npos) << game->menus.notice;
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "sound = A"));
+    // Escape while waiting changes nothing and stays in the keys menu.
+    tap(*game, Key::Space);
+    tapEscape(*game);
+    EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::S});
+    EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
+    // "Defaults" puts every key back; then left = A once more.
+    taps(*game, Key::Down, kActionCount - 2);
+    tap(*game, Key::Enter);
+    EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::S});
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "sound = S"));
+    taps(*game, Key::Up, kActionCount - 2);
+    tap(*game, Key::Enter);
+    tap(*game, Key::A);
+
+    // Escape twice: keys, options, then the title, with the game running on.
+    tapEscape(*game);
+    EXPECT_EQ(game->menus.screen, MenuScreen::Options);
+    tapEscape(*game);
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->state, Title);
+    EXPECT_FALSE(game->quitRequested);
+    EXPECT_FALSE(game->menuShown());
+
+    // A walks the hero left.
+    for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
+    ASSERT_EQ(game->state, Playing);
+    const double x = game->level.player->x;
+    for (int i = 0; i < 5; ++i) frameWith(*game, {Key::A});
+    EXPECT_LT(game->level.player->x, x);
+    setSoundVolume(kFullVolume);
+}
+
+TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
+    ASSERT_EQ(game->state, Playing);
+    tap(*game, Key::P);
+    taps(*game, Key::Down, 2);  // options
+    tap(*game, Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    taps(*game, Key::Down, 9);  // invincible
+    tap(*game, Key::Enter);
+    tap(*game, Key::Down);  // speed
+    tap(*game, Key::Right);
+    EXPECT_TRUE(activeAssists().invincible);
+    EXPECT_TRUE(game->assistsUsed.invincible);
+    EXPECT_EQ(activeAssists().speed, 100);
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "speed = 75"));
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "invincible = on"));
+    tap(*game, Key::Backspace);
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_TRUE(game->paused);  // back to the pause menu
+
+    game->restartRequested = true;
+    replaceIfAsked(game);
+    EXPECT_EQ(activeAssists().speed, 75);
+    setActiveAssists(Assists());
+}
+
+TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O", "..."});
+    dir.writeLevel("b.png", {"@....", "....."});
+    dir.writeList({"a.png", "b.png"});
+    ScratchHome home;
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
+    ASSERT_EQ(game->state, Playing);
+
+    // Escape (the menus' back) resumes, as P does.
+    tap(*game, Key::P);
+    ASSERT_TRUE(game->paused);
+    tapEscape(*game);
+    EXPECT_FALSE(game->paused);
+
+    tap(*game, Key::P);
+    taps(*game, Key::Down, 3);  // restart level
+    game->health = 1;
+    tap(*game, Key::Enter);
+    EXPECT_FALSE(game->paused);
+    EXPECT_EQ(game->deaths, 1u);
+    EXPECT_EQ(game->health, game->maxHealth);
+    EXPECT_EQ(game->state, Playing);
+
+    tap(*game, Key::P);
+    taps(*game, Key::Up, 2);  // from nothing marked, up twice: save and quit to the title
+    tap(*game, Key::Enter);
+    EXPECT_TRUE(fs::exists(home.runPath()));
+    replaceIfAsked(game);
+    EXPECT_EQ(game->state, Title);
+    EXPECT_TRUE(game->runMemory.offered);
+    EXPECT_EQ(game->runMemory.offer.deaths, 1u);
+
+    // Space now asks before the save is dropped: back keeps it...
+    tap(*game, Key::Space);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Ask);
+    tapEscape(*game);
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->state, Title);
+    EXPECT_TRUE(fs::exists(home.runPath()));
+    // ...and "start anew" drops it and begins the story.
+    tap(*game, Key::Space);
+    tap(*game, Key::Down);
+    tap(*game, Key::Enter);
+    EXPECT_FALSE(fs::exists(home.runPath()));
+    EXPECT_EQ(game->state, Story1);
+
+    // The pause's "quit game" ends the loop.
+    for (int i = 0; i < 3; ++i) tap(*game, Key::Space);
+    ASSERT_EQ(game->state, Playing);
+    tap(*game, Key::P);
+    tap(*game, Key::Up);
+    tap(*game, Key::Enter);
+    EXPECT_TRUE(game->quitRequested);
+}
+
+TEST(Menus, PacksAreListedCheckedAndPlayedWithARunOfTheirOwn) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    writePack(home, "good", {{"..@..", "....."}, {"@.O"}});
+    writePack(home, "nohero", {{"....."}});
+    writePack(home, "alone", {});
+
+    const std::vector<PackEntry> packs = listPacks();
+    ASSERT_EQ(packs.size(), 4u);
+    EXPECT_TRUE(packs[0].name.empty());  // the game's own levels first
+    EXPECT_EQ(packs[0].levelCount, 1);
+    EXPECT_EQ(packs[1].name, "alone");
+    EXPECT_FALSE(packs[1].playable);
+    EXPECT_EQ(packs[2].name, "good");
+    EXPECT_EQ(packs[2].shownName, "good");
+    EXPECT_EQ(packs[2].levelCount, 2);
+    EXPECT_TRUE(packs[2].playable);
+    EXPECT_GT(packs[2].preview.getSize().x, 0u);
+    EXPECT_FALSE(packs[3].playable);
+    EXPECT_EQ(packs[3].reason, "Level file has no hero: l1.png");
+
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    tap(*game, Key::L);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Packs);
+    taps(*game, Key::Down, 3);  // the pack with no hero: not played
+    tap(*game, Key::Enter);
+    EXPECT_FALSE(game->restartRequested);
+    EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
+
+    tap(*game, Key::Up);  // good
+    tap(*game, Key::Enter);
+    replaceIfAsked(game);
+    EXPECT_EQ(game->state, Playing);
+    EXPECT_EQ(game->currentLevel, 1);
+    EXPECT_EQ(game->packName, "good");
+    EXPECT_FALSE(game->authorMode());
+    EXPECT_EQ(game->level.player->x, 2 * 64);
+
+    // Its run is its own: runs/good.ini, not run.ini.
+    game->saveRunOnQuit();
+    const std::string packRun = home.root() + "/data/quorvelle/runs/good.ini";
+    EXPECT_TRUE(fs::exists(packRun));
+    EXPECT_FALSE(fs::exists(home.runPath()));
+
+    // Choosing it again asks; "continue" goes on with it.
+    game->restartRequested = true;
+    replaceIfAsked(game);
+    EXPECT_EQ(game->packName, "good");
+    EXPECT_TRUE(game->runMemory.offered);
+    tap(*game, Key::L);
+    taps(*game, Key::Down, 2);
+    tap(*game, Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Ask);
+    tap(*game, Key::Enter);
+    replaceIfAsked(game);
+    EXPECT_EQ(game->state, Playing);
+    EXPECT_TRUE(fs::exists(packRun));
+}
+
+TEST(Menus, TheMouseMarksAndChooses) {
+    FakePlatform platform;
+    MouseHook hook;
+    LevelDir dir;
+    dir.writeList({});
+    std::unique_ptr<cGame> game(startedGame());
+    runFrame(*game);
+    tap(*game, Key::O);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    const MenuList& list = game->menus.lists[static_cast<int>(MenuScreen::Options)];
+    // A pointer resting where it was marks nothing; moved over the last row
+    // ("back") it marks it, and a click chooses it.
+    pointer = MouseState{true, 200, 300, false};
+    runFrame(*game);
+    runFrame(*game);
+    EXPECT_EQ(list.selected, 0);
+    const int backY = static_cast<int>(list.top + 11 * list.rowHeight) + 4;
+    pointer = MouseState{true, 200, backY, false};
+    runFrame(*game);
+    EXPECT_EQ(list.selected, 11);
+    pointer.leftHeld = true;
+    runFrame(*game);
+    pointer = MouseState();
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->state, Title);
+}
+
+// A pad alone: Start pauses, the D-pad moves, the south button chooses and
+// the east button goes back.
+TEST(Menus, APadAloneFindsItsWayThroughThePauseAndTheOptions) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    game->nextLevel();
+    runFrame(*game);
+    const auto padFrame = [&](std::vector<unsigned> buttons, float povY = 0) {
+        fakePads[0] = GamepadState();
+        fakePads[0].connected = true;
+        for (unsigned b : buttons) fakePads[0].buttons[b] = true;
+        fakePads[0].axes[sf::Joystick::PovY] = povY;
+        runFrame(*game);
+        fakePads[0] = GamepadState();
+        fakePads[0].connected = true;
+        runFrame(*game);
+    };
+    EXPECT_FALSE(game->screenIsStill());  // play moves by itself
+    padFrame({kPadPauseButton});
+    ASSERT_TRUE(game->paused);
+    EXPECT_TRUE(game->screenIsStill());  // the pause menu changes only with input
+    padFrame({}, 100);  // down: "resume"
+    padFrame({}, 100);  // "options"
+    padFrame({kPadActionButton});
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    padFrame({kPadBackButton});
+    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_TRUE(game->paused);
+    padFrame({kPadBackButton});
+    EXPECT_FALSE(game->paused);
+}
+
+TEST(Menus, TheVolumeIsReadFromTheSettingsWithItsBadValuesReported) {
+    struct Case {
+        const char* line;
+        int volume;
+        bool warned;
+    };
+    const Case cases[] = {{"volume = 30", 30, false}, {"volume = 0", 0, false}, {"volume = 101", 100, true},
+                          {"volume = loud", 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScratchHome home;
+        writeText(home.settingsPath(), std::string("[game]\n") + c.line + "\n");
+        testing::internal::CaptureStderr();
+        loadUserSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(userSettings().volume, c.volume);
+        EXPECT_EQ(currentSoundVolume(), c.volume);
+        EXPECT_EQ(said.find("line 2: bad value") != std::string::npos, c.warned) << said;
+    }
+    setSoundVolume(kFullVolume);
+}
+
+TEST(PackList, APreviewKeepsTheTilesShapeByNearestPixel) {
+    sf::Image level;
+    level.create(4, 2, sf::Color::White);
+    level.setPixel(0, 0, sf::Color::Red);
+    level.setPixel(3, 1, sf::Color(0, 0, 0, 10));  // the preview is opaque
+    const sf::Image preview = levelPreview(level, kPreviewWidth, kPreviewHeight);
+    // 4 x 2 tiles of 64 x 45 pixels: 256 x 90, shrunk by a quarter to 64 x 22.
+    ASSERT_EQ(preview.getSize(), sf::Vector2u(64, 22));
+    EXPECT_EQ(preview.getPixel(0, 0), sf::Color::Red);
+    EXPECT_EQ(preview.getPixel(15, 10), sf::Color::Red);
+    EXPECT_EQ(preview.getPixel(16, 0), sf::Color::White);
+    EXPECT_EQ(preview.getPixel(63, 21), sf::Color(0, 0, 0, 255));
+    EXPECT_EQ(levelPreview(sf::Image(), 64, 45).getSize(), sf::Vector2u(0, 0));
+}
+
+}  // namespace
