@@ -3,6 +3,7 @@
 // level; a pack the game would refuse shows greyed, with the reason.
 #include "app/drawing.h"
 #include "game/game.h"
+#include "game/records.h"
 #include "game/run_file.h"
 
 namespace {
@@ -15,7 +16,13 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
         MenuRow row;
         row.label = fitted(pack.shownName, 30) + "\n" + std::to_string(pack.levelCount) +
                     (pack.levelCount == 1 ? " level" : " levels");
-        if (!pack.playable) row.label += "\n" + fitted(pack.reason, 30);
+        if (!pack.playable) {
+            row.label += "\n" + fitted(pack.reason, 30);
+        } else {
+            // The pack's records, under the name its runs are recorded by.
+            const std::string records = packRecordsLine(pack.name.empty() ? kShippedRecordName : pack.name);
+            if (!records.empty()) row.label += "\n" + fitted(records, 30);
+        }
         row.greyed = !pack.playable;
         rows.push_back(row);
     }

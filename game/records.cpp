@@ -141,6 +141,17 @@ std::string packRecordsText(const std::string& pack) {
     return text;
 }
 
+std::string packRecordsLine(const std::string& pack) {
+    const PackRecords records = readPackRecords(pack, false);
+    std::string line;
+    if (records.bestMillis >= 0) line = "best " + timeText(records.bestMillis);
+    if (records.fewestDeaths >= 0) {
+        line += std::string(line.empty() ? "" : ", ") + std::to_string(records.fewestDeaths) +
+                (records.fewestDeaths == 1 ? " death" : " deaths");
+    }
+    return line;
+}
+
 std::string recordsText() {
     IniFile ini;
     bool writable = false;

@@ -24,6 +24,9 @@ struct PackRecords {
     std::vector<std::int32_t> levelMillis;  // per level, -1 where none
 };
 
+// The name the game's own levels are recorded by, as a pack's is by its folder.
+inline constexpr const char* kShippedRecordName = "quorvelle";
+
 std::string recordsFilePath();
 // The records of `pack` (assisted or not) as the file holds them.
 PackRecords readPackRecords(const std::string& pack, bool assisted);
@@ -36,3 +39,6 @@ bool noteFinishedRun(const RunResult& run);
 // packs screen may show of one pack.
 std::string recordsText();
 std::string packRecordsText(const std::string& pack);
+// One short line for the packs screen: the best time and the fewest deaths
+// of a run without assists ("best 5:12.3, 0 deaths"); empty when none.
+std::string packRecordsLine(const std::string& pack);

@@ -5,6 +5,7 @@
 #include "app/files.h"
 #include "app/platform.h"
 #include "game/game.h"
+#include "game/records.h"
 #include "world/level_digest.h"
 #include "world/pack_info.h"
 #include "world/sign_texts.h"
@@ -446,7 +447,7 @@ PackIdentity packIdentity(const cGame& game) {
     PackIdentity pack;
     const LevelSource& source = game.levelSource;
     switch (source.kind) {
-        case LevelSource::Shipped: pack.name = "quorvelle"; break;
+        case LevelSource::Shipped: pack.name = kShippedRecordName; break;
         case LevelSource::Pack: {
             std::string folder = source.folder;
             while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "app/window_events.h"
 #include "game/game.h"
+#include "game/records.h"
 #include "game/run_format.h"
 #include "world/level.h"
 
@@ -150,7 +151,7 @@ bool replayFits(const Replay& replay, const cGame& game, std::string& why) {
     const PackIdentity pack = packIdentity(game);
     if (h.packName != pack.name) {
         why = "it was made on the levels of '" + h.packName + "', not on '" + pack.name + "'";
-        if (h.packName != "quorvelle") why += " (name its pack with --levels)";
+        if (h.packName != kShippedRecordName) why += " (name its pack with --levels)";
         return false;
     }
     if (h.packHash != pack.hash) {

@@ -335,6 +335,9 @@ TEST(Records, BestTimesAndFewestDeathsPerPackWithAssistedRunsApart) {
     EXPECT_EQ(recordsText(),
               "quorvelle: best time 5:00.0, fewest deaths 1; level 1 0:50.0; level 2 1:30.0\n"
               "quorvelle assisted: best time 1:40.0, fewest deaths 0; level 1 0:10.0; level 2 0:10.0\n");
+    // The packs screen's line: the run without assists only.
+    EXPECT_EQ(packRecordsLine("quorvelle"), "best 5:00.0, 1 death");
+    EXPECT_EQ(packRecordsLine("other"), "");
 }
 
 TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
