@@ -2,7 +2,7 @@
 // screen (a page waiting for a key, the pause, results counted up) draws
 // only when something happened (an event taken from the window, a window
 // command) and for a few frames after it, so that the picture follows a key
-// at once; otherwise twice a second, so that a window shown again
+// at once; otherwise once a second, so that a window shown again
 // after being covered or minimised gets its picture back. Between those
 // frames the loop sleeps in short slices, taking events after each.
 #pragma once
@@ -13,8 +13,8 @@
 // moved), that frame included: the key's frame, and those that show the page
 // it leads to.
 inline constexpr int kSettleFrames = 3;
-// How often a still screen is drawn when nothing happens: twice a second.
-inline constexpr std::int64_t kStillFrameMillis = 500;
+// How often a still screen is drawn when nothing happens: once a second.
+inline constexpr std::int64_t kStillFrameMillis = 1000;
 // How long the loop sleeps before it looks for events again: a key is seen
 // within a frame and a half of 60, and the wake-ups cost little (about 1% of
 // a core here, as much again as the process's floor).

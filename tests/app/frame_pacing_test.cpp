@@ -29,9 +29,9 @@ TEST(FramePacing, StillScreensDrawAfterEventsAndNowAndThen) {
     // The first frames are drawn whatever the screen says.
     expectTurns("a still screen at start", {
         {0, true, false, true}, {16, true, false, true}, {32, true, false, true},
-        {57, true, false, false}, {531, true, false, false},
-        {532, true, false, true},  // kStillFrameMillis after the last frame
-        {557, true, false, false},
+        {57, true, false, false}, {1031, true, false, false},
+        {1032, true, false, true},  // kStillFrameMillis after the last frame
+        {1057, true, false, false},
     });
     expectTurns("an event on a still screen", {
         {0, true, false, true}, {16, true, false, true}, {32, true, false, true}, {57, true, false, false},

@@ -1,5 +1,5 @@
 # Still screens (the title, the pause) are drawn only when something happens
-# and twice a second: keys still act on them, and a window covered by another
+# and once a second: keys still act on them, and a window covered by another
 # and shown again has its picture back within a second. (Xvfb keeps a covered
 # window's pixels itself; an X server that does not is what the frames twice
 # a second are for.)
