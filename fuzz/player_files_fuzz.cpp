@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile commented = parseIni(bytes, IniComments::AfterValues);
     if (commented.text() != bytes) std::abort();
     commented.set("game", "sound", "off");
-    const IniLine* off = parseIni(commented.text(), IniComments::AfterValues).find("game", "sound");
+    const IniFile reread = parseIni(commented.text(), IniComments::AfterValues);
+    const IniLine* off = reread.find("game", "sound");  // points into `reread`, which must outlive it
     if (off == nullptr || off->value != "off") std::abort();
 
     std::vector<std::string> warnings;
