@@ -143,6 +143,17 @@ int main(int argc, char** argv) {
         }
         showFrame();  // paced to 60 frames per second while anything moves
         if (game->quitRequested) quit = true;  // the pause menu's "quit game"
+        if (game->editRequest.pending) {
+            // "Edit" or "New level" on a pack of the player's own: the editor in
+            // this window, then back to the pack's menu. Closing the window in
+            // the editor ends the game too.
+            std::string error;
+            bool closed = false;
+            editInGameWindow(game->editRequest.path, kNewLevelColumns, kNewLevelRows, error, closed);
+            game->window = &gameCanvas();
+            game->editFinished(error);
+            if (closed) quit = true;
+        }
         if (game->restartRequested) {
             recorder.finish(*game);
             game = replaceGame(game);
