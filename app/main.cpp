@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
 
     cFramePacer pacer;
     bool quit = false;
+    bool editorLeft = false;  // the screen beneath the editor is drawn at once
     while (!quit) {
         quit = drainEvents(mainWindow, !game->menuShown());  // in a menu Escape goes back, never quits
-        bool happened = eventsTakenLast() > 0;
+        bool happened = eventsTakenLast() > 0 || editorLeft;
+        editorLeft = false;
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
             editInGameWindow(game->editRequest.path, kNewLevelColumns, kNewLevelRows, error, closed);
             game->window = &gameCanvas();
             game->editFinished(error);
+            editorLeft = true;
             if (closed) quit = true;
         }
         if (game->restartRequested) {
