@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
 
     cFramePacer pacer;
     bool quit = false;
+    bool editorLeft = false;  // the screen beneath the editor is drawn at once
     while (!quit) {
         quit = drainEvents(mainWindow, !game->menuShown());  // in a menu Escape goes back, never quits
-        bool happened = eventsTakenLast() > 0;
+        bool happened = eventsTakenLast() > 0 || editorLeft;
+        editorLeft = false;
         if (runWindowCommands()) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
@@ -143,6 +145,18 @@ int main(int argc, char** argv) {
         }
         showFrame();  // paced to 60 frames per second while anything moves
         if (game->quitRequested) quit = true;  // the pause menu's "quit game"
+        if (game->editRequest.pending) {
+            // "Edit" or "New level" on a pack of the player's own: the editor in
+            // this window, then back to the pack's menu. Closing the window in
+            // the editor ends the game too.
+            std::string error;
+            bool closed = false;
+            editInGameWindow(game->editRequest.path, kNewLevelColumns, kNewLevelRows, error, closed);
+            game->window = &gameCanvas();
+            game->editFinished(error);
+            editorLeft = true;
+            if (closed) quit = true;
+        }
         if (game->restartRequested) {
             recorder.finish(*game);
             game = replaceGame(game);

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "app/font.h"
+#include "app/input_frame.h"
 #include "app/platform.h"
 #include "app/window.h"
 #include "game/game.h"
@@ -152,7 +153,10 @@ bool cEditor::tileAt(sf::Vector2f point, int& column, int& row) const {
 
 void cEditor::handleEvent(const sf::Event& event) {
     switch (event.type) {
-        case sf::Event::Closed: askToQuit(); break;
+        case sf::Event::Closed:
+            closeAsked = true;
+            askToQuit();
+            break;
         case sf::Event::LostFocus: setInputFocused(false); break;
         case sf::Event::GainedFocus: setInputFocused(true); break;
         case sf::Event::KeyPressed: keyPressed(event.key); break;
@@ -197,6 +201,7 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
             done = true;
         } else if (key.code == K::Escape || key.code == K::C || key.code == K::BackSpace) {
             asking = Asking::Nothing;
+            closeAsked = false;
         }
         return;
     }
@@ -726,15 +731,10 @@ void cEditor::drawQuestion() {
 
 // ---- The editor's own loop ----
 
-int runEditor(const std::string& path, int columns, int rows) {
-    sf::RenderTarget* target = &gameCanvas();
-    cEditor editor(target);
-    std::string error;
-    if (!editor.open(path, error, columns, rows)) {
-        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
-        mainWindow.close();
-        return 1;
-    }
+namespace {
+
+// The editor's own loop, until the author leaves it.
+void editorLoop(cEditor& editor, sf::RenderTarget*& target) {
     mainWindow.setFramerateLimit(kFrameRate);
     mainWindow.setKeyRepeatEnabled(true);
     setFontSmoothing(false);
@@ -747,6 +747,45 @@ int runEditor(const std::string& path, int columns, int rows) {
         showFrame();
     }
     editor.stopPlayTest();
+}
+
+}  // namespace
+
+int runEditor(const std::string& path, int columns, int rows) {
+    sf::RenderTarget* target = &gameCanvas();
+    cEditor editor(target);
+    std::string error;
+    if (!editor.open(path, error, columns, rows)) {
+        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+        mainWindow.close();
+        return 1;
+    }
+    editorLoop(editor, target);
     mainWindow.close();
     return 0;
+}
+
+bool editInGameWindow(const std::string& path, int columns, int rows, std::string& error, bool& windowClosed) {
+    windowClosed = false;
+    // The editor and its play-test read the live clock and keys, and a
+    // play-test may stop or speed the game clock: the game's are put back after.
+    const bool inputHeld = frameInputHeld();
+    const FrameInput input = heldFrameInput();
+    releaseFrameInput();
+    const GameClockState clock = gameClockState();
+    bool opened = false;
+    {
+        sf::RenderTarget* target = &gameCanvas();
+        cEditor editor(target);
+        opened = editor.open(path, error, columns, rows);
+        if (opened) {
+            editorLoop(editor, target);
+            windowClosed = editor.closeAsked;
+        }
+    }
+    setGameClockState(clock);
+    mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
+    setFontSmoothing(false);
+    if (inputHeld) holdFrameInput(input);
+    return opened;
 }

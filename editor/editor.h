@@ -41,6 +41,7 @@ public:
     bool editingText = false;     // the sign box is open for typing
     Asking asking = Asking::Nothing;
     bool done = false;            // the author left the editor
+    bool closeAsked = false;      // ...by closing the window
     cGame* play = nullptr;        // the play-test running, if any
     std::string message;          // a passing message in the status line
     std::int32_t messageUntil = 0;
@@ -114,3 +115,10 @@ private:
 // Runs the editor on `path` in the game window (already open) until the
 // author leaves; returns the program's exit status.
 int runEditor(const std::string& path, int columns, int rows);
+
+// The editor inside the game (from the packs screen): runs it on `path` in
+// the game window, which stays open, and leaves the window, the game clock
+// and the frame's input as the game had them. False with `error` when the
+// level cannot be edited; `windowClosed` tells whether the author left by
+// closing the window.
+bool editInGameWindow(const std::string& path, int columns, int rows, std::string& error, bool& windowClosed);

@@ -106,6 +106,9 @@ public:
     bool quitRequested = false;
     // What the next record begins with, when this one asks to be replaced.
     RunRequest nextRun;
+    // A level of the player's own pack to edit: the main loop runs the
+    // editor on it after the frame, then calls editFinished.
+    EditRequest editRequest;
 
     explicit cGame(sf::RenderTarget* window, const LevelSource& source = LevelSource());
     ~cGame();
@@ -160,6 +163,14 @@ public:
     void drawKeys();
     void drawPacks();
     void drawAsk();
+    // One pack of the player's own (menus_packs.cpp): play it, edit a level, add one.
+    void packStep();
+    void drawPack();
+    void requestEdit(const PackEntry& pack, const std::string& path, const std::string& newLevel);
+    // Back from the editor: a new level that was saved joins the pack's
+    // list, the packs are looked over again and the pack's menu shows.
+    // `error` is why the editor could not open the level, if it could not.
+    void editFinished(const std::string& error = "");
     void pauseMenuStep();
 
     // Levels (progression.cpp; the scan in world/scan.cpp).

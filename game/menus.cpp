@@ -72,6 +72,7 @@ void cGame::menuStep() {
         case MenuScreen::Keys: keysStep(); break;
         case MenuScreen::Packs: packsStep(); break;
         case MenuScreen::Ask: askStep(); break;
+        case MenuScreen::Pack: packStep(); break;
         case MenuScreen::None: break;
     }
     // Out of the menus, the screen beneath draws this frame; a record about
@@ -83,6 +84,7 @@ void cGame::menuStep() {
         case MenuScreen::Keys: drawKeys(); break;
         case MenuScreen::Packs: drawPacks(); break;
         case MenuScreen::Ask: drawAsk(); break;
+        case MenuScreen::Pack: drawPack(); break;
         case MenuScreen::None: break;
     }
     if (state == Playing && window) window->setView(level.view);  // play's camera, for the frame that resumes

@@ -5,6 +5,7 @@
 
 #include "app/bindings.h"
 #include "game/menu.h"
+#include "game/pack_edit.h"
 #include "game/pack_list.h"
 #include "game/run_format.h"
 
@@ -13,8 +14,9 @@
 #include <string>
 #include <vector>
 
-enum class MenuScreen { None, Options, Keys, Packs, Ask };
-inline constexpr int kMenuScreenCount = 5;
+// Pack: one pack of the player's own, to play or to edit its levels.
+enum class MenuScreen { None, Options, Keys, Packs, Ask, Pack };
+inline constexpr int kMenuScreenCount = 6;
 
 // What the player is asked before a new run would drop a saved one.
 struct SaveQuestion {
@@ -37,6 +39,7 @@ struct MenuState {
     // The packs screen, looked over as it opens.
     std::vector<PackEntry> packs;
     std::vector<sf::Texture> previews;
+    int pack = -1;  // the entry of `packs` the Pack menu shows
     SaveQuestion question;
 };
 

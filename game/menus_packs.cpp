@@ -5,6 +5,11 @@
 #include "game/game.h"
 #include "game/records.h"
 #include "game/run_file.h"
+#include "world/level_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -26,6 +31,24 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
         row.greyed = !pack.playable;
         rows.push_back(row);
     }
+    rows.push_back(MenuRow{"Back", "", ""});
+    return rows;
+}
+
+// The Pack menu's rows: Play, one "Edit" per listed level, New level, Back.
+constexpr int kPackFirstLevelRow = 1;
+int packRowCount(const PackEntry& pack) { return static_cast<int>(pack.levelNames.size()) + 3; }
+
+std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
+    std::vector<MenuRow> rows;
+    MenuRow play{"Play", "", ""};
+    play.greyed = !pack.playable;
+    rows.push_back(play);
+    for (std::size_t i = 0; i < pack.levelNames.size(); ++i) {
+        const std::string number = "Edit level " + std::to_string(i + 1) + " ";
+        rows.push_back(MenuRow{number + fitted(printableName(pack.levelNames[i]), 34 - number.size()), "", ""});
+    }
+    rows.push_back(MenuRow{"New level", "", ""});
     rows.push_back(MenuRow{"Back", "", ""});
     return rows;
 }
@@ -77,10 +100,16 @@ void cGame::packsStep() {
         return;
     }
     const int before = list.selected;
-    if (!list.step(menus.input, count)) {
-        if (list.selected != before) menus.notice.clear();
+    const bool chosen = list.step(menus.input, count);
+    if (list.selected != before) menus.notice.clear();
+    // Right on a pack of the player's own: its menu, to edit its levels.
+    if (!chosen && menus.input.pressed(MenuControl::Right) && list.selected >= 0 && list.selected < count - 1 &&
+        menus.packs[static_cast<std::size_t>(list.selected)].own) {
+        menus.pack = list.selected;
+        openMenu(MenuScreen::Pack);
         return;
     }
+    if (!chosen) return;
     if (list.selected == count - 1) {
         backFromMenu();
     } else {
@@ -101,5 +130,114 @@ void cGame::drawPacks() {
         if (preview.getSize().x > 0) drawPictureAt(*window, preview, kPreviewX, y);
         if (!menus.packs[i].playable) dimArea(*window, kPreviewX, y, kPreviewX + kPreviewWidth, y + kPreviewHeight);
     }
+    const bool own = list.selected >= 0 && list.selected < static_cast<int>(menus.packs.size()) &&
+                     menus.packs[static_cast<std::size_t>(list.selected)].own;
+    drawText(menus.notice.empty() && own ? "Right: edit this pack" : menus.notice, list.left, 432, kMenuTextScale);
+}
+
+// ---- One pack of the player's own ----
+
+void cGame::requestEdit(const PackEntry& pack, const std::string& path, const std::string& newLevel) {
+    editRequest = EditRequest();
+    editRequest.pending = true;
+    editRequest.path = path;
+    editRequest.packName = pack.name;
+    editRequest.packFolder = pack.source.folder;
+    editRequest.newLevel = newLevel;
+}
+
+void cGame::packStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
+    list.left = 64;
+    list.top = 76;
+    list.rowHeight = 28;
+    list.rowLines = 1;
+    list.visibleRows = 12;
+    const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
+    const int count = packRowCount(pack);
+    if (menus.input.pressed(MenuControl::Back) || menus.input.pressed(MenuControl::Left)) {
+        backFromMenu();
+        return;
+    }
+    const int before = list.selected;
+    const bool chosen = list.step(menus.input, count);
+    if (list.selected != before) menus.notice.clear();
+    if (!chosen) return;
+    const int row = list.selected;
+    const int levels = static_cast<int>(pack.levelNames.size());
+    if (row == 0) {
+        choosePack(menus.pack);
+    } else if (row < kPackFirstLevelRow + levels) {
+        const std::string& name = pack.levelNames[static_cast<std::size_t>(row - kPackFirstLevelRow)];
+        std::string path;
+        if (!editablePackLevel(pack.source.folder, name, path)) {
+            menus.notice = "That level's name leads out of the pack.";
+            return;
+        }
+        requestEdit(pack, path, "");
+    } else if (row == count - 2) {
+        // The list as it stands on disk now: the new name is free in it.
+        std::string list, error;
+        if (!readPackListText(pack.source.folder, list, error)) {
+            menus.notice = fitted(error, 34);
+            return;
+        }
+        std::vector<std::string> names;
+        std::istringstream lines(list);
+        readLevelNames(lines, names);
+        const std::string name = newLevelName(pack.source.folder, names);
+        std::string path;
+        if (!editablePackLevel(pack.source.folder, name, path)) {
+            menus.notice = "The pack's folder cannot take a new level.";
+            return;
+        }
+        requestEdit(pack, path, name);
+    } else {
+        backFromMenu();
+    }
+}
+
+void cGame::editFinished(const std::string& error) {
+    const EditRequest done = editRequest;
+    editRequest = EditRequest();
+    std::string notice = error;
+    if (error.empty() && !done.newLevel.empty()) {
+        // A new level joins the list only once the editor saved it: a level
+        // left unsaved leaves the pack as it was.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(done.path, ignored)) {
+            std::string why;
+            notice = appendPackLevel(done.packFolder, done.newLevel, why) ? "Added " + done.newLevel : why;
+        } else {
+            notice = "Not saved: no level added";
+        }
+    }
+    // The pack as it is now, found again by its name.
+    loadPackList();
+    menus.pack = -1;
+    for (std::size_t i = 0; i < menus.packs.size(); ++i) {
+        if (menus.packs[i].own && menus.packs[i].name == done.packName) menus.pack = static_cast<int>(i);
+    }
+    MenuList& packs = menus.lists[static_cast<int>(MenuScreen::Packs)];
+    if (menus.pack >= 0) {
+        packs.selected = menus.pack;
+        packs.keepSelectedShown(static_cast<int>(menus.packs.size()) + 1);
+        MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
+        list.selected = std::min(list.selected, packRowCount(menus.packs[static_cast<std::size_t>(menus.pack)]) - 1);
+    } else if (menus.screen == MenuScreen::Pack) {
+        backFromMenu();  // the pack is gone
+        packs.selected = 0;
+        packs.firstShown = 0;
+    }
+    menus.notice = fitted(notice, 34);
+    menus.input.settle();  // the key that left the editor is no press here
+}
+
+void cGame::drawPack() {
+    if (!window || menus.pack < 0) return;
+    const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
+    drawMenuTitle(*window, fitted(pack.shownName, 18), 20);
+    const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
+    drawMenuRows(*window, list, packMenuRows(pack));
     drawText(menus.notice, list.left, 432, kMenuTextScale);
 }

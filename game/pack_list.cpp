@@ -100,12 +100,14 @@ std::vector<PackEntry> listPacks() {
     std::vector<PackEntry> entries;
     entries.push_back(shippedEntry());
     std::vector<std::string> seen;
-    for (const std::string& folder : {packsFolder(), installedPacksFolder()}) {
+    const std::string own = packsFolder();
+    for (const std::string& folder : {own, installedPacksFolder()}) {
         if (folder.empty()) continue;
         for (const std::string& name : packNames(folder)) {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;  // the player's own comes first
             seen.push_back(name);
             entries.push_back(examinePack(folder + "/" + name, name));
+            entries.back().own = folder == own;
         }
     }
     return entries;

@@ -18,6 +18,7 @@ struct PackEntry {
     bool playable = false;
     std::string reason;  // why it cannot be played: the first fault found
     sf::Image preview;   // its first level, small (empty when there is none to show)
+    bool own = false;    // in the player's own packs folder: its levels may be edited
 };
 
 // The name the packs screen shows for the pack in `folder` named `name`.
