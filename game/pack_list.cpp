@@ -4,6 +4,7 @@
 #include "app/files.h"
 #include "app/media_path.h"
 #include "world/level.h"
+#include "world/level_format.h"
 #include "world/level_list.h"
 #include "world/pack_info.h"
 #include "world/rules.h"
@@ -113,6 +114,16 @@ std::vector<PackEntry> listPacks() {
     return entries;
 }
 
+sf::Color previewColour(const sf::Color& pixel) {
+    // Floor and walls in colours of their own: in the key they are
+    // transparent and black, which would vanish on the dark panel.
+    switch (tileOf(pixel)) {
+        case Tile::Floor: return kPreviewFloor;
+        case Tile::Brick: return kPreviewWall;
+        default: return sf::Color(pixel.r, pixel.g, pixel.b, 255);
+    }
+}
+
 sf::Image levelPreview(const sf::Image& level, unsigned width, unsigned height) {
     sf::Image preview;
     const sf::Vector2u size = level.getSize();
@@ -128,9 +139,7 @@ sf::Image levelPreview(const sf::Image& level, unsigned width, unsigned height) 
         const unsigned row = std::min(size.y - 1, static_cast<unsigned>((y + 0.5) / shrink / kTileHeight));
         for (unsigned x = 0; x < w; ++x) {
             const unsigned column = std::min(size.x - 1, static_cast<unsigned>((x + 0.5) / shrink / kTileWidth));
-            sf::Color colour = level.getPixel(column, row);
-            colour.a = 255;
-            preview.setPixel(x, y, colour);
+            preview.setPixel(x, y, previewColour(level.getPixel(column, row)));
         }
     }
     return preview;

@@ -40,5 +40,10 @@ PackEntry examinePack(const std::string& folder, const std::string& name);
 // tile on screen) to fit within `width` x `height`.
 sf::Image levelPreview(const sf::Image& level, unsigned width, unsigned height);
 
+// What a level's floor and walls look like in a preview; every other tile
+// keeps its key colour.
+const sf::Color kPreviewFloor(86, 140, 60);
+const sf::Color kPreviewWall(150, 150, 160);
+sf::Color previewColour(const sf::Color& pixel);
 inline constexpr unsigned kPreviewWidth = 64;
 inline constexpr unsigned kPreviewHeight = 45;

@@ -455,8 +455,11 @@ TEST(PackList, APreviewKeepsTheTilesShapeByNearestPixel) {
     ASSERT_EQ(preview.getSize(), sf::Vector2u(64, 22));
     EXPECT_EQ(preview.getPixel(0, 0), sf::Color::Red);
     EXPECT_EQ(preview.getPixel(15, 10), sf::Color::Red);
-    EXPECT_EQ(preview.getPixel(16, 0), sf::Color::White);
-    EXPECT_EQ(preview.getPixel(63, 21), sf::Color(0, 0, 0, 255));
+    EXPECT_EQ(preview.getPixel(16, 0), kPreviewFloor);  // any colour not in the key is floor
+    EXPECT_EQ(preview.getPixel(63, 21), kPreviewFloor);
+    // Walls in their own colour, not the key's black.
+    level.setPixel(0, 0, sf::Color::Black);
+    EXPECT_EQ(levelPreview(level, kPreviewWidth, kPreviewHeight).getPixel(0, 0), kPreviewWall);
     EXPECT_EQ(levelPreview(sf::Image(), 64, 45).getSize(), sf::Vector2u(0, 0));
 }
 
