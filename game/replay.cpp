@@ -258,6 +258,11 @@ bool readClock(Reader r, std::int32_t start, std::vector<FrameInput>& inputs, st
             std::uint64_t v = 0;
             if (!r.varint(v)) return fail(why, "the clock stream is cut short");
             step = unzigzag(v);
+            // `now` is within the clock's range: a step beyond twice it cannot
+            // be one (and would overflow the sum).
+            if (step > 2 * static_cast<std::int64_t>(INT32_MAX) || step < 2 * static_cast<std::int64_t>(INT32_MIN)) {
+                return fail(why, "the clock stream runs past the clock's range");
+            }
         } else {
             step = kUsualSteps[code];
         }
