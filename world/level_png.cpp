@@ -28,6 +28,19 @@ int samplesPerPixel(unsigned colourType) {
     }
 }
 
+// Whether PNG allows this bit depth for this colour type. The decoder
+// beneath us trusts the pair (a 4-bit RGBA header stops it on an assertion).
+bool depthAllowed(unsigned colourType, unsigned bitDepth) {
+    switch (colourType) {
+        case 0: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+        case 3: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+        case 2:
+        case 4:
+        case 6: return bitDepth == 8 || bitDepth == 16;
+        default: return false;
+    }
+}
+
 // The most image data (after inflating) that an image of this header can
 // need: every row with its filter byte, doubled to leave room for the seven
 // passes of an interlaced image, which each add filter bytes of their own.
@@ -70,7 +83,7 @@ LevelPngVerdict checkLevelPng(const std::vector<unsigned char>& bytes) {
     const std::uint32_t height = bigEndian32(&bytes[20]);
     const unsigned bitDepth = bytes[24], colourType = bytes[25];
     if (width > kMaxLevelSide || height > kMaxLevelSide) return LevelPngVerdict::TooLarge;
-    if (samplesPerPixel(colourType) == 0 || bitDepth == 0 || bitDepth > 16) return LevelPngVerdict::NotPng;
+    if (samplesPerPixel(colourType) == 0 || !depthAllowed(colourType, bitDepth)) return LevelPngVerdict::NotPng;
 
     // Gather the image data chunks; every chunk must lie inside the file.
     std::vector<unsigned char> imageData;
