@@ -7,6 +7,9 @@
 //   Enter/<side>/<path>  entering a level: build + first frame
 //   Shipped/<n>/<path>   a whole frame of each shipped level
 //   Allocations/<side>   heap allocations per frame in steady play (counter)
+//   GameFrame/<level>    a whole frame as the game loop runs it (clear, the
+//                        record's frame on the Playing screen, display): level 1
+//                        of the shipped levels (0) or the 1024 x 1024 level (1024)
 //   Reload/<side>        an author's save taken: the level image read again,
 //                        the level rebuilt and its first frame shown (--level);
 //                        a save waits at most kReloadPollMillis more to be seen
@@ -180,6 +183,21 @@ void BM_Shipped(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(game->level.objects.size());
 }
 
+// The frame as the game runs it, through the record's screens, on the fast paths.
+void BM_GameFrame(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const std::string name = which == 0 ? shippedLevels.front() : generatedName(which);
+    auto game = enter(name, kFast, &mainWindow, true);
+    auto step = [&game] {
+        mainWindow.clear(kClearColour);
+        game->frameStep();
+        mainWindow.display();
+    };
+    step();
+    for (auto _ : state) step();
+    state.counters["objects"] = static_cast<double>(game->level.objects.size());
+}
+
 void BM_Allocations(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     auto game = enter(generatedName(side), kFast, &mainWindow, true);
@@ -236,6 +254,9 @@ void registerAll() {
                 ->Unit(kMillisecond)
                 ->UseRealTime();
         }
+    }
+    for (int which : {0, 1024}) {
+        benchmark::RegisterBenchmark("GameFrame", BM_GameFrame)->Arg(which)->Unit(kMillisecond)->UseRealTime();
     }
     for (int side : {32, 256, 1024}) {
         benchmark::RegisterBenchmark("Reload", BM_Reload)->Arg(side)->Unit(kMillisecond)->UseRealTime();
