@@ -58,6 +58,9 @@ const std::vector<std::string> kGapRight = {
 TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
     // The hero passes the gap above when his x is within 12 of the gap's,
     // the one to the right when his y is from 29 above it to level with it.
+    // Sliding reaches 21 px aside across a gap above or below (20 to the
+    // right of this one, where the way through is a pixel narrower), 15 px
+    // across one to the side: the farthest of each is passed only sliding.
     struct Case {
         const char* name;
         const std::vector<std::string>& level;
@@ -71,6 +74,12 @@ TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
         {"up, 10 px left of it", kGapAbove, 256 - 12 - 10, 135, Key::Up, [](const cPlayer& h) { return h.y < 45; }},
         {"right, 10 px below it", kGapRight, 192, 90 + 10, Key::Right, [](const cPlayer& h) { return h.x > 384; }},
         {"right, 10 px above it", kGapRight, 192, 90 - 29 - 10, Key::Right,
+         [](const cPlayer& h) { return h.x > 384; }},
+        {"up, 20 px right of the way through", kGapAbove, 256 + 12 + 20, 135, Key::Up,
+         [](const cPlayer& h) { return h.y < 45; }},
+        {"up, 21 px left of it", kGapAbove, 256 - 12 - 21, 135, Key::Up, [](const cPlayer& h) { return h.y < 45; }},
+        {"right, 15 px below it", kGapRight, 192, 90 + 15, Key::Right, [](const cPlayer& h) { return h.x > 384; }},
+        {"right, 15 px above it", kGapRight, 192, 90 - 29 - 15, Key::Right,
          [](const cPlayer& h) { return h.x > 384; }},
     };
     for (const Case& c : cases) {
