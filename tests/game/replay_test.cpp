@@ -298,7 +298,10 @@ TEST_F(ReplayTest, InputsRunningPastTheFrameCountFailTheCheck) {
     std::vector<std::uint32_t> states;
     const Replay recorded = recordRandomRun(9, 100, states);
     Replay runOn = throughBytes(recorded);
-    runOn.inputs.push_back(runOn.inputs.back());
+    FrameInput extra = runOn.inputs.back();  // a run of its own
+    extra.actions ^= 1;
+    extra.realMillis += 17;
+    runOn.inputs.push_back(extra);
     std::string bytes = replayBytes(runOn);
     // The frame count is the one recorded, not the stream's.
     const std::string plain = replayBytes(recorded);
