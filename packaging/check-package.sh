@@ -21,6 +21,10 @@ FAILURES=0
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export ALSOFT_CONF=${ALSOFT_CONF:-$REPO/tests/alsoft-null.conf}
 trap 'rm -rf "$WORK"' EXIT
+# The installed game writes its settings, saves and recordings to scratch
+# folders, never to the player's own.
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 fail() { echo "FAIL: $*" >&2; FAILURES=$((FAILURES + 1)); }
 pass() { echo "ok: $*"; }

@@ -27,7 +27,15 @@ expect_title() {
     stop_game
 }
 
-# A build in the source tree, started from folders without media.
+# A build in the source tree (build/ beside media/), started from folders
+# without media. The build being tested may sit anywhere, so a copy of it
+# stands in such a tree of its own, whose media are the source folder's.
+SOURCE_TREE=$WORK/source
+mkdir -p "$SOURCE_TREE/build"
+cp "$QUORVELLE" "$SOURCE_TREE/build/quorvelle"
+ln -s "$REPO/media" "$SOURCE_TREE/media"
+BUILT=$QUORVELLE
+QUORVELLE=$SOURCE_TREE/build/quorvelle
 expect_title / "started from /"
 if [ -e /tmp/media ]; then
     fail "/tmp has a media folder of its own: cannot test a start from /tmp"
@@ -43,7 +51,7 @@ expect_title "$WORK/photos" "started beside an unrelated media folder"
 # The installed layout: program in games/, media in share/games/quorvelle/.
 INSTALLED=$WORK/usr
 mkdir -p "$INSTALLED/games" "$INSTALLED/share/games/quorvelle" "$WORK/empty"
-cp "$QUORVELLE" "$INSTALLED/games/quorvelle"
+cp "$BUILT" "$INSTALLED/games/quorvelle"
 ln -s "$REPO/media" "$INSTALLED/share/games/quorvelle/media"
 QUORVELLE=$INSTALLED/games/quorvelle
 expect_title "$WORK/empty" "installed layout"

@@ -13,44 +13,7 @@ RUNS=0
 start_game "$GAME"
 if ! WIN=$(wait_window Quorvelle); then
     fail "no game window"
-    # ---- records: none until a run is finished -------------------------------
-if (cd "$GAME" && "$QUORVELLE" --records) | grep -q "^No records yet"; then
-    pass "--records: none after an unfinished run"
-else
-    fail "--records after an unfinished run: $(cd "$GAME" && "$QUORVELLE" --records 2>&1)"
-fi
-
-# ---- playing one in the window: pause, one frame, speed ------------------
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
-if ! WIN=$(wait_window Quorvelle); then
-    fail "--replay opened no window"
-else
-    focus "$WIN"
-    sleep 1
-    press 4  # past the pages, into play, where every frame moves
-    sleep 4
-    press p
-    sleep 0.3
-    capture "$WIN" "$WORK/paused1.png"
-    sleep 0.5
-    capture "$WIN" "$WORK/paused2.png"
-    # A few single frames: in one alone the hero may be standing still.
-    for step in 1 2 3 4; do press n; done
-    capture "$WIN" "$WORK/stepped.png"
-    if same "$WORK/paused1.png" "$WORK/paused2.png" && ! same "$WORK/paused2.png" "$WORK/stepped.png"; then
-        pass "--replay: P holds the picture, N steps frames"
-    else
-        same "$WORK/paused1.png" "$WORK/paused2.png" || fail "--replay: the picture moves while paused"
-        same "$WORK/paused2.png" "$WORK/stepped.png" && fail "--replay: N does not step a frame"
-    fi
-    press p
-    sleep 0.5
-    xdotool key Escape
-    expect_exit 0 "--replay ends on Escape"
-fi
-
-finish
+    finish
 fi
 focus "$WIN"
 for page in 1 2 3 4; do press space; done
@@ -69,44 +32,7 @@ expect_exit 0 "quit during play"
 LAST=$GAME_DATA/quorvelle/replays/last.qrec
 if [ ! -s "$LAST" ]; then
     fail "no recording at $LAST"
-    # ---- records: none until a run is finished -------------------------------
-if (cd "$GAME" && "$QUORVELLE" --records) | grep -q "^No records yet"; then
-    pass "--records: none after an unfinished run"
-else
-    fail "--records after an unfinished run: $(cd "$GAME" && "$QUORVELLE" --records 2>&1)"
-fi
-
-# ---- playing one in the window: pause, one frame, speed ------------------
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
-start_game "$GAME" --replay "$REPO/media/demos/demo-2.qrec"
-if ! WIN=$(wait_window Quorvelle); then
-    fail "--replay opened no window"
-else
-    focus "$WIN"
-    sleep 1
-    press 4  # past the pages, into play, where every frame moves
-    sleep 4
-    press p
-    sleep 0.3
-    capture "$WIN" "$WORK/paused1.png"
-    sleep 0.5
-    capture "$WIN" "$WORK/paused2.png"
-    # A few single frames: in one alone the hero may be standing still.
-    for step in 1 2 3 4; do press n; done
-    capture "$WIN" "$WORK/stepped.png"
-    if same "$WORK/paused1.png" "$WORK/paused2.png" && ! same "$WORK/paused2.png" "$WORK/stepped.png"; then
-        pass "--replay: P holds the picture, N steps frames"
-    else
-        same "$WORK/paused1.png" "$WORK/paused2.png" || fail "--replay: the picture moves while paused"
-        same "$WORK/paused2.png" "$WORK/stepped.png" && fail "--replay: N does not step a frame"
-    fi
-    press p
-    sleep 0.5
-    xdotool key Escape
-    expect_exit 0 "--replay ends on Escape"
-fi
-
-finish
+    finish
 fi
 size=$(stat -c %s "$LAST")
 pass "the run was recorded ($size bytes)"

@@ -2,6 +2,8 @@
 // on the map, and the play-test, driven by the window's events.
 #include "editor/editor.h"
 
+#include "editor/png_write.h"
+
 #include "app/window.h"
 #include "objects/player.h"
 #include "tests/support/test_support.h"
@@ -9,6 +11,7 @@
 #include "world/sign_texts.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -264,6 +267,110 @@ TEST(EditLevel, SignTextIsSavedAsTheGameReadsIt) {
     EXPECT_FALSE(fs::exists(plain.textPath));
 }
 
+// Words typed and then undone are not what is saved: the file keeps the
+// words it had, and a level that had none gets no text file.
+TEST(EditLevel, AnUndoneSignTextIsNotSaved) {
+    std::string error;
+    Folder folder;
+    cEditLevel level = newLevel(folder);
+    level.paint(6, 6, Tile::Sign);
+    level.setSignText(6, 6, "Never meant");
+    ASSERT_TRUE(level.undo());
+    ASSERT_TRUE(level.save(error)) << error;
+    EXPECT_FALSE(fs::exists(level.textPath));
+
+    level.setSignText(6, 6, "Old words");
+    ASSERT_TRUE(level.save(error)) << error;
+    level.setSignText(6, 6, "New words");
+    ASSERT_TRUE(level.undo());
+    ASSERT_TRUE(level.redo());
+    ASSERT_TRUE(level.undo());
+    ASSERT_TRUE(level.save(error)) << error;
+    cEditLevel reopened;
+    ASSERT_TRUE(reopened.open(level.path, error)) << error;
+    EXPECT_EQ(reopened.signTexts.textFor(6, 6), "Old words");
+}
+
+// Undo keeps the last kUndoActions actions. Undoing all of them after more
+// leaves the level changed from what was saved, so leaving still asks.
+TEST(EditLevel, UndoingAllThatIsKeptAfterMoreEditsStillLeavesItChanged) {
+    std::string error;
+    Folder folder;
+    cEditLevel level = newLevel(folder, 40, 30);
+    ASSERT_TRUE(level.save(error)) << error;
+    ASSERT_FALSE(level.modified());
+    const int edits = int(kUndoActions) + 1;
+    for (int i = 0; i < edits; ++i) level.paint(2 + i % 36, 3 + i / 36, i % 2 ? Tile::Heart : Tile::Brick);
+    int undone = 0;
+    while (level.undo()) ++undone;
+    EXPECT_EQ(undone, int(kUndoActions));
+    EXPECT_EQ(level.tileAt(2, 3), Tile::Brick);  // the first edit, beyond undo
+    EXPECT_TRUE(level.modified());
+    // As many edits as undo keeps, all undone: back as saved.
+    ASSERT_TRUE(level.save(error)) << error;
+    for (int i = 0; i < int(kUndoActions); ++i) level.paint(2 + i % 36, 3 + i / 36, Tile::Sign);
+    while (level.undo()) {
+    }
+    EXPECT_FALSE(level.modified());
+}
+
+// Signs with sections of their own in one row: typing on one changes its
+// words alone, whichever comes first in the file; a sign without a section
+// in that row changes the common words.
+TEST(EditLevel, TypingOnOneSignLeavesTheOthersInItsRowAlone) {
+    Folder folder;
+    cEditLevel level = newLevel(folder);
+    for (int column : {4, 6, 8}) level.paint(column, 6, Tile::Sign);
+    level.signTexts.common = "Common";
+    for (int column : {4, 8}) {
+        SignTextSection own;
+        own.column = column;
+        own.row = 6;
+        own.text = "Sign " + std::to_string(column);
+        level.signTexts.sections.push_back(own);
+    }
+    level.setSignText(8, 6, "Eight typed");
+    level.setSignText(4, 6, "Four typed");
+    level.setSignText(6, 6, "Six typed");
+    EXPECT_EQ(level.signTexts.textFor(4, 6), "Four typed");
+    EXPECT_EQ(level.signTexts.textFor(8, 6), "Eight typed");
+    EXPECT_EQ(level.signTexts.textFor(6, 6), "Six typed");
+    EXPECT_EQ(level.signTexts.common, "Six typed");
+    EXPECT_EQ(level.signTexts.sections.size(), 2u);
+}
+
+// Every chunk of a saved PNG carries the CRC-32 of its type and data, as
+// image programs check (the game's own reader does not).
+TEST(EditLevel, SavedPngChunksCarryTheirCrc) {
+    Folder folder;
+    cEditLevel level = newLevel(folder, 33, 17);
+    level.paint(5, 5, Tile::Heart);
+    std::string error;
+    ASSERT_TRUE(level.save(error)) << error;
+    const std::string fromFile = fileText(level.path);
+    for (const std::string& bytes : {pngBytes(level.image), fromFile}) {
+        ASSERT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        auto word = [&bytes](std::size_t at) {
+            return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+                   std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+        };
+        std::vector<std::string> types;
+        std::size_t at = 8;
+        while (at + 12 <= bytes.size()) {
+            const std::uint32_t length = word(at);
+            ASSERT_LE(at + 12 + length, bytes.size());
+            const auto* body = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
+            const uLong crc = crc32(crc32(0, nullptr, 0), body, uInt(4 + length));
+            types.push_back(bytes.substr(at + 4, 4));
+            EXPECT_EQ(word(at + 8 + length), crc) << types.back();
+            at += 12 + length;
+        }
+        EXPECT_EQ(at, bytes.size());
+        EXPECT_EQ(types.front(), "IHDR");
+        EXPECT_EQ(types.back(), "IEND");
+    }
+}
+
 TEST(EditorFindings, AHoleInTheOuterWallAndAMissingHeroAreFound) {
     Folder folder;
     cEditLevel level = newLevel(folder);
@@ -365,6 +472,28 @@ TEST(Editor, ClicksPaintKeysUndoAndTabPlaysTheLevelAsItStands) {
     EXPECT_EQ(editor.cameraX, cameraBefore);
     EXPECT_EQ(editor.level.tileAt(heroColumn, heroRow), Tile::Player);
     EXPECT_TRUE(editor.level.modified());
+}
+
+// Ctrl and an arrow: a column more on the right or less, a row more at the
+// bottom or less, each said on the status line.
+TEST(Editor, CtrlAndTheArrowsGrowAndShrinkTheLevel) {
+    FakePlatform platform;
+    Folder folder;
+    sf::RenderTarget* target = &mainWindow;
+    cEditor editor(target);
+    std::string error;
+    ASSERT_TRUE(editor.open(folder.file("new.png"), error)) << error;
+    const int columns = editor.level.columns(), rows = editor.level.rows();
+    struct Case {
+        sf::Keyboard::Key key;
+        int columns, rows;
+    };
+    for (const Case& c : {Case{sf::Keyboard::Right, 1, 0}, Case{sf::Keyboard::Down, 1, 1},
+                          Case{sf::Keyboard::Left, 0, 1}, Case{sf::Keyboard::Up, 0, 0}}) {
+        editor.handleEvent(keyEvent(c.key, true));
+        EXPECT_EQ(editor.level.columns(), columns + c.columns) << c.key;
+        EXPECT_EQ(editor.level.rows(), rows + c.rows) << c.key;
+    }
 }
 
 TEST(Editor, QuittingWithUnsavedChangesAsksFirst) {

@@ -239,6 +239,33 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
     setActiveAssists(Assists());
 }
 
+// A switch turned on and off again in a run still marks the run as played
+// with it, though it is no longer in force.
+TEST(Menus, AnAssistSwitchedOnAndOffAgainInARunIsRemembered) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
+    ASSERT_EQ(game->state, Playing);
+    tap(*game, Key::P);
+    taps(*game, Key::Down, 2);  // options
+    tap(*game, Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    taps(*game, Key::Down, 9);  // invincible
+    tap(*game, Key::Enter);
+    ASSERT_TRUE(activeAssists().invincible);
+    tap(*game, Key::Enter);
+    EXPECT_FALSE(activeAssists().invincible);
+    EXPECT_TRUE(game->assistsUsed.invincible);
+    EXPECT_TRUE(game->assistsUsed.any());
+    setActiveAssists(Assists());
+}
+
 TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     FakePlatform platform;
     LevelDir dir;

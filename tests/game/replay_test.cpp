@@ -263,14 +263,70 @@ TEST_F(ReplayTest, BadRecordingsAreRefusedWithAReason) {
     hugeBlock[inputBlockAt + 3] = 0x7f;
     std::string manyFramesFewBytes = good;
     manyFramesFewBytes[framesAt + 2] = 0x10;  // a million frames, a few hundred bytes
+    // One frame whose written clock step is the largest a step can say
+    // (found by fuzzing: it overflowed the sum before the range was checked).
+    Replay oneFrame;
+    FrameInput input;
+    input.realMillis = 5000;  // not a usual step: written out
+    oneFrame.inputs.push_back(input);
+    oneFrame.header.startMillis = 1000;
+    std::string hugeStep = replayBytes(oneFrame);
+    const std::string usualTail("\x03\0\0\0\x03\xc0\x3e\0\0\0\0", 11);  // the clock block, no checks
+    ASSERT_EQ(hugeStep.substr(hugeStep.size() - usualTail.size()), usualTail);
+    hugeStep.resize(hugeStep.size() - usualTail.size());
+    hugeStep += std::string("\x0b\0\0\0\x03\xfe\xff\xff\xff\xff\xff\xff\xff\xff\x01\0\0\0\0", 19);
     for (const std::string& bad : {std::string("this is not a recording"), otherFormat, hugeFrames, hugeBlock,
-                                   manyFramesFewBytes, good + "junk"}) {
+                                   manyFramesFewBytes, good + "junk", hugeStep}) {
         EXPECT_TRUE(refused(bad));
     }
+    auto reason = [](const std::string& bytes) {
+        Replay replay;
+        std::string why;
+        parseReplay(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), replay, why);
+        return why;
+    };
+    EXPECT_EQ(reason(hugeStep), "the clock stream runs past the clock's range");
     Replay replay;
     std::string why;
     parseReplay(reinterpret_cast<const unsigned char*>(otherFormat.data()), otherFormat.size(), replay, why);
     EXPECT_NE(why.find("format 9"), std::string::npos) << why;
+}
+
+// A recording whose input stream runs on past its frame count fails the
+// check after its last frame, though every frame before agrees.
+TEST_F(ReplayTest, InputsRunningPastTheFrameCountFailTheCheck) {
+    std::vector<std::uint32_t> states;
+    const Replay recorded = recordRandomRun(9, 100, states);
+    Replay runOn = throughBytes(recorded);
+    FrameInput extra = runOn.inputs.back();  // a run of its own
+    extra.actions ^= 1;
+    extra.realMillis += 17;
+    runOn.inputs.push_back(extra);
+    std::string bytes = replayBytes(runOn);
+    // The frame count is the one recorded, not the stream's.
+    const std::string plain = replayBytes(recorded);
+    const std::uint32_t frames = recorded.header.frames, written = frames + 1;
+    const std::string countWritten(reinterpret_cast<const char*>(&written), 4);
+    const std::size_t at = bytes.find(countWritten, 12);
+    ASSERT_NE(at, std::string::npos);
+    std::memcpy(&bytes[at], &frames, 4);
+    ASSERT_EQ(bytes.substr(0, at + 4), plain.substr(0, at + 4));
+    for (bool runsOn : {false, true}) {
+        const std::string& file = runsOn ? bytes : plain;
+        Replay replay;
+        std::string why;
+        ASSERT_TRUE(parseReplay(reinterpret_cast<const unsigned char*>(file.data()), file.size(), replay, why)) << why;
+        cReplayRun run;
+        ASSERT_TRUE(run.start(replay, shippedFromLevel2(), nullptr, why)) << why;
+        while (run.step()) {
+        }
+        run.checkEnd();
+        if (!runsOn) {
+            EXPECT_EQ(run.difference(), "");
+        } else {
+            EXPECT_NE(run.difference().find("run on past its 100 frames"), std::string::npos) << run.difference();
+        }
+    }
 }
 
 // An hour of play, keys changing twice a second and the clock stepping
@@ -292,6 +348,75 @@ TEST(ReplayFormat, AnHourTakesAtMost200KB) {
     std::string why;
     ASSERT_TRUE(parseReplay(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), read, why)) << why;
     EXPECT_TRUE(read.inputs == replay.inputs);
+}
+
+// What the menus read of a frame comes back as it was written: the keys,
+// Escape, the key held, and the mouse (inside the picture or not, its left
+// button, where it is), each apart from the others.
+TEST(ReplayFormat, TheMenusPartOfAFrameComesBackAsWritten) {
+    auto frame = [](std::int32_t millis, void (*set)(FrameInput&)) {
+        FrameInput in;
+        in.realMillis = millis;
+        set(in);
+        return in;
+    };
+    Replay replay;
+    replay.inputs = {
+        frame(17, [](FrameInput& in) { in.menuKeys = 5; }),
+        frame(33, [](FrameInput& in) { in.escapePressed = true; }),
+        frame(50, [](FrameInput& in) { in.keyDown = sf::Keyboard::Q; }),
+        frame(67, [](FrameInput& in) { in.mouseInside = true, in.mouseX = 300, in.mouseY = 17; }),
+        frame(83, [](FrameInput& in) { in.mouseInside = true, in.mouseLeft = true, in.mouseX = 5, in.mouseY = 470; }),
+        frame(100, [](FrameInput& in) { in.mouseInside = true, in.mouseLeft = true, in.mouseX = 639, in.mouseY = 0; }),
+        frame(117, [](FrameInput& in) { in.menuKeys = 1, in.escapePressed = true, in.keyDown = 0; }),
+        frame(133, [](FrameInput&) {}),
+    };
+    replay.header.frames = static_cast<std::uint32_t>(replay.inputs.size());
+    const Replay read = throughBytes(replay);
+    ASSERT_EQ(read.inputs.size(), replay.inputs.size());
+    for (std::size_t i = 0; i < read.inputs.size(); ++i) {
+        const FrameInput &a = replay.inputs[i], &b = read.inputs[i];
+        EXPECT_TRUE(a == b) << "frame " << i << ": keys " << int(b.menuKeys) << ", escape " << b.escapePressed
+                            << ", key " << b.keyDown << ", inside " << b.mouseInside << ", left " << b.mouseLeft
+                            << " at " << b.mouseX << "," << b.mouseY;
+    }
+}
+
+// A pack's identity covers every file of it a run sees: its list, its level
+// images, its sign texts and its pack.ini (the intro page and the signature).
+TEST_F(ReplayTest, APacksIdentityChangesWithEachOfItsFiles) {
+    LevelDir dir;
+    const std::string pack = dir.root() + "/mypack";
+    writeText(pack + "/levels.txt", "a.png\n");
+    const sf::Image image = levelImage({"@....", "....."});
+    std::filesystem::create_directories(pack);
+    ASSERT_TRUE(image.saveToFile(pack + "/a.png"));
+    writeText(pack + "/a.txt", "Hello");
+    writeText(pack + "/pack.ini", "[pack]\ntitle = Mine\n");
+    LevelSource source;
+    source.kind = LevelSource::Pack;
+    source.folder = pack;
+    auto identity = [&source] {
+        cGame game(nullptr, source);
+        game.startUp();
+        return packIdentity(game);
+    };
+    const PackIdentity first = identity();
+    EXPECT_EQ(first.name, "mypack");
+    EXPECT_EQ(identity().hash, first.hash);
+    struct Change {
+        const char* file;
+        const char* text;
+    };
+    std::uint64_t before = first.hash;
+    for (const Change& c : {Change{"pack.ini", "[pack]\ntitle = Yours\n"}, Change{"a.txt", "Goodbye"},
+                            Change{"levels.txt", "a.png\na.png\n"}}) {
+        SCOPED_TRACE(c.file);
+        writeText(pack + "/" + c.file, c.text);
+        const std::uint64_t after = identity().hash;
+        EXPECT_NE(after, before);
+        before = after;
+    }
 }
 
 TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
@@ -368,6 +493,49 @@ TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
     EXPECT_TRUE(readReplayFile(replays + "best-quorvelle.qrec", best, why)) << why;
     EXPECT_TRUE(best.header.finished);
     EXPECT_EQ(readPackRecords("quorvelle", false).bestMillis, 1000);
+}
+
+// A finished run is assisted when it used an assist at any time, whatever
+// is in force as it ends: its records and its best recording go apart.
+TEST(Records, ARunIsAssistedByTheAssistsItUsedNotThoseAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool used, atEnd, assisted;
+    };
+    for (const Case& c : {Case{"used, then switched off", true, false, true},
+                          Case{"switched on only as it ended", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        ScratchHome home;
+        FakePlatform platform;
+        cGame game(nullptr);
+        holdFrameInput(sampleFrameInput());
+        game.startUp();
+        cRunRecorder recorder;
+        recorder.begin(game);
+        for (int i = 0; i < 5; ++i) {
+            fakeNow += 17;
+            const FrameInput input = sampleFrameInput();
+            holdFrameInput(input);
+            game.frameStep();
+            recorder.frame(game, input);
+        }
+        Assists invincible;
+        invincible.invincible = true;
+        game.assistsUsed = c.used ? invincible : Assists();
+        setActiveAssists(c.atEnd ? invincible : Assists());
+        game.state = Ending;
+        game.startClock = fakeNow - 1000;
+        game.endClock = fakeNow;
+        recorder.frame(game, sampleFrameInput());
+        recorder.finish(game);
+        releaseFrameInput();
+        setActiveAssists(Assists());
+        const std::string replays = home.root() + "/data/quorvelle/replays/";
+        EXPECT_EQ(readPackRecords("quorvelle", c.assisted).bestMillis, 1000);
+        EXPECT_EQ(readPackRecords("quorvelle", !c.assisted).bestMillis, -1);
+        EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle-assisted.qrec"), c.assisted);
+        EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle.qrec"), !c.assisted);
+    }
 }
 
 // After 30 s on the title without a key a shipped demo plays, marked DEMO;

@@ -3,7 +3,6 @@
 // every other test; here one is switched on for a case and off after it.
 #include "app/assists.h"
 #include "app/platform.h"
-#include "game/game.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
 #include "tests/objects/object_fixture.h"
@@ -58,6 +57,9 @@ const std::vector<std::string> kGapRight = {
 TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
     // The hero passes the gap above when his x is within 12 of the gap's,
     // the one to the right when his y is from 29 above it to level with it.
+    // Sliding reaches 21 px aside across a gap above or below (20 to the
+    // right of this one, where the way through is a pixel narrower), 15 px
+    // across one to the side: the farthest of each is passed only sliding.
     struct Case {
         const char* name;
         const std::vector<std::string>& level;
@@ -72,6 +74,12 @@ TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
         {"right, 10 px below it", kGapRight, 192, 90 + 10, Key::Right, [](const cPlayer& h) { return h.x > 384; }},
         {"right, 10 px above it", kGapRight, 192, 90 - 29 - 10, Key::Right,
          [](const cPlayer& h) { return h.x > 384; }},
+        {"up, 20 px right of the way through", kGapAbove, 256 + 12 + 20, 135, Key::Up,
+         [](const cPlayer& h) { return h.y < 45; }},
+        {"up, 21 px left of it", kGapAbove, 256 - 12 - 21, 135, Key::Up, [](const cPlayer& h) { return h.y < 45; }},
+        {"right, 15 px below it", kGapRight, 192, 90 + 15, Key::Right, [](const cPlayer& h) { return h.x > 384; }},
+        {"right, 15 px above it", kGapRight, 192, 90 - 29 - 15, Key::Right,
+         [](const cPlayer& h) { return h.x > 384; }},
     };
     for (const Case& c : cases) {
         for (bool slide : {false, true}) {
@@ -79,7 +87,7 @@ TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
             Assists a;
             a.slideCorners = slide;
             WithAssists on(a);
-            Playfield f({c.level});
+            Playfield f(c.level);
             placeAt(f.hero(), c.x, c.y);
             Playfield::hold({c.arrow});
             for (int i = 0; i < 60; ++i) f.step();  // one second
@@ -90,16 +98,16 @@ TEST(AssistSlide, AOneTileGapMissedBy10PixelsIsPassedOnlyWithSliding) {
 
 TEST(AssistSlide, AWallWithNoOpeningNearDoesNotMoveHimAside) {
     WithAssists on(only(&Assists::slideCorners));
-    Playfield f({{
+    Playfield f({
         "..........",
         "....@.....",
         "##########",
-    }});
+    });
     Playfield::hold({Key::Down});
     for (int i = 0; i < 30; ++i) f.step();
     EXPECT_EQ(f.hero().x, 256);
     // Square under a gap's edge 25 px off, farther than a slide reaches across.
-    Playfield g({kGapAbove});
+    Playfield g(kGapAbove);
     placeAt(g.hero(), 256 + 12 + 25, 135);
     Playfield::hold({Key::Up});
     for (int i = 0; i < 60; ++i) g.step();
@@ -136,7 +144,7 @@ TEST(AssistWidePits, APitCrossed12PixelsOffItsMiddleTakesHimOnlyWithWidePits) {
             Assists a;
             a.widePits = wide;
             WithAssists on(a);
-            Playfield f({kPitRow, kPitRow});
+            Playfield f(kPitRow);
             placeAt(f.hero(), 64, 90 + kCellCentre + c.feetOff - kHeroFeet);
             Playfield::hold({Key::Right});
             for (int i = 0; i < 80 && !f.hero().falling; ++i) f.step();
@@ -187,9 +195,9 @@ struct SignCells {
 
 TEST(AssistShuffleSign, ShowsWhatEachArrowDoesNowAndFlashesWithASoundAtEachShuffle) {
     WithAssists on(only(&Assists::showShuffle));
-    Playfield f({kField, kField}, 2);  // underground without the brain: shuffled
+    Playfield f(kField, 2);  // underground without the brain: shuffled
     StandInSound cue(chaseSound);
-    const SignCells cells(f.game->heartSlots());
+    const SignCells cells(f.run.heartSlots());
     for (int shuffle = 0; shuffle < 4; ++shuffle) {
         SCOPED_TRACE(testing::Message() << "shuffle " << shuffle);
         fakeNow = kStart + 3000 * shuffle;
@@ -228,7 +236,7 @@ TEST(AssistShuffleSign, AbsentWhenOffWhenMutedSilentAndGoneWithTheBrain) {
         Assists a;
         a.showShuffle = sign;
         WithAssists on(a);
-        Playfield f({kField, kField}, 2);
+        Playfield f(kField, 2);
         StandInSound cue(chaseSound);
         soundMuted = true;
         f.step();
@@ -236,7 +244,7 @@ TEST(AssistShuffleSign, AbsentWhenOffWhenMutedSilentAndGoneWithTheBrain) {
         const sf::Image image = testing_support::windowPixels();
         // Off, the floor shows there, as without assists.
         EXPECT_EQ(pixelAt(image, probeX, 1) == sf::Color(255, 214, 64), sign);
-        f.game->hasBrain = true;
+        f.run.brain = true;
         f.hero().nextScramble = -1;
         f.step();
         EXPECT_NE(pixelAt(testing_support::windowPixels(), probeX, 1), sf::Color(255, 214, 64));
@@ -249,7 +257,7 @@ TEST(AssistNoShuffle, TheArrowsKeepTheirPlacesAndNoSignShows) {
     a.noShuffle = true;
     a.showShuffle = true;
     WithAssists on(a);
-    Playfield f({kField, kField}, 2);
+    Playfield f(kField, 2);
     for (int i = 0; i < 5; ++i) {
         fakeNow = kStart + 3000 * i;
         f.step();
@@ -267,16 +275,14 @@ TEST(AssistSpeed, AtHalfSpeedGhostsHeroBlinkAndShuffleGoAtHalfTheRate) {
     Assists a;
     a.speed = 50;
     WithAssists on(a);
-    Playfield f({{
-                     "..........",
-                     "..@.......",
-                     "..........",
-                     "....G.....",
-                 },
-                 kField},
-                1);
+    Playfield f({
+        "..........",
+        "..@.......",
+        "..........",
+        "....G.....",
+    });
     EXPECT_EQ(clockNow(), kStart / 2);  // the game clock runs at half the fake clock's rate
-    f.game->hasBrain = true;
+    f.run.brain = true;
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, 300, 200);
     placeAt(f.hero(), 400, 200);
@@ -302,7 +308,7 @@ TEST(AssistSpeed, AtHalfSpeedGhostsHeroBlinkAndShuffleGoAtHalfTheRate) {
     EXPECT_NE(f.hero().blinkOn, blinkBefore);
 
     // The shuffle every 3 s of game time: every 6 s of real time.
-    Playfield g({kField, kField}, 2);
+    Playfield g(kField, 2);
     g.step();
     const std::int32_t due = g.hero().nextScramble;
     EXPECT_EQ(due, kStart / 2 + 3000);
@@ -322,16 +328,16 @@ TEST(AssistInvincible, AGhostStillVanishesOnTouchButCostsNoHeart) {
         Assists a;
         a.invincible = invincible;
         WithAssists on(a);
-        Playfield f({{
+        Playfield f({
             "..........",
             "..@...G...",
             "..........",
-        }});
+        });
         cObject* ghost = f.nth(ZombieGhost);
         placeAt(*ghost, f.hero().x, f.hero().y);
         f.step();
         EXPECT_EQ(f.nth(ZombieGhost), nullptr);
-        EXPECT_EQ(f.game->health, invincible ? kStartHealth : kStartHealth - 1);
+        EXPECT_EQ(f.run.hearts, invincible ? kStartHealth : kStartHealth - 1);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/assets.h"
 #include "app/window.h"
-#include "game/game.h"
 #include "objects/player.h"
 #include "tests/objects/object_fixture.h"
 
@@ -36,7 +35,7 @@ void ghostFrame(cZombieGhost& ghost) {
 }
 
 TEST(GhostChase, WithoutTheBrainNoGhostMovesOrCallsHoweverNearTheHero) {
-    Playfield f({kHaunt});
+    Playfield f(kHaunt);
     StandInSound call(chaseSound);
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, f.hero().x + 10, f.hero().y + 3);
@@ -65,8 +64,8 @@ TEST(GhostChase, MovesTwoPixelsStraightAtAHeroCloserThan200) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Playfield f({kHaunt});
-        f.game->hasBrain = true;
+        Playfield f(kHaunt);
+        f.run.brain = true;
         auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
         placeAt(ghost, 300, 200);
         placeAt(f.hero(), 300 + c.dx, 200 + c.dy);
@@ -80,8 +79,8 @@ TEST(GhostChase, MovesTwoPixelsStraightAtAHeroCloserThan200) {
 // The downward part of a slanted step is aimed again from the x the
 // across part reached, so it is steeper than a single straight step.
 TEST(GhostChase, ASlantedStepAimsItsVerticalPartFromTheNewX) {
-    Playfield f({kHaunt});
-    f.game->hasBrain = true;
+    Playfield f(kHaunt);
+    f.run.brain = true;
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, 300, 200);
     placeAt(f.hero(), 400, 300);
@@ -93,8 +92,8 @@ TEST(GhostChase, ASlantedStepAimsItsVerticalPartFromTheNewX) {
 }
 
 TEST(GhostChase, EachChaseStartsWithOneCallAndTheMarkShowsWhereTheFrameBegan) {
-    Playfield f({kHaunt});
-    f.game->hasBrain = true;
+    Playfield f(kHaunt);
+    f.run.brain = true;
     StandInSound call(chaseSound);
     TwoToneSprite mark(exclaimSprite, sf::Color::White);
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
@@ -144,7 +143,7 @@ TEST(GhostFacing, TurnsTowardTheHeroAndKeepsItsWayWhenLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hero " << c.heroDx << " across, facing left before: " << c.facingBefore);
-        Playfield f({kHaunt});
+        Playfield f(kHaunt);
         auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
         ghost.facingLeft = c.facingBefore;
         placeAt(f.hero(), ghost.x + c.heroDx, ghost.y + 150);
@@ -154,14 +153,14 @@ TEST(GhostFacing, TurnsTowardTheHeroAndKeepsItsWayWhenLevel) {
 }
 
 TEST(GhostDrawing, DrawsTwelvePixelsUpMirroredTowardTheHeroAndLeavesPicturesUnmirrored) {
-    Playfield f({kHaunt});
+    Playfield f(kHaunt);
     const sf::Color body(0, 210, 90), shade(255, 128, 0);
     TwoToneSprite ghostPicture(zombieGhostSprite, body);
     TwoToneSprite shadow(shadowSprite, shade, 2);
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, 300.6, 200.9);
-    f.game->level.view.reset(sf::FloatRect(0, 0, 640, 480));
-    mainWindow.setView(f.game->level.view);
+    f.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+    mainWindow.setView(f.level.view);
 
     for (bool left : {true, false}) {
         SCOPED_TRACE(left ? "facing left" : "facing right");
@@ -180,8 +179,8 @@ TEST(GhostDrawing, DrawsTwelvePixelsUpMirroredTowardTheHeroAndLeavesPicturesUnmi
 
 // Its box stays where its update left it; its draw moves only the ghost.
 TEST(GhostContact, TheHeroMeetsTheBoxWhereTheGhostStoodAfterItsUpdate) {
-    Playfield f({kHaunt});
-    f.game->hasBrain = true;
+    Playfield f(kHaunt);
+    f.run.brain = true;
     cPlayer& hero = f.hero();
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, hero.x + 34, hero.y);  // two pixels clear of his right side
@@ -190,19 +189,19 @@ TEST(GhostContact, TheHeroMeetsTheBoxWhereTheGhostStoodAfterItsUpdate) {
     EXPECT_EQ(ghost.boxX, hero.x + 34);
 
     hero.update();
-    EXPECT_EQ(f.game->health, 3);
+    EXPECT_EQ(f.run.hearts, 3);
     EXPECT_FALSE(ghost.removed);
 
     ghost.update();
     EXPECT_EQ(ghost.boxX, hero.x + 32);
     hero.update();
-    EXPECT_EQ(f.game->health, 2);
+    EXPECT_EQ(f.run.hearts, 2);
     EXPECT_TRUE(ghost.removed);
 }
 
 TEST(GhostContact, GhostsGatheredOnTheHeroHurtHimOneAtATime) {
-    Playfield f({kHaunt});
-    f.game->hasBrain = true;
+    Playfield f(kHaunt);
+    f.run.brain = true;
     cPlayer& hero = f.hero();
     cObject* first = f.nth(ZombieGhost, 0);
     cObject* second = f.nth(ZombieGhost, 1);
@@ -210,7 +209,7 @@ TEST(GhostContact, GhostsGatheredOnTheHeroHurtHimOneAtATime) {
     placeAt(*second, hero.x + 2, hero.y);
 
     f.step();
-    EXPECT_EQ(f.game->health, 2);
+    EXPECT_EQ(f.run.hearts, 2);
     ASSERT_EQ(f.nth(ZombieGhost, 0), second);
     EXPECT_EQ(f.nth(ZombieGhost, 1), nullptr);
 
@@ -220,11 +219,11 @@ TEST(GhostContact, GhostsGatheredOnTheHeroHurtHimOneAtATime) {
         t += 16;
         fakeNow = t;
         f.step();
-        ASSERT_EQ(f.game->health, 2) << "at " << t - kStart << " ms";
+        ASSERT_EQ(f.run.hearts, 2) << "at " << t - kStart << " ms";
     }
     fakeNow = t + 16;
     f.step();
-    EXPECT_EQ(f.game->health, 1);
+    EXPECT_EQ(f.run.hearts, 1);
     EXPECT_EQ(f.nth(ZombieGhost), nullptr);
 }
 

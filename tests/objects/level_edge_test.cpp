@@ -22,8 +22,8 @@ TEST(LevelEdge, TheHeroStopsAtTheLevelsRectangle) {
     for (bool plain : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (plain ? " (plain paths)" : ""));
-            Playfield field({{"...", ".@.", "..."}});
-            field.game->level.usePlainPaths = plain;
+            Playfield field({"...", ".@.", "..."});
+            field.level.usePlainPaths = plain;
             Playfield::hold({c.key});
             for (int frame = 0; frame < 60; ++frame) field.step();
             EXPECT_EQ(field.hero().x, c.x);
@@ -33,14 +33,14 @@ TEST(LevelEdge, TheHeroStopsAtTheLevelsRectangle) {
 }
 
 TEST(LevelEdge, AnOpeningInTheWallLeadsToTheEdgeAndNoFurther) {
-    Playfield field({{"#####", "#@...", "#####"}});
+    Playfield field({"#####", "#@...", "#####"});
     Playfield::hold({sf::Keyboard::Right});
     for (int frame = 0; frame < 100; ++frame) field.step();
-    EXPECT_EQ(field.hero().x, field.game->level.levelWidth - 64);
+    EXPECT_EQ(field.hero().x, field.level.levelWidth - 64);
     // He still walks along the edge, and back in.
     Playfield::hold({sf::Keyboard::Left});
     field.step();
-    EXPECT_EQ(field.hero().x, field.game->level.levelWidth - 68);
+    EXPECT_EQ(field.hero().x, field.level.levelWidth - 68);
 }
 
 }  // namespace

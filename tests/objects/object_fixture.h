@@ -1,14 +1,19 @@
 // Pieces shared by the hero, ghost and static object tests: a level being
-// played under the fake clock and keyboard, two-tone stand-in pictures that
-// show mirroring, and stand-in sounds long enough to be seen playing.
+// played under the fake clock and keyboard in a run of its own (a fake that
+// answers what the level asks and keeps what the hero tells it), two-tone
+// stand-in pictures that show mirroring, and stand-in sounds long enough to
+// be seen playing.
 #pragma once
 
 #include "app/assets.h"
 #include "app/window.h"
-#include "game/game.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "tests/support/test_support.h"
+#include "world/level.h"
+#include "world/rules.h"
+#include "world/run.h"
+#include "world/sign_texts.h"
 
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -17,6 +22,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -24,50 +30,120 @@
 
 namespace object_tests {
 
-// The levels l1.png, l2.png... of `levels`, listed in order, with a record
-// that has entered level `enter`. The fake clock starts at 100000 ms.
-class Playfield {
+// The run as a level sees it and no more. Its answers are plain fields a test
+// may set; what it is told is counted, and changes the answers as a run's
+// would (a hurt costs a heart, a heart taken gives one, the brain is held).
+// It never replaces the level: a finished fall or a death is only counted.
+class FakeRun : public cRun {
 public:
-    explicit Playfield(const std::vector<std::vector<std::string>>& levels, int enter = 1) {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            names.push_back("l" + std::to_string(i + 1) + ".png");
-            dir.writeLevel(names.back(), levels[i]);
-        }
-        dir.writeList(names);
-        soundMuted = false;
-        game.reset(testing_support::startedGame());
-        for (int i = 0; i < enter; ++i) game->nextLevel();
-        game->spaceDown = false;
-        game->spaceWasDown = true;
+    std::int32_t level = 1;  // the level's number (kSurfaceLevel is the surface)
+    bool brain = false;
+    bool space = false;      // Space went down in this frame
+    std::int32_t hearts = kStartHealth;
+    std::int32_t slots = kStartHealth;
+
+    std::vector<LevelMark> heartsTaken, signsRead;  // where, in the order told
+    int brainsTaken = 0, hurts = 0, doorsBroken = 0, fallsFinished = 0, deaths = 0;
+
+    std::int32_t levelNumber() const override { return level; }
+    bool holdsBrain() const override { return brain; }
+    bool spacePressed() const override { return space; }
+    std::int32_t heartsLeft() const override { return hearts; }
+    std::int32_t heartSlots() const override { return slots; }
+
+    void heartTaken(double x, double y) override {
+        heartsTaken.push_back(mark(x, y));
+        hearts += 1;
+        slots = std::max(slots, hearts);
+    }
+    void brainTaken() override {
+        ++brainsTaken;
+        brain = true;
+    }
+    void hurt() override {
+        ++hurts;
+        hearts -= 1;
+    }
+    void signRead(double x, double y) override { signsRead.push_back(mark(x, y)); }
+    void doorBroken() override { ++doorsBroken; }
+    void fallFinished() override { ++fallsFinished; }
+    void died() override { ++deaths; }
+
+    // Whether the run was told of a heart or a sign at (x, y).
+    static bool has(const std::vector<LevelMark>& marks, double x, double y) {
+        const LevelMark m = mark(x, y);
+        return std::any_of(marks.begin(), marks.end(), [&m](const LevelMark& o) { return o.x == m.x && o.y == m.y; });
     }
 
-    cPlayer& hero() { return *game->level.player; }
+private:
+    static LevelMark mark(double x, double y) { return LevelMark{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}; }
+};
+
+// A level built from a map (see testing_support::levelImage) as level
+// `number` of a fake run, drawing into the test window. The fake clock starts
+// at 100000 ms.
+class Playfield {
+public:
+    explicit Playfield(const std::vector<std::string>& rows, std::int32_t number = 1) {
+        soundMuted = false;
+        enter(rows, number);
+    }
+
+    // The run moves on to level `number`, built from `rows`, as a run does
+    // at the end of a fall.
+    void enter(const std::vector<std::string>& rows, std::int32_t number) {
+        rows_ = rows;
+        run.level = number;
+        build();
+    }
+    // The same level built again, with the hearts taken and the signs read
+    // that the run was told of, as a run does after a death.
+    void rebuild() {
+        run.hearts = run.slots;
+        build();
+    }
+
+    cPlayer& hero() { return *level.player; }
 
     // The n-th object of `kind` in update order.
     template <class T = cObject>
     T* nth(ObjectKind kind, int n = 0) {
-        for (cObject* object : game->level.objects) {
+        for (cObject* object : level.objects) {
             if (object->kind == kind && n-- == 0) return static_cast<T*>(object);
         }
         return nullptr;
+    }
+    int countOf(ObjectKind kind) const {
+        return static_cast<int>(std::count_if(level.objects.begin(), level.objects.end(),
+                                              [kind](const cObject* o) { return o->kind == kind; }));
     }
 
     static void hold(std::initializer_list<sf::Keyboard::Key> keys) { testing_support::heldKeys = keys; }
 
     // One play step, with Space pressed in it when asked (released after).
     void step(bool pressSpace = false) {
-        game->spaceDown = pressSpace;
-        game->spaceWasDown = false;
+        run.space = pressSpace;
         mainWindow.clear(kClearColour);
-        game->level.playStep();
-        game->spaceDown = false;
-        game->spaceWasDown = true;
+        level.playStep();
+        run.space = false;
     }
 
     testing_support::FakePlatform platform;
-    testing_support::LevelDir dir;
-    std::unique_ptr<cGame> game;
+    FakeRun run;
+    sf::RenderTarget* target = &mainWindow;
+    cLevel level{run, target};
+
+private:
+    void build() {
+        level.deleteAllObjects();
+        level.levelChanged = true;
+        level.resetPlayView();
+        std::vector<LevelMark> marks = run.heartsTaken;
+        marks.insert(marks.end(), run.signsRead.begin(), run.signsRead.end());
+        level.placeLevel(testing_support::levelImage(rows_), marks, SignTexts());
+    }
+
+    std::vector<std::string> rows_;
 };
 
 // Puts an object somewhere, box origin included, as if it had stood there.

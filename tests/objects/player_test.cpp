@@ -4,7 +4,6 @@
 
 #include "app/assets.h"
 #include "app/window.h"
-#include "game/game.h"
 #include "objects/zombie_ghost.h"
 #include "tests/objects/object_fixture.h"
 
@@ -77,22 +76,10 @@ void expectPlainArrows(const cPlayer& hero) {
     EXPECT_EQ(keysOf(hero), (std::vector<sf::Keyboard::Key>{Key::Left, Key::Up, Key::Right, Key::Down}));
 }
 
-bool hasMark(const cGame& game, int level, double x, double y) {
-    for (const LevelMark& mark : *game.levelMarks[static_cast<std::size_t>(level - 1)]) {
-        if (mark.x == static_cast<std::int32_t>(x) && mark.y == static_cast<std::int32_t>(y)) return true;
-    }
-    return false;
-}
-
-int countOf(cGame& game, ObjectKind kind) {
-    return static_cast<int>(std::count_if(game.level.objects.begin(), game.level.objects.end(),
-                                          [kind](const cObject* o) { return o->kind == kind; }));
-}
-
 // ---- Walking -------------------------------------------------------------
 
 TEST(PlayerWalking, StopsFourPixelsShortOfAWallOnHisRightAndTouchingOneOnHisLeft) {
-    Playfield f({kWalls});
+    Playfield f(kWalls);
     const cObject* leftWall = f.nth(Brick, 0);
     const cObject* rightWall = f.nth(Brick, 1);
 
@@ -109,7 +96,7 @@ TEST(PlayerWalking, StopsFourPixelsShortOfAWallOnHisRightAndTouchingOneOnHisLeft
 }
 
 TEST(PlayerWalking, SlidesAlongAWallThatBlocksOneAxis) {
-    Playfield f({kFloorOverWall});
+    Playfield f(kFloorOverWall);
     Playfield::hold({Key::Down, Key::Right});
     for (int i = 0; i < 5; ++i) f.step();
     EXPECT_EQ(f.hero().x, 256 + 20);
@@ -122,7 +109,7 @@ TEST(PlayerWalking, SlidesAlongAWallThatBlocksOneAxis) {
 }
 
 TEST(PlayerWalking, LeftAndRightTogetherStayPutFacingRightAndStillAnimate) {
-    Playfield f({kField});
+    Playfield f(kField);
     cPlayer& hero = f.hero();
     Playfield::hold({Key::Left});
     hero.update();
@@ -137,7 +124,7 @@ TEST(PlayerWalking, LeftAndRightTogetherStayPutFacingRightAndStillAnimate) {
 }
 
 TEST(PlayerWalking, ABlockedKeyStillAnimatesAndStandingStillKeepsTheFrame) {
-    Playfield f({kWalls});
+    Playfield f(kWalls);
     cPlayer& hero = f.hero();
     Playfield::hold({Key::Right});
     for (int i = 0; i < 30; ++i) hero.update();
@@ -155,16 +142,16 @@ TEST(PlayerWalking, ABlockedKeyStillAnimatesAndStandingStillKeepsTheFrame) {
 // ---- Hurt and death --------------------------------------------------------
 
 TEST(PlayerHurt, BlinksEvery125MsAndShrugsOffGhostsFor1500Ms) {
-    Playfield f({kHurt});
+    Playfield f(kHurt);
     cObject* first = f.nth(ZombieGhost, 0);
     cObject* second = f.nth(ZombieGhost, 1);
     placeAt(*first, f.hero().x, f.hero().y);
     placeAt(*second, f.hero().x + 8, f.hero().y);
 
     f.step();
-    EXPECT_EQ(f.game->health, 2);
+    EXPECT_EQ(f.run.hearts, 2);
     EXPECT_TRUE(f.hero().invulnerable);
-    EXPECT_EQ(countOf(*f.game, ZombieGhost), 1);
+    EXPECT_EQ(f.countOf(ZombieGhost), 1);
     EXPECT_EQ(f.nth(ZombieGhost), second);
 
     // The second ghost keeps touching him all through the hurt.
@@ -172,20 +159,20 @@ TEST(PlayerHurt, BlinksEvery125MsAndShrugsOffGhostsFor1500Ms) {
         fakeNow = kStart + t;
         f.step();
         ASSERT_EQ(f.hero().blinkOn, (t / 125) % 2 == 0) << "at " << t << " ms";
-        ASSERT_EQ(f.game->health, 2) << "at " << t << " ms";
+        ASSERT_EQ(f.run.hearts, 2) << "at " << t << " ms";
     }
     fakeNow = kStart + 1500;
     f.step();
     EXPECT_FALSE(f.hero().invulnerable);
     EXPECT_TRUE(f.hero().blinkOn);
-    EXPECT_EQ(f.game->health, 2);
+    EXPECT_EQ(f.run.hearts, 2);
 
     fakeNow = kStart + 1505;  // the first update after the hurt
     f.step();
-    EXPECT_EQ(f.game->health, 1);
-    EXPECT_EQ(countOf(*f.game, ZombieGhost), 0);
+    EXPECT_EQ(f.run.hearts, 1);
+    EXPECT_EQ(f.countOf(ZombieGhost), 0);
     EXPECT_TRUE(f.hero().invulnerable);
-    EXPECT_EQ(f.game->state, Playing);
+    EXPECT_EQ(f.run.deaths, 0);
 }
 
 TEST(PlayerHurt, DeathComesOnlyWhenTheHurtEndsWithNoHeartsLeft) {
@@ -202,11 +189,11 @@ TEST(PlayerHurt, DeathComesOnlyWhenTheHurtEndsWithNoHeartsLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Playfield f({kHurt});
-        f.game->health = c.health;
+        Playfield f(kHurt);
+        f.run.hearts = c.health;
         placeAt(*f.nth(ZombieGhost), f.hero().x, f.hero().y);
         f.step();
-        ASSERT_EQ(f.game->health, c.health - 1);
+        ASSERT_EQ(f.run.hearts, c.health - 1);
 
         fakeNow = kStart + 100;  // still walks while hurt
         Playfield::hold({Key::Right});
@@ -221,24 +208,22 @@ TEST(PlayerHurt, DeathComesOnlyWhenTheHurtEndsWithNoHeartsLeft) {
         }
         fakeNow = kStart + 1499;
         f.step();
-        EXPECT_EQ(f.game->state, Playing);
-        EXPECT_EQ(f.game->deaths, 0u);
+        EXPECT_EQ(f.run.deaths, 0);
 
         fakeNow = kStart + 1500;
         f.step();
-        EXPECT_EQ(f.game->state, c.dies ? Dead : Playing);
-        EXPECT_EQ(f.game->deaths, c.dies ? 1u : 0u);
+        EXPECT_EQ(f.run.deaths, c.dies ? 1 : 0);
     }
 }
 
 // A hero out of hearts who falls during the hurt is not judged; hit again on
 // the next level he is below zero, and that hurt must still kill him.
 TEST(PlayerHurt, AHeroBelowZeroHeartsDiesWhenTheNextHurtEnds) {
-    Playfield f({kPitBelow, kPitBelow});
-    f.game->health = 1;
+    Playfield f(kPitBelow);
+    f.run.hearts = 1;
     placeAt(*f.nth(ZombieGhost), f.hero().x, f.hero().y);
     f.step();
-    ASSERT_EQ(f.game->health, 0);
+    ASSERT_EQ(f.run.hearts, 0);
 
     fakeNow = kStart + 100;
     Playfield::hold({Key::Down});
@@ -248,25 +233,24 @@ TEST(PlayerHurt, AHeroBelowZeroHeartsDiesWhenTheNextHurtEnds) {
 
     fakeNow = kStart + 1500;  // the hurt is over while he falls
     f.step();
-    EXPECT_EQ(f.game->state, Playing);
+    EXPECT_EQ(f.run.deaths, 0);
 
     fakeNow = kStart + 1600;  // the fall is over
     f.step();
-    ASSERT_EQ(f.game->currentLevel, 2);
-    EXPECT_EQ(f.game->state, Playing);
-    EXPECT_EQ(f.game->deaths, 0u);
-    EXPECT_EQ(f.game->health, 0);
+    ASSERT_EQ(f.run.fallsFinished, 1);
+    EXPECT_EQ(f.run.deaths, 0);
+    f.enter(kPitBelow, 2);
+    EXPECT_EQ(f.run.hearts, 0);
 
     placeAt(*f.nth(ZombieGhost), f.hero().x, f.hero().y);
     f.step();
-    ASSERT_EQ(f.game->health, -1);
+    ASSERT_EQ(f.run.hearts, -1);
     fakeNow = kStart + 1600 + 1499;
     f.step();
-    EXPECT_EQ(f.game->state, Playing);
+    EXPECT_EQ(f.run.deaths, 0);
     fakeNow = kStart + 1600 + 1500;
     f.step();
-    EXPECT_EQ(f.game->state, Dead);
-    EXPECT_EQ(f.game->deaths, 1u);
+    EXPECT_EQ(f.run.deaths, 1);
 }
 
 // ---- Pick-ups --------------------------------------------------------------
@@ -278,24 +262,24 @@ TEST(PlayerPickUps, AHeartHealsOrAtFullHealthAddsASlot) {
     };
     for (const Case& c : {Case{3, 3, 4, 4}, Case{1, 3, 2, 3}}) {
         SCOPED_TRACE(testing::Message() << "health " << c.health << " of " << c.maxHealth);
-        Playfield f({kHurt});
+        Playfield f(kHurt);
         StandInSound chime(getHeartSound);
-        f.game->health = c.health;
-        f.game->maxHealth = c.maxHealth;
+        f.run.hearts = c.health;
+        f.run.slots = c.maxHealth;
         cObject* heart = f.nth(Heart);
         placeAt(*heart, f.hero().x + 4, f.hero().y);
         f.step();
-        EXPECT_EQ(f.game->health, c.healthAfter);
-        EXPECT_EQ(f.game->maxHealth, c.maxAfter);
-        EXPECT_EQ(f.game->heartsObtained, 1u);
-        EXPECT_TRUE(hasMark(*f.game, 1, 128 + 4, 45));
-        EXPECT_EQ(countOf(*f.game, Heart), 0);
+        EXPECT_EQ(f.run.hearts, c.healthAfter);
+        EXPECT_EQ(f.run.slots, c.maxAfter);
+        EXPECT_EQ(f.run.heartsTaken.size(), 1u);
+        EXPECT_TRUE(FakeRun::has(f.run.heartsTaken, 128 + 4, 45));
+        EXPECT_EQ(f.countOf(Heart), 0);
         EXPECT_TRUE(chime.playing());
     }
 }
 
 TEST(PlayerPickUps, TheBrainGivesThePlainArrowsBackInTheSameUpdate) {
-    Playfield f({kField, kField}, 2);
+    Playfield f(kField, 2);
     cPlayer& hero = f.hero();
     f.step();
     ASSERT_EQ(hero.nextScramble, kStart + 3000);
@@ -307,10 +291,10 @@ TEST(PlayerPickUps, TheBrainGivesThePlainArrowsBackInTheSameUpdate) {
 
     placeAt(*f.nth(Brain), hero.x, hero.y);
     f.step();
-    EXPECT_TRUE(f.game->hasBrain);
+    EXPECT_TRUE(f.run.brain);
     EXPECT_EQ(hero.nextScramble, -1);
     expectPlainArrows(hero);
-    EXPECT_EQ(countOf(*f.game, Brain), 0);
+    EXPECT_EQ(f.countOf(Brain), 0);
 
     const double x = hero.x;
     Playfield::hold({Key::Right});
@@ -325,7 +309,7 @@ TEST(PlayerPickUps, TheBrainGivesThePlainArrowsBackInTheSameUpdate) {
 // ---- Falling ---------------------------------------------------------------
 
 TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
-    Playfield f({kPitBelow, kPitBelow});
+    Playfield f(kPitBelow);
     StandInSound fall(fallSound);
     Playfield::hold({Key::Down});
     for (int i = 0; i < 3; ++i) f.step();
@@ -338,7 +322,7 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
     fakeNow = kStart + 749;
     f.step();
     EXPECT_EQ(hero->y, 45 + 12);
-    EXPECT_EQ(f.game->health, 3);
+    EXPECT_EQ(f.run.hearts, 3);
     EXPECT_TRUE(hero->visible);
     EXPECT_FALSE(fall.playing());
 
@@ -355,14 +339,11 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
     fakeNow = kStart + 1499;
     f.step();
     EXPECT_FALSE(fall.playing());
-    EXPECT_EQ(f.game->currentLevel, 1);
-    EXPECT_FALSE(f.game->level.levelChanged);
+    EXPECT_EQ(f.run.fallsFinished, 0);
 
     fakeNow = kStart + 1500;
     f.step();
-    EXPECT_EQ(f.game->currentLevel, 2);
-    EXPECT_TRUE(f.game->level.levelChanged);
-    EXPECT_FALSE(f.hero().falling);
+    EXPECT_EQ(f.run.fallsFinished, 1);
 }
 
 // ---- The key shuffle -------------------------------------------------------
@@ -371,12 +352,12 @@ TEST(PlayerFalling, VanishesWithTheFallSoundAt750MsAndLeavesTheLevelAt1500Ms) {
 TEST(PlayerShuffle, OnTheSurfaceADoorBrokenStartsTheShuffleAndAnotherRestartsItsBeat) {
     for (bool hasBrain : {false, true}) {
         SCOPED_TRACE(hasBrain ? "with the brain" : "without the brain");
-        Playfield f({{
+        Playfield f({
             ".........",
             "..D.@.D..",
             ".........",
-        }});
-        f.game->hasBrain = hasBrain;
+        });
+        f.run.brain = hasBrain;
         cPlayer& hero = f.hero();
         // Without the brain the shuffle falls due at `at`; with it, never.
         auto expectShuffleDueAt = [&](std::int32_t at) { EXPECT_EQ(hero.nextScramble, hasBrain ? -1 : at); };
@@ -392,7 +373,7 @@ TEST(PlayerShuffle, OnTheSurfaceADoorBrokenStartsTheShuffleAndAnotherRestartsIts
 
         const std::int32_t broken = fakeNow;
         f.step(true);
-        EXPECT_EQ(f.game->doorsBroken, 1u);
+        EXPECT_EQ(f.run.doorsBroken, 1);
         expectShuffleDueAt(broken);  // shuffled by the next update
         expectPlainArrows(hero);
         f.step();
@@ -412,7 +393,7 @@ TEST(PlayerShuffle, OnTheSurfaceADoorBrokenStartsTheShuffleAndAnotherRestartsIts
         Playfield::hold({});
         ASSERT_EQ(hero.x, 160);  // against the left door
         f.step(true);
-        EXPECT_EQ(f.game->doorsBroken, 2u);
+        EXPECT_EQ(f.run.doorsBroken, 2);
         f.step();
         expectShuffleDueAt(broken + 4000 + 3000);
         if (hasBrain) expectPlainArrows(hero);
@@ -422,10 +403,10 @@ TEST(PlayerShuffle, OnTheSurfaceADoorBrokenStartsTheShuffleAndAnotherRestartsIts
 TEST(PlayerShuffle, BelowTheSurfaceTheHeroStartsShuffledUnlessHeHasTheBrain) {
     for (bool hasBrain : {false, true}) {
         SCOPED_TRACE(hasBrain ? "with the brain" : "without the brain");
-        Playfield f({kField, kField});
-        f.game->hasBrain = hasBrain;
+        Playfield f(kField);
+        f.run.brain = hasBrain;
         fakeNow = kStart + 500;
-        f.game->nextLevel();
+        f.enter(kField, 2);
         cPlayer& hero = f.hero();
         EXPECT_EQ(hero.nextScramble, hasBrain ? -1 : kStart + 500);
         fakeNow = kStart + 600;
@@ -436,7 +417,7 @@ TEST(PlayerShuffle, BelowTheSurfaceTheHeroStartsShuffledUnlessHeHasTheBrain) {
 }
 
 TEST(PlayerShuffle, EveryShuffleDealsTheFourArrowsAndTheHeroFollowsThem) {
-    Playfield f({kField, kField}, 2);
+    Playfield f(kField, 2);
     cPlayer& hero = f.hero();
     std::set<std::vector<sf::Keyboard::Key>> hands;
     for (int round = 0; round < 30; ++round) {
@@ -469,7 +450,7 @@ TEST(PlayerShuffle, EveryShuffleDealsTheFourArrowsAndTheHeroFollowsThem) {
 // Over many shuffles every arrow must turn up in every slot; a shuffle that
 // leaves one slot out of its draws would pin that arrow where it started.
 TEST(PlayerShuffle, OverManyShufflesEveryArrowReachesEverySlot) {
-    Playfield f({kField, kField}, 2);
+    Playfield f(kField, 2);
     cPlayer& hero = f.hero();
     const std::vector<sf::Keyboard::Key> arrows{Key::Left, Key::Up, Key::Right, Key::Down};
     int seen[4][4] = {};  // [arrow][slot]
@@ -493,11 +474,11 @@ TEST(PlayerShuffle, OverManyShufflesEveryArrowReachesEverySlot) {
 // ---- Signs and doors -------------------------------------------------------
 
 TEST(PlayerSigns, SpaceTogglesReadingAndTheFirstReadingCountsOnce) {
-    Playfield f({{
+    Playfield f({
         "........",
         "..@S....",
         "........",
-    }});
+    });
     Playfield::hold({Key::Right});
     for (int i = 0; i < 10; ++i) f.step();
     Playfield::hold({});
@@ -509,12 +490,11 @@ TEST(PlayerSigns, SpaceTogglesReadingAndTheFirstReadingCountsOnce) {
     EXPECT_TRUE(f.hero().reading);
     EXPECT_EQ(f.hero().currentSign, sign);
     EXPECT_TRUE(sign->alreadyRead);
-    EXPECT_EQ(f.game->signsRead, 1u);
-    EXPECT_TRUE(hasMark(*f.game, 1, 192, 45));
+    EXPECT_EQ(f.run.signsRead.size(), 1u);
+    EXPECT_TRUE(FakeRun::has(f.run.signsRead, 192, 45));
 
     // Space held down is no new press.
-    f.game->spaceDown = true;
-    f.game->spaceWasDown = true;
+    f.run.space = false;
     f.hero().update();
     EXPECT_TRUE(f.hero().reading);
 
@@ -530,25 +510,24 @@ TEST(PlayerSigns, SpaceTogglesReadingAndTheFirstReadingCountsOnce) {
     EXPECT_FALSE(f.hero().reading);
     f.step(true);
     EXPECT_TRUE(f.hero().reading);
-    EXPECT_EQ(f.game->signsRead, 1u);
-    EXPECT_EQ(f.game->levelMarks[0]->size(), 1u);
+    EXPECT_EQ(f.run.signsRead.size(), 1u);
 
     // Rebuilt after a death, the sign is already read.
-    f.game->restartLevel();
+    f.rebuild();
     Playfield::hold({Key::Right});
     for (int i = 0; i < 10; ++i) f.step();
     Playfield::hold({});
     f.step(true);
     EXPECT_TRUE(f.hero().reading);
-    EXPECT_EQ(f.game->signsRead, 1u);
+    EXPECT_EQ(f.run.signsRead.size(), 1u);
 }
 
 TEST(PlayerSigns, SpaceNearASignAndADoorBreaksTheDoorAndOpensTheSign) {
-    Playfield f({{
+    Playfield f({
         "...S....",
         "...@D...",
         "........",
-    }});
+    });
     StandInSound crash(destroySound);
     Playfield::hold({Key::Right});
     for (int i = 0; i < 10; ++i) f.step();
@@ -558,10 +537,10 @@ TEST(PlayerSigns, SpaceNearASignAndADoorBreaksTheDoorAndOpensTheSign) {
 
     f.step(true);
     EXPECT_TRUE(f.hero().reading);
-    EXPECT_EQ(f.game->signsRead, 1u);
-    EXPECT_EQ(f.game->doorsBroken, 1u);
+    EXPECT_EQ(f.run.signsRead.size(), 1u);
+    EXPECT_EQ(f.run.doorsBroken, 1);
     EXPECT_EQ(f.hero().currentDoor, nullptr);
-    EXPECT_EQ(countOf(*f.game, Door), 0);
+    EXPECT_EQ(f.countOf(Door), 0);
     EXPECT_TRUE(crash.playing());
 }
 
@@ -579,12 +558,12 @@ TEST(PlayerSigns, SignsAreInReachBelow64PixelsAndDoorsBelow52) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.kind == Sign ? "sign" : "door") << " at " << c.dx << ", " << c.dy);
-        Playfield f({{
+        Playfield f({
             "..........",
             ".S.....D..",
             "..........",
             "....@.....",
-        }});
+        });
         const cObject* target = f.nth(c.kind);
         placeAt(f.hero(), target->x + c.dx, target->y + c.dy);
         f.step(true);
@@ -594,7 +573,7 @@ TEST(PlayerSigns, SignsAreInReachBelow64PixelsAndDoorsBelow52) {
             EXPECT_FALSE(f.hero().nearDoor);
         } else {
             EXPECT_EQ(f.hero().nearDoor, c.inReach);
-            EXPECT_EQ(f.game->doorsBroken, c.inReach ? 1u : 0u);
+            EXPECT_EQ(f.run.doorsBroken, c.inReach ? 1 : 0);
             EXPECT_FALSE(f.hero().nearSign);
         }
     }
@@ -603,11 +582,11 @@ TEST(PlayerSigns, SignsAreInReachBelow64PixelsAndDoorsBelow52) {
 // ---- The collision query ---------------------------------------------------
 
 TEST(PlayerCollision, TouchingCountsOnHisRightAndBottomButNotOnHisLeftAndTop) {
-    Playfield f({{
+    Playfield f({
         "......",
         "..@...",
         "....#.",
-    }});
+    });
     cPlayer& hero = f.hero();
     cObject* wall = f.nth(Brick);  // box (256, 110) to (320, 154)
     struct Case {
@@ -632,13 +611,13 @@ TEST(PlayerCollision, TouchingCountsOnHisRightAndBottomButNotOnHisLeftAndTop) {
 }
 
 TEST(PlayerCollision, TheFirstInUpdateOrderIsFoundEvenWhenMarkedRemoved) {
-    Playfield f({{
+    Playfield f({
         "..@...",
         "......",
         "......",
         "......",
         "##....",
-    }});
+    });
     cObject* first = f.nth(Brick, 0);
     EXPECT_EQ(f.hero().findCollision(Brick, 30, 180), first);
     first->removed = true;
@@ -673,8 +652,8 @@ protected:
 
     // Draws the hero alone and reads the window back.
     sf::Image drawn() {
-        f.game->level.view.reset(sf::FloatRect(0, 0, 640, 480));
-        mainWindow.setView(f.game->level.view);
+        f.level.view.reset(sf::FloatRect(0, 0, 640, 480));
+        mainWindow.setView(f.level.view);
         mainWindow.clear(kClearColour);
         for (TwoToneSprite* bubble : {&brainBubble, &exclaim, &question}) bubble->sprite().setPosition(-500, -500);
         f.hero().draw();
@@ -693,7 +672,7 @@ TEST_F(PlayerDrawing, WalkCycleShowsSheets0102AndKeepsThePhaseBelow4) {
     for (bool hasBrain : {false, true}) {
         for (double phase : {0.5, 1.5, 2.5, 3.5, 5.25, 7.9}) {
             SCOPED_TRACE(testing::Message() << (hasBrain ? "with" : "without") << " brain, phase " << phase);
-            f.game->hasBrain = hasBrain;
+            f.run.brain = hasBrain;
             f.hero().animPhase = phase;
             const sf::Image image = drawn();
             const double kept = phase >= 4 ? phase - 4 : phase;
@@ -739,7 +718,7 @@ TEST_F(PlayerDrawing, OneBubbleAtMostInOrderBrainExclaimQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cPlayer& hero = f.hero();
-        f.game->hasBrain = c.hasBrain;
+        f.run.brain = c.hasBrain;
         hero.nextScramble = c.shuffling ? kStart + 3000 : -1;
         hero.falling = c.falling;
         hero.nearSign = c.nearSign;

@@ -157,4 +157,46 @@ TEST(Progression, TakenHeartsStayGoneAndReadSignsStayReadAfterADeath) {
     EXPECT_EQ(game->heartsObtained, 1u);
 }
 
+// What the level tells the run, as the record takes it: a heart heals, or at
+// full health adds a slot; a hurt costs a heart; death is counted and shows
+// the death page; a finished fall goes on to the next level, replacing this one.
+TEST(Progression, TheRecordTakesWhatTheLevelTellsIt) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.H.O"});
+    dir.writeLevel("b.png", {"@...O"});
+    dir.writeList({"a.png", "b.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    game->nextLevel();
+    cRun& run = *game;
+    struct Heal {
+        int health, maxHealth;
+        int healthAfter, maxAfter;
+    };
+    for (const Heal& c : {Heal{3, 3, 4, 4}, Heal{1, 3, 2, 3}}) {
+        SCOPED_TRACE(testing::Message() << "health " << c.health << " of " << c.maxHealth);
+        game->health = c.health;
+        game->maxHealth = c.maxHealth;
+        run.heartTaken(128, 0);
+        EXPECT_EQ(run.heartsLeft(), c.healthAfter);
+        EXPECT_EQ(run.heartSlots(), c.maxAfter);
+    }
+    EXPECT_EQ(game->heartsObtained, 2u);
+    run.hurt();
+    EXPECT_EQ(game->health, 1);
+    run.doorBroken();
+    EXPECT_EQ(game->doorsBroken, 1u);
+    run.brainTaken();
+    EXPECT_TRUE(run.holdsBrain());
+    run.died();
+    EXPECT_EQ(game->state, Dead);
+    EXPECT_EQ(game->deaths, 1u);
+    game->restartLevel();
+    game->level.levelChanged = false;
+    run.fallFinished();
+    EXPECT_EQ(run.levelNumber(), 2);
+    EXPECT_EQ(game->state, Playing);
+    EXPECT_TRUE(game->level.levelChanged);
+}
+
 }  // namespace

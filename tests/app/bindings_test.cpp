@@ -43,7 +43,7 @@ sf::Vector2i stepWith(Playfield& field, std::initializer_list<Key> keys) {
 
 TEST(Bindings, TheHeroWalksOnTheBoundKeysAndTheArrowsKeepTheRest) {
     Bound bound(leftOnAToo());
-    Playfield field({kField});
+    Playfield field(kField);
     EXPECT_EQ(stepWith(field, {Key::A}), sf::Vector2i(252, 135));
     EXPECT_EQ(stepWith(field, {Key::Left}), sf::Vector2i(256, 135));  // no longer bound to left
     EXPECT_EQ(stepWith(field, {Key::Right}), sf::Vector2i(260, 135));
@@ -78,7 +78,7 @@ TEST(Bindings, TheShuffleDealsDirectionsWhateverKeysTheyHave) {
     wasd.of(Action::Right) = {Key::D};
     wasd.of(Action::Down) = {Key::X};
     Bound bound(wasd);
-    Playfield field({kField, kField}, 2);  // below the surface, no brain: shuffled at once
+    Playfield field(kField, 2);  // below the surface, no brain: shuffled at once
     field.step();
     cPlayer& hero = field.hero();
     ASSERT_NE(hero.nextScramble, -1);
