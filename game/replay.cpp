@@ -179,16 +179,16 @@ bool fail(std::string& why, const std::string& text) {
 
 bool readEnd(Reader& r, ReplayEnd& end) {
     end.state = r.i32();
-    end.level = r.i32();
+    end.currentLevel = r.i32();
     end.health = r.i32();
     end.maxHealth = r.i32();
     const std::uint8_t flags = r.u8();
     end.hasBrain = flags & 1;
     end.hasHero = flags & 2;
-    end.hearts = r.u32();
+    end.heartsObtained = r.u32();
     end.deaths = r.u32();
-    end.doors = r.u32();
-    end.signs = r.u32();
+    end.doorsBroken = r.u32();
+    end.signsRead = r.u32();
     end.heroX = r.i32();
     end.heroY = r.i32();
     return r.ok;
@@ -196,14 +196,14 @@ bool readEnd(Reader& r, ReplayEnd& end) {
 
 void writeEnd(std::string& out, const ReplayEnd& end) {
     putI32(out, end.state);
-    putI32(out, end.level);
+    putI32(out, end.currentLevel);
     putI32(out, end.health);
     putI32(out, end.maxHealth);
     putU8(out, static_cast<std::uint8_t>((end.hasBrain ? 1 : 0) | (end.hasHero ? 2 : 0)));
-    putU32(out, end.hearts);
+    putU32(out, end.heartsObtained);
     putU32(out, end.deaths);
-    putU32(out, end.doors);
-    putU32(out, end.signs);
+    putU32(out, end.doorsBroken);
+    putU32(out, end.signsRead);
     putI32(out, end.heroX);
     putI32(out, end.heroY);
 }
@@ -295,9 +295,8 @@ struct Digest64 {
 }  // namespace
 
 bool ReplayEnd::operator==(const ReplayEnd& o) const {
-    return state == o.state && level == o.level && health == o.health && maxHealth == o.maxHealth &&
-           hasBrain == o.hasBrain && hearts == o.hearts && deaths == o.deaths && doors == o.doors &&
-           signs == o.signs && hasHero == o.hasHero && heroX == o.heroX && heroY == o.heroY;
+    return numbers() == o.numbers() && state == o.state && hasHero == o.hasHero && heroX == o.heroX &&
+           heroY == o.heroY;
 }
 
 std::string replayBytes(const Replay& replay) {
@@ -406,14 +405,7 @@ std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
 std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
     Digest32 d;
     d.add(static_cast<std::int32_t>(game.state));
-    d.add(game.currentLevel);
-    d.add(game.health);
-    d.add(game.maxHealth);
-    d.add(game.hasBrain);
-    d.add(game.heartsObtained);
-    d.add(game.deaths);
-    d.add(game.doorsBroken);
-    d.add(game.signsRead);
+    forEachRunNumber(game.numbers(), [&d](const char*, auto number) { d.add(number); });
     d.add(game.paused);
     d.add(game.startClock);
     d.add(game.endClock);
@@ -426,25 +418,18 @@ std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
 ReplayEnd runEnd(const cGame& game) {
     ReplayEnd end;
     end.state = static_cast<std::int32_t>(game.state);
-    end.level = game.currentLevel;
-    end.health = game.health;
-    end.maxHealth = game.maxHealth;
-    end.hasBrain = game.hasBrain;
-    end.hearts = game.heartsObtained;
-    end.deaths = game.deaths;
-    end.doors = game.doorsBroken;
-    end.signs = game.signsRead;
+    end.numbers() = game.numbers();
     end.hasHero = heroPixels(game.level, end.heroX, end.heroY);
     return end;
 }
 
 std::string endText(const ReplayEnd& end) {
-    std::string text = "screen " + std::to_string(end.state) + ", level " + std::to_string(end.level);
+    std::string text = "screen " + std::to_string(end.state) + ", level " + std::to_string(end.currentLevel);
     if (end.hasHero) text += ", hero at (" + std::to_string(end.heroX) + ", " + std::to_string(end.heroY) + ")";
     text += ", health " + std::to_string(end.health) + "/" + std::to_string(end.maxHealth);
     text += end.hasBrain ? ", brain" : ", no brain";
-    text += ", hearts " + std::to_string(end.hearts) + ", deaths " + std::to_string(end.deaths) + ", doors " +
-            std::to_string(end.doors) + ", signs " + std::to_string(end.signs);
+    text += ", hearts " + std::to_string(end.heartsObtained) + ", deaths " + std::to_string(end.deaths) + ", doors " +
+            std::to_string(end.doorsBroken) + ", signs " + std::to_string(end.signsRead);
     return text;
 }
 

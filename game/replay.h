@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/input_frame.h"
+#include "game/run_numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +32,9 @@ inline constexpr std::size_t kMaxReplayName = 255;
 inline constexpr std::size_t kMaxReplaySavedRun = 1u << 20;
 
 // What the run had come to: compared when a recording is checked.
-struct ReplayEnd {
+// The run's numbers, the screen and where the hero stands.
+struct ReplayEnd : RunNumbers {
     std::int32_t state = 0;
-    std::int32_t level = 0;
-    std::int32_t health = 0;
-    std::int32_t maxHealth = 0;
-    bool hasBrain = false;
-    std::uint32_t hearts = 0, deaths = 0, doors = 0, signs = 0;
     bool hasHero = false;
     std::int32_t heroX = 0, heroY = 0;  // whole pixels, truncated toward zero
     bool operator==(const ReplayEnd& o) const;
