@@ -218,8 +218,8 @@ int main(int argc, char** argv) {
     if (!pictures) report.error(preview, "was not drawn: " + pictureError);
     bool drawn = false;
     const bool surface = drawnAsSurface(target);
-    const bool read = authorcheck::checkFile(target, report, [&](cGame& game, levelwalk::Walls& walls) {
-        if (pictures) drawn = authorcheck::writePreview(game, walls, surface, images, preview, report);
+    const bool read = authorcheck::checkFile(target, report, [&](cLevelHost& host, levelwalk::Walls& walls) {
+        if (pictures) drawn = authorcheck::writePreview(host, walls, surface, images, preview, report);
     }, surface);
     if (drawn) {
         std::printf("%s: drew %s into %s\n", program.c_str(), authorcheck::inQuotes(target).c_str(),
