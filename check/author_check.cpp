@@ -16,7 +16,6 @@
 #include "world/rules.h"
 #include "world/sign_texts.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -268,8 +267,8 @@ bool reportLevelFile(LevelFileFault fault, const std::vector<unsigned char>& byt
             break;
         case LevelFileFault::NotRegular: report.error(path, "is not a regular file. A level is a PNG image file."); break;
         case LevelFileFault::TooManyBytes: {
-            struct stat info;
-            const long long size = ::stat(path.c_str(), &info) == 0 ? (long long)info.st_size : -1;
+            const PathStatus status = pathStatus(path);
+            const long long size = status.exists() ? (long long)status.size : -1;
             report.error(path, "is " + std::to_string(size) + " bytes; the game reads level files of at most " +
                                    std::to_string(kMaxLevelFileBytes) + " bytes. Save it as an 8-bit PNG.");
             break;

@@ -2,6 +2,7 @@
 
 #include "app/assists.h"
 #include "app/bindings.h"
+#include "app/digest.h"
 #include "app/files.h"
 #include "app/platform.h"
 #include "game/game.h"
@@ -273,25 +274,6 @@ bool readClock(Reader r, std::int32_t start, std::vector<FrameInput>& inputs, st
     return true;
 }
 
-// FNV-1a, 32 and 64 bits.
-struct Digest32 {
-    std::uint32_t h = 2166136261u;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
-    }
-    template <typename T>
-    void add(T v) { bytes(&v, sizeof v); }
-};
-struct Digest64 {
-    std::uint64_t h = 14695981039346656037ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-};
-
-
 }  // namespace
 
 bool ReplayEnd::operator==(const ReplayEnd& o) const {
@@ -386,8 +368,7 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why) {
 }
 
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
-    Digest32 d;
-    d.h = before;
+    Fnv1a32 d{before};
     d.add(inputBits(input));
     d.add(input.realMillis);
     if (input.menuPart()) {
@@ -403,7 +384,7 @@ std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
 }
 
 std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
-    Digest32 d;
+    Fnv1a32 d = fnv1a32();
     d.add(static_cast<std::int32_t>(game.state));
     forEachRunNumber(game.numbers(), [&d](const char*, auto number) { d.add(number); });
     d.add(game.paused);
@@ -438,16 +419,10 @@ PackIdentity packIdentity(const cGame& game) {
     const LevelSource& source = game.levelSource;
     switch (source.kind) {
         case LevelSource::Shipped: pack.name = kShippedRecordName; break;
-        case LevelSource::Pack: {
-            std::string folder = source.folder;
-            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-            const std::size_t slash = folder.find_last_of('/');
-            pack.name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-            break;
-        }
+        case LevelSource::Pack: pack.name = lastName(source.folder); break;
         case LevelSource::Single: pack.name = source.single; break;
     }
-    Digest64 d;
+    Fnv1a64 d = fnv1a64();
     auto addFile = [&d](const std::string& path) {
         std::vector<unsigned char> bytes;
         const bool read = readRegularFile(path, bytes, 64u << 20);

@@ -5,6 +5,7 @@
 // frame to frame takes two bits when it is the usual 16 or 17 ms.
 #pragma once
 
+#include "app/digest.h"
 #include "app/input_frame.h"
 #include "game/run_numbers.h"
 
@@ -76,7 +77,7 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why);
 
 // The inputs so far, folded frame by frame into one number: a check then
 // sees a change to any frame's input before it, whether or not play noticed.
-inline constexpr std::uint32_t kNoInputsDigest = 2166136261u;
+inline constexpr std::uint32_t kNoInputsDigest = kFnv32Basis;
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input);
 // A digest of the run's state: screen, level, health, statistics, clock, the
 // inputs so far, the random source and every object of the level.

@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 #include "app/numbers.h"
+#include "app/text.h"
 
 #include <array>
 #include <limits>
@@ -48,12 +49,7 @@ bool unquoted(const std::string& text, std::string& name) {
 bool marksFrom(const std::string& text, std::vector<LevelMark>& marks) {
     marks.clear();
     if (text.empty()) return true;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string pair = trimmed(text.substr(start, comma - start));
-        start = comma + 1;
+    for (const std::string& pair : commaList(text)) {
         const std::size_t space = pair.find(' ');
         long long x = 0, y = 0;
         if (space == std::string::npos || !wholeNumber(pair.substr(0, space), kInt32Min, kInt32Max, x) ||

@@ -6,6 +6,7 @@
 // shrink samples that picture by the rule in author_check.h.
 #include "app/assets.h"
 #include "app/media_path.h"
+#include "app/png_write.h"
 #include "check/level_host.h"
 #include "objects/object.h"
 #include "check/level_walk.h"
@@ -13,7 +14,6 @@
 #include "world/rules.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,40 +26,11 @@ namespace authorcheck {
 
 namespace {
 
-// Writes `picture` as a PNG file with libpng's defaults. The picture
-// library's own writer takes three to four times as long (a quarter of a
-// second for a 2048 x 2048 preview) and writes two to six times the bytes.
-// Nothing is left behind when the writing fails.
-bool writePngFile(const sf::Image& picture, const char* path) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, picture.getSize().x, picture.getSize().y, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        const unsigned char* row = picture.getPixelsPtr();
-        for (unsigned y = 0; y < picture.getSize().y; ++y, row += std::size_t(picture.getSize().x) * 4)
-            png_write_row(png, row);
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(path);
-    return written;
-}
-
 // As the picture library's writer, which the checker used before: the name
-// must end in ".png", in any case.
+// must end in ".png", in any case. Large and looked at once: packed fast.
 bool savePng(const sf::Image& picture, const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".png" && picture.getSize().x > 0 && writePngFile(picture, path.c_str());
+    std::string why;
+    return pngFileName(path) && writePngFile(path, picture, why, PngPacking::Fast);
 }
 
 }  // namespace

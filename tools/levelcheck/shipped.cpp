@@ -32,7 +32,6 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -89,14 +88,11 @@ void printMessage(const std::string&, const std::string&) {}
 // Everything the game's start-up would stop at, said here in our own words:
 // an unreadable list, a level that cannot be loaded or has no hero.
 bool levelsLoad(std::vector<std::string>& names) {
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+    if (!readLevelListFile(mediaPath(kLevelListPath), names)) {
         std::printf("quorvelle-levelcheck: cannot read the level list %s\n",
                     authorcheck::inQuotes(mediaPath(kLevelListPath)).c_str());
         return false;
     }
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(in, names);
     authorcheck::Report report(stdout);
     bool ok = true;
     for (const std::string& name : names) {
