@@ -2,6 +2,7 @@
 
 #include "app/ini_file.h"
 #include "app/numbers.h"
+#include "app/text.h"
 #include "app/platform.h"
 
 #include <algorithm>
@@ -41,12 +42,7 @@ std::string assistsText(const Assists& assists) {
 
 bool assistsFromText(const std::string& text, Assists& assists) {
     assists = Assists();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string part = trimmed(text.substr(start, comma - start));
-        start = comma + 1;
+    for (const std::string& part : commaList(text)) {
         if (part.empty()) {
             if (text.empty()) break;
             return false;

@@ -42,3 +42,53 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
     if (!ok) bytes.clear();
     return ok;
 }
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string lastName(const std::string& path) {
+    std::string name = path;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos || name.size() == 1 ? name : name.substr(slash + 1);
+}
+
+namespace {
+
+PathStatus statusFrom(int result, const struct stat& info) {
+    PathStatus status;
+    if (result != 0) {
+        status.error = errno;
+        status.kind = status.error == ENOENT || status.error == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+        return status;
+    }
+    if (S_ISREG(info.st_mode)) {
+        status.kind = PathKind::Regular;
+        status.size = static_cast<unsigned long long>(info.st_size);
+    } else if (S_ISDIR(info.st_mode)) {
+        status.kind = PathKind::Folder;
+    } else if (S_ISFIFO(info.st_mode)) {
+        status.kind = PathKind::Fifo;
+    } else {
+        status.kind = PathKind::Other;
+    }
+    return status;
+}
+
+}  // namespace
+
+PathStatus pathStatus(const std::string& path) {
+    struct stat info {};
+    const int result = ::stat(path.c_str(), &info);
+    return statusFrom(result, info);
+}
+
+PathStatus linkStatus(const std::string& path) {
+    struct stat info {};
+    const int result = ::lstat(path.c_str(), &info);
+    return statusFrom(result, info);
+}
+
+bool isFolder(const std::string& path) { return pathStatus(path).kind == PathKind::Folder; }

@@ -2,6 +2,7 @@
 
 #include "app/assets.h"
 #include "app/numbers.h"
+#include "app/text.h"
 
 #include <cstdio>
 
@@ -101,12 +102,7 @@ void readKeyEntry(const IniLine& line, KeyBindings& bound, bool (&set)[kActionCo
     }
     const int a = static_cast<int>(action);
     KeyList keys;
-    std::size_t start = 0;
-    while (start <= line.value.size()) {
-        std::size_t comma = line.value.find(',', start);
-        if (comma == std::string::npos) comma = line.value.size();
-        const std::string name = trimmed(line.value.substr(start, comma - start));
-        start = comma + 1;
+    for (const std::string& name : commaList(line.value)) {
         if (name.empty()) continue;
         Key key;
         if (!keyFromName(name, key)) {

@@ -48,14 +48,14 @@ std::string folderOf(const std::string& path) {
 
 // mkdir -p, the new folders private to the player.
 bool makeFolders(const std::string& folder, std::string& why) {
-    struct stat info;
-    if (::stat(folder.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return true;
+    const PathStatus status = pathStatus(folder);
+    if (status.kind == PathKind::Folder) return true;
+    if (status.exists()) {
         why = folder + " is not a folder";
         return false;
     }
-    if (errno != ENOENT && errno != ENOTDIR) {  // ENOTDIR: the parent below says which
-        why = folder + ": " + errorText(errno);
+    if (status.kind == PathKind::Unknown) {  // Missing holds ENOTDIR too: the parent below says which
+        why = folder + ": " + errorText(status.error);
         return false;
     }
     const std::string parent = folderOf(folder);
@@ -113,24 +113,25 @@ std::string dataFolder() {
 FileRead readUserFile(const std::string& path, std::vector<unsigned char>& bytes, std::size_t limit,
                       std::string& why) {
     bytes.clear();
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
-        why = errorText(errno);
+    const PathStatus own = linkStatus(path);
+    if (own.kind == PathKind::Missing) return FileRead::Missing;
+    if (own.kind == PathKind::Unknown) {
+        why = errorText(own.error);
         return FileRead::Unreadable;
     }
     if (readRegularFile(path, bytes, limit)) return FileRead::Read;
     // Say why, from what stands there now.
-    if (::stat(path.c_str(), &info) != 0) {
-        why = errorText(errno);
-    } else if (S_ISDIR(info.st_mode)) {
+    const PathStatus status = pathStatus(path);
+    if (!status.exists()) {
+        why = errorText(status.error);
+    } else if (status.kind == PathKind::Folder) {
         why = "is a folder, not a file";
-    } else if (S_ISFIFO(info.st_mode)) {
+    } else if (status.kind == PathKind::Fifo) {
         why = "is a fifo, not a file";
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (status.kind != PathKind::Regular) {
         why = "is not a regular file";
-    } else if (static_cast<unsigned long long>(info.st_size) > limit) {
-        why = "is too large (" + std::to_string(info.st_size) + " bytes; at most " + std::to_string(limit) + ")";
+    } else if (status.size > limit) {
+        why = "is too large (" + std::to_string(status.size) + " bytes; at most " + std::to_string(limit) + ")";
     } else {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         why = fd < 0 ? errorText(errno) : "could not be read";
@@ -185,8 +186,7 @@ bool writeUserFileAtomically(const std::string& path, const std::string& bytes, 
 }
 
 std::string setFileAside(const std::string& path, std::string& why) {
-    struct stat own;
-    if (::lstat(path.c_str(), &own) != 0 || !S_ISREG(own.st_mode)) {
+    if (linkStatus(path).kind != PathKind::Regular) {
         why = "is not a regular file";
         return "";
     }
@@ -203,8 +203,7 @@ std::string setFileAside(const std::string& path, std::string& why) {
             why = errorText(errno);
             return "";
         }
-        struct stat info;
-        if (::lstat(aside.c_str(), &info) == 0) continue;
+        if (linkStatus(aside).exists()) continue;
         if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
         why = errorText(errno);
         return "";
@@ -214,8 +213,7 @@ std::string setFileAside(const std::string& path, std::string& why) {
 }
 
 bool removeUserFile(const std::string& path, std::string& why) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    if (linkStatus(path).kind != PathKind::Regular) return true;
     if (::unlink(path.c_str()) == 0) return true;
     why = errorText(errno);
     return false;

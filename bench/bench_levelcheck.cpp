@@ -102,8 +102,8 @@ void checkInProcess(benchmark::State& state, const sf::Image& level, bool wallOb
         authorcheck::Placement where;
         where.wallObjects = wallObjects;
         sf::Image picture;
-        where.built = [&](cGame& game, levelwalk::Walls& walls) {
-            if (!authorcheck::composePreview(game, walls, true, images, picture)) state.SkipWithError("no preview");
+        where.built = [&](cLevelHost& host, levelwalk::Walls& walls) {
+            if (!authorcheck::composePreview(host, walls, true, images, picture)) state.SkipWithError("no preview");
         };
         benchmark::DoNotOptimize(authorcheck::checkLevel("rooms.png", level, "", where, report));
     }

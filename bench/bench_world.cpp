@@ -38,7 +38,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <random>
@@ -272,9 +271,9 @@ std::string makeLevelFolder() {
     char pattern[] = "/tmp/quorvelle-bench-XXXXXX";
     const std::string root = mkdtemp(pattern);
     std::filesystem::create_directories(root + "/media/data");
-    std::ifstream list(mediaPath(kLevelListPath));
-    for (std::string name; std::getline(list, name);) {
-        if (name.empty()) continue;
+    std::vector<std::string> names;
+    readLevelListFile(mediaPath(kLevelListPath), names);
+    for (const std::string& name : names) {
         shippedLevels.push_back(name);
         std::filesystem::copy_file(mediaPath(kLevelDirectory + name), root + "/media/data/" + name);
     }

@@ -4,7 +4,7 @@
 
 #include "app/files.h"
 #include "app/font.h"
-#include "game/game.h"
+#include "check/level_host.h"
 #include "world/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
@@ -16,7 +16,6 @@
 #include "world/rules.h"
 #include "world/sign_texts.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,12 +85,13 @@ bool pngSize(const std::vector<unsigned char>& b, unsigned long& w, unsigned lon
 }
 
 // The objects of a level image, made as the game's level builder makes them,
-// into a record without a window.
+// into a level hosted without a window.
 }  // namespace
 
-void buildImage(cGame& game, const sf::Image& image, bool surface, const SignTexts& signTexts,
+void buildImage(cLevelHost& host, const sf::Image& image, bool surface, const SignTexts& signTexts,
                 levelwalk::Walls* walls) {
-    game.currentLevel = surface ? 1 : 2;
+    host.number = surface ? kSurfaceLevel : kSurfaceLevel + 1;
+    cLevel& level = host.level;
     const sf::Vector2u size = image.getSize();
     for (unsigned c = 0; c < size.x; ++c)
         for (unsigned r = 0; r < size.y; ++r) {
@@ -100,11 +100,11 @@ void buildImage(cGame& game, const sf::Image& image, bool surface, const SignTex
             if (tile == Tile::Brick && walls) {
                 walls->add(int(c), int(r));
             } else {
-                game.level.placeTile(tile, x, y, signTexts.textFor(int(c), int(r)), false);
+                level.placeTile(tile, x, y, signTexts.textFor(int(c), int(r)), false);
             }
         }
-    game.level.levelWidth = double(size.x) * kTileWidth;
-    game.level.levelHeight = double(size.y) * kTileHeight;
+    level.levelWidth = double(size.x) * kTileWidth;
+    level.levelHeight = double(size.y) * kTileHeight;
 }
 
 namespace {
@@ -135,8 +135,8 @@ std::string sideList(const std::set<Side>& sides) {
 
 // The sides from which a hero could stand within breaking reach of `door`:
 // every free position on his walking grid near it, reached or not.
-std::set<Side> breakableSides(cGame& game, levelwalk::Walls& walls, const cObject& door, double x0, double y0) {
-    cPlayer& hero = *game.level.player;
+std::set<Side> breakableSides(cLevel& level, levelwalk::Walls& walls, const cObject& door, double x0, double y0) {
+    cPlayer& hero = *level.player;
     std::set<Side> sides;
     const int i0 = int(std::floor((door.x - kDoorReach - x0) / kHeroStep)), i1 = int(std::ceil((door.x + kDoorReach - x0) / kHeroStep));
     const int j0 = int(std::floor((door.y - kDoorReach - y0) / kHeroStep)), j1 = int(std::ceil((door.y + kDoorReach - y0) / kHeroStep));
@@ -144,7 +144,7 @@ std::set<Side> breakableSides(cGame& game, levelwalk::Walls& walls, const cObjec
         for (int j = j0; j <= j1; ++j) {
             const double x = x0 + i * kHeroStep, y = y0 + j * kHeroStep;
             if (std::hypot(x - door.x, y - door.y) >= kDoorReach) continue;
-            if (x < 0 || y < 0 || x > game.level.levelWidth || y > game.level.levelHeight) continue;
+            if (x < 0 || y < 0 || x > level.levelWidth || y > level.levelHeight) continue;
             if (walls.blocks(hero, x, y) || hero.findCollision(Brick, x, y) || hero.findCollision(Sign, x, y) ||
                 hero.findCollision(Door, x, y))
                 continue;
@@ -267,8 +267,8 @@ bool reportLevelFile(LevelFileFault fault, const std::vector<unsigned char>& byt
             break;
         case LevelFileFault::NotRegular: report.error(path, "is not a regular file. A level is a PNG image file."); break;
         case LevelFileFault::TooManyBytes: {
-            struct stat info;
-            const long long size = ::stat(path.c_str(), &info) == 0 ? (long long)info.st_size : -1;
+            const PathStatus status = pathStatus(path);
+            const long long size = status.exists() ? (long long)status.size : -1;
             report.error(path, "is " + std::to_string(size) + " bytes; the game reads level files of at most " +
                                    std::to_string(kMaxLevelFileBytes) + " bytes. Save it as an 8-bit PNG.");
             break;
@@ -481,12 +481,13 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     }
     if (pits == 0) report.error(path, "has no pit, so it cannot be left. Paint a pixel #808080 where the way on is.");
 
-    cGame game(nullptr);
-    levelwalk::Walls walls(game, w, h);
-    buildImage(game, image, where.surface, sign.texts, where.wallObjects ? nullptr : &walls);
-    if (where.built) where.built(game, walls);
+    cLevelHost host;
+    cLevel& level = host.level;
+    levelwalk::Walls walls(level, w, h);
+    buildImage(host, image, where.surface, sign.texts, where.wallObjects ? nullptr : &walls);
+    if (where.built) where.built(host, walls);
     int hearts = 0;
-    for (cObject* o : game.level.objects) hearts += o->kind == Heart;
+    for (cObject* o : level.objects) hearts += o->kind == Heart;
     if (heroes.empty()) return hearts;
     long open = 0;
     for (int x = 0; x < w; ++x)
@@ -502,13 +503,13 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     // Where can he go? Remember the doors, hearts and the rest before the walk breaks doors.
     std::vector<const cObject*> doors, things;
     std::vector<std::pair<double, double>> doorSpots;
-    for (cObject* o : game.level.objects) {
+    for (cObject* o : level.objects) {
         if (o->kind == Door) doorSpots.push_back({o->x, o->y});
         if (o->kind == Hole || o->kind == Heart || o->kind == Brain || o->kind == Sign) things.push_back(o);
     }
-    const double x0 = game.level.player->x, y0 = game.level.player->y;
-    const levelwalk::Walk walk = levelwalk::walkHero(game, where.wallObjects ? nullptr : &walls);
-    const SpotGrid reached(walk.spots, game.level.levelWidth, game.level.levelHeight);
+    const double x0 = level.player->x, y0 = level.player->y;
+    const levelwalk::Walk walk = levelwalk::walkHero(level, where.wallObjects ? nullptr : &walls);
+    const SpotGrid reached(walk.spots, level.levelWidth, level.levelHeight);
 
     bool anyPit = false;
     for (const cObject* o : things) anyPit = anyPit || (o->kind == Hole && walk.pits.count(o));
@@ -545,9 +546,9 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     }
 
     // Doors the walk never broke: from which side could they be, and where does he come?
-    for (cObject* o : game.level.objects) {
+    for (cObject* o : level.objects) {
         if (o->kind != Door) continue;
-        const std::set<Side> canBreak = breakableSides(game, walls, *o, x0, y0);
+        const std::set<Side> canBreak = breakableSides(level, walls, *o, x0, y0);
         std::set<Side> comes;
         reached.near(o->x, o->y, 2 * kDoorReach + kTileWidth,
                      [&](const levelwalk::Spot& s) { comes.insert(sideOf(*o, s.x, s.y)); });
@@ -565,7 +566,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
 
     // The heads-up panel in the view's top-left corner must never hide him.
     const int slots = where.heartSlots + hearts;
-    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, walk, slots)) {
+    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(level, walk, slots)) {
         const levelwalk::FeetTile feet = levelwalk::feetTile(*s);
         const int column = std::clamp(feet.column, 0, w - 1);
         const int row = std::clamp(feet.row, 0, h - 1);
@@ -576,7 +577,7 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
     return hearts;
 }
 
-bool checkFile(const std::string& path, Report& report, const std::function<void(cGame&, levelwalk::Walls&)>& built,
+bool checkFile(const std::string& path, Report& report, const std::function<void(cLevelHost&, levelwalk::Walls&)>& built,
                bool surface) {
     // One level file alone, read as `quorvelle --level FILE` reads it.
     LevelSource source;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class cGame;
+class cLevelHost;
 namespace levelwalk {
 class Walls;
 }
@@ -69,7 +69,7 @@ struct Placement {
     int heartSlots = kStartHealth;  // the panel's heart slots before this level's hearts
     // Called with the level's objects and walls once they are built, before
     // the walk breaks any door (the preview draws them there).
-    std::function<void(cGame&, levelwalk::Walls&)> built;
+    std::function<void(cLevelHost&, levelwalk::Walls&)> built;
     // Each wall made an object in the level, as the game makes them: the
     // plain way the map of walls must agree with (tests compare the two).
     bool wallObjects = false;
@@ -97,18 +97,18 @@ int checkLevel(const std::string& path, const sf::Image& image, const SignWords&
 // Problems with the file are reported.
 SignWords signWordsOf(const LevelSource& source, const std::string& name, Report& report);
 
-// Makes the objects of a level image into `game` (a record without a
+// Makes the objects of a level image into the level of `host` (without a
 // window), as the game's level builder does, each sign with its text of
 // `signTexts`. The walls go into `walls` when it is given, else into the
 // level as objects.
-void buildImage(cGame& game, const sf::Image& image, bool surface, const SignTexts& signTexts,
+void buildImage(cLevelHost& host, const sf::Image& image, bool surface, const SignTexts& signTexts,
                 levelwalk::Walls* walls = nullptr);
 
 // Checks the level file at `path` (alone: the first and only level of a run).
 // `built` as in Placement; `surface` only changes the pictures the objects
 // take. Returns false when the file cannot be read.
 bool checkFile(const std::string& path, Report& report,
-               const std::function<void(cGame&, levelwalk::Walls&)>& built = {}, bool surface = true);
+               const std::function<void(cLevelHost&, levelwalk::Walls&)>& built = {}, bool surface = true);
 
 // Checks a pack: its levels.txt and every level it lists, in order.
 void checkPack(const std::string& dir, Report& report);
@@ -153,7 +153,7 @@ bool loadPreviewImages(PreviewImages& images, std::string& error);
 // The preview put together in memory from `images`, without a display or a
 // window. `shrink` 0 picks the factor as above; tests name one. False when a
 // sprite drawn has no image.
-bool composePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+bool composePreview(cLevelHost& host, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
                     sf::Image& picture, int shrink = 0);
 
 // The same level drawn at full size through the graphics card, with the
@@ -161,10 +161,10 @@ bool composePreview(cGame& game, levelwalk::Walls& walls, bool surface, const Pr
 // were loaded, as they take their pictures when they are made): what the
 // game's window shows, for the tests to hold the preview to. Needs a display;
 // false when no picture could be made.
-bool drawFullSize(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& picture);
+bool drawFullSize(cLevelHost& host, levelwalk::Walls& walls, bool surface, sf::Image& picture);
 
 // composePreview into `outPath`. Reports what stands in the way and returns false.
-bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+bool writePreview(cLevelHost& host, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
                   const std::string& outPath, Report& report);
 
 }  // namespace authorcheck

@@ -1,6 +1,6 @@
 #include "check/level_walk.h"
 
-#include "game/game.h"
+#include "world/level.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "world/hud_panel.h"
@@ -26,11 +26,11 @@ struct Step {
 // level's query answers the rest, so its answers are the walk's.
 class NearMap {
 public:
-    NearMap(const cGame& game, const cObject& hero)
-        : columns_(int(game.level.levelWidth / kTileWidth) + 1),
-          rows_(int(game.level.levelHeight / kTileHeight) + 1),
+    NearMap(const cLevel& level, const cObject& hero)
+        : columns_(int(level.levelWidth / kTileWidth) + 1),
+          rows_(int(level.levelHeight / kTileHeight) + 1),
           near_(std::size_t(columns_) * std::size_t(rows_), 0) {
-        for (const cObject* o : game.level.objects) {
+        for (const cObject* o : level.objects) {
             const std::uint8_t bit = bitOf(o->kind);
             if (bit == 0) continue;
             // His box at x meets the object's box only when x lies within
@@ -69,13 +69,13 @@ private:
 
 }  // namespace
 
-Walls::Walls(cGame& game, int columns, int rows)
-    : game_(game), columns_(columns), rows_(rows), tiles_(std::size_t(columns) * std::size_t(rows), 0) {}
+Walls::Walls(cLevel& level, int columns, int rows)
+    : level_(level), columns_(columns), rows_(rows), tiles_(std::size_t(columns) * std::size_t(rows), 0) {}
 
 Walls::~Walls() = default;
 
 void Walls::add(int column, int row) {
-    if (!probe_) probe_ = std::make_unique<cBrick>(0, 0, &game_.level);
+    if (!probe_) probe_ = std::make_unique<cBrick>(0, 0, &level_);
     unsigned char& tile = tiles_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
     count_ += tile == 0;
     tile = 1;
@@ -107,27 +107,27 @@ bool Walls::blocks(const cObject& hero, double x, double y) {
     return false;
 }
 
-Walk walkHero(cGame& game, Walls* walls) {
-    cPlayer& hero = *game.level.player;
+Walk walkHero(cLevel& level, Walls* walls) {
+    cPlayer& hero = *level.player;
     const double x0 = hero.x, y0 = hero.y;
     // A cell beyond the level's left and top edges, where his box may still be.
     const int minI = int(std::floor((-kObjectCell - x0) / kHeroStep));
-    const int maxI = int(std::ceil((game.level.levelWidth - x0) / kHeroStep));
+    const int maxI = int(std::ceil((level.levelWidth - x0) / kHeroStep));
     const int minJ = int(std::floor((-kObjectCell - y0) / kHeroStep));
-    const int maxJ = int(std::ceil((game.level.levelHeight - y0) / kHeroStep));
+    const int maxJ = int(std::ceil((level.levelHeight - y0) / kHeroStep));
     const int columns = maxI - minI + 1;
     // One bit per position: a large level has hundreds of millions of them.
     std::vector<bool> seen(std::size_t(columns) * std::size_t(maxJ - minJ + 1), false);
     auto index = [&](Step s) { return std::size_t(s.j - minJ) * std::size_t(columns) + std::size_t(s.i - minI); };
     auto px = [&](Step s) { return x0 + s.i * kHeroStep; };
     auto py = [&](Step s) { return y0 + s.j * kHeroStep; };
-    const NearMap near(game, hero);
+    const NearMap near(level, hero);
     auto ask = [&](ObjectKind kind, double x, double y) {
         return near.may(kind, x, y) ? hero.findCollision(kind, x, y) : nullptr;
     };
     // The doors by tile, to find those within breaking reach of a position or
     // in the hero's way: for each tile the range of its doors in one list.
-    const int tileColumns = int(game.level.levelWidth / kTileWidth) + 1, tileRows = int(game.level.levelHeight / kTileHeight) + 1;
+    const int tileColumns = int(level.levelWidth / kTileWidth) + 1, tileRows = int(level.levelHeight / kTileHeight) + 1;
     auto tileOfPoint = [&](double x, double y, int& c, int& r) {
         c = int(std::floor(x / kTileWidth));
         r = int(std::floor(y / kTileHeight));
@@ -136,7 +136,7 @@ Walk walkHero(cGame& game, Walls* walls) {
     std::vector<cObject*> doorList;
     {
         std::vector<std::pair<std::size_t, cObject*>> filed;
-        for (cObject* o : game.level.objects) {
+        for (cObject* o : level.objects) {
             if (o->kind != Door) continue;
             int c, r;
             tileOfPoint(o->x, o->y, c, r);
@@ -231,7 +231,7 @@ Walk walkHero(cGame& game, Walls* walls) {
                 for (int r = r0 - 2; r <= r0 + 2; ++r)
                     forDoorsAt(c, r, [&](cObject* door) {
                         if (door->removed || std::hypot(s.x - door->x, s.y - door->y) >= kDoorReach) return;
-                        game.level.markRemoved(door);
+                        level.markRemoved(door);
                         broken.push_back(door);
                     });
         }
@@ -251,15 +251,15 @@ Walk walkHero(cGame& game, Walls* walls) {
             frontier.push_back(n);
         }
     }
-    game.level.eraseMarkedObjects();  // the broken doors
+    level.eraseMarkedObjects();  // the broken doors
     return walk;
 }
 
-const Spot* firstSpotUnderPanel(const cGame& game, const Walk& walk, int heartSlots) {
+const Spot* firstSpotUnderPanel(const cLevel& level, const Walk& walk, int heartSlots) {
     const Spot* found = nullptr;
     for (const Spot& s : walk.spots) {
         const FeetTile tile = feetTile(s);
-        if (!panelCoversTile(tile.column, tile.row, heartSlots, game.level.levelWidth, game.level.levelHeight)) continue;
+        if (!panelCoversTile(tile.column, tile.row, heartSlots, level.levelWidth, level.levelHeight)) continue;
         // Report the highest such place (then the leftmost): where he hides most.
         if (!found || s.y < found->y || (s.y == found->y && s.x < found->x)) found = &s;
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 class cBrick;
-class cGame;
+class cLevel;
 class cObject;
 
 namespace levelwalk {
@@ -27,8 +27,8 @@ struct Spot {
 // box, its picture), so nothing here restates a rule.
 class Walls {
 public:
-    // An empty map of `columns` x `rows` tiles for the level in `game`.
-    Walls(cGame& game, int columns, int rows);
+    // An empty map of `columns` x `rows` tiles for `level`.
+    Walls(cLevel& level, int columns, int rows);
     ~Walls();
     Walls(const Walls&) = delete;
     Walls& operator=(const Walls&) = delete;
@@ -50,7 +50,7 @@ public:
     cBrick& standIn(int column, int row);
 
 private:
-    cGame& game_;
+    cLevel& level_;
     int columns_, rows_;
     long count_ = 0;
     std::vector<unsigned char> tiles_;
@@ -66,17 +66,17 @@ struct Walk {
     std::vector<Spot> brokenDoors;            // where the doors he broke stood
 };
 
-// Walks the hero of a built level (`game.level.player`) from his start the way the
+// Walks the hero of a built level (`level.player`) from his start the way the
 // arrow keys move him: 4 pixels per step along one axis, never into a wall,
 // sign or door box, and no further from a pit he falls into. Every door within
 // breaking reach of a reached position is broken (deleted from the level) and
 // the walk goes on, until no door is left in reach. `walls`, when given,
 // holds the level's walls, and the level then has no wall objects.
-Walk walkHero(cGame& game, Walls* walls = nullptr);
+Walk walkHero(cLevel& level, Walls* walls = nullptr);
 
 // The highest (then leftmost) reached position whose feet tile the heads-up
 // panel of `heartSlots` slots covers (panelCoversTile); null when there is none.
-const Spot* firstSpotUnderPanel(const cGame& game, const Walk& walk, int heartSlots);
+const Spot* firstSpotUnderPanel(const cLevel& level, const Walk& walk, int heartSlots);
 
 // "x 64, y 19 (column 1, row 1)": a position and the tile his feet are on.
 std::string describe(const Spot& spot);

@@ -1,7 +1,7 @@
 #include "editor/edit_level.h"
 
 #include "app/user_files.h"
-#include "editor/png_write.h"
+#include "app/png_write.h"
 #include "world/sign_texts.h"
 
 #include <algorithm>

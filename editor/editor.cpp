@@ -5,6 +5,7 @@
 #include "app/font.h"
 #include "app/input_frame.h"
 #include "app/platform.h"
+#include "app/png_write.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "world/level_source.h"
@@ -478,7 +479,8 @@ void cEditor::startPlayTest() {
     const std::string copy = (fs::path(playFolder_) / name).string();
     std::error_code ignored;
     const bool textThere = fs::exists(fs::symlink_status(level.textPath, ignored));
-    bool ok = level.image.saveToFile(copy);
+    std::string why;
+    bool ok = writePngFile(copy, level.image, why);
     if (ok && (textThere || level.hasSignText())) {
         std::ofstream text(fs::path(playFolder_) / signTextFileName(name), std::ios::binary);
         text << signTextFileBytes(level.signTexts);
@@ -535,7 +537,6 @@ void cEditor::draw() {
     if (!target_) return;
     drawMap();
     target_->setView(sf::View(kScreenRect));
-    drawOverlay();
     drawPalette();
     drawStatus();
     if (editingText) drawSignEditor();
@@ -617,8 +618,6 @@ void cEditor::drawMap() {
         outline(target, column * kTileWidth, row * kTileHeight, kTileWidth, kTileHeight, kCursorColour, thick);
     }
 }
-
-void cEditor::drawOverlay() {}
 
 void cEditor::drawPalette() {
     sf::RenderTarget& target = *target_;

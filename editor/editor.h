@@ -90,7 +90,6 @@ private:
 
     void draw();
     void drawMap();
-    void drawOverlay();
     void drawPalette();
     void drawStatus();
     void drawSignEditor();

@@ -7,8 +7,10 @@
 // this target instead of ending the process. A level that is accepted must
 // build what the scan counted: one hero at least, as many hearts and signs.
 #include "app/platform.h"
-#include "game/game.h"
+#include "check/level_host.h"
 #include "objects/object.h"
+#include "world/level_source.h"
+#include "world/scan.h"
 
 #include <SFML/System/Err.hpp>
 #include <cstddef>
@@ -50,21 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out("media/data/fuzz.png", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    cGame game(nullptr);
-    game.levelNames.push_back("fuzz.png");
-    game.levelMarks.push_back(new std::vector<LevelMark>);
+    cLevelHost host;
+    std::uint32_t heartsTotal = 0, signsTotal = 0;
     try {
-        game.scanLevels();
-        game.buildLevel(1);
+        scanLevels(LevelSource(), {"fuzz.png"}, heartsTotal, signsTotal);
+        host.buildShippedLevel(1, "fuzz.png");
     } catch (const FatalStop&) {
         return 0;
     }
     std::uint32_t hearts = 0, signs = 0, heroes = 0;
-    for (const cObject* object : game.level.objects) {
+    for (const cObject* object : host.level.objects) {
         hearts += object->kind == Heart;
         signs += object->kind == Sign;
         heroes += object->kind == Player;
     }
-    if (heroes == 0 || game.level.player == nullptr || hearts != game.heartsTotal || signs != game.signsTotal) std::abort();
+    if (heroes == 0 || host.level.player == nullptr || hearts != heartsTotal || signs != signsTotal) std::abort();
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "world/scan.h"
 
 #include <cstdio>
-#include <sstream>
 
 cGame::cGame(sf::RenderTarget* window, const LevelSource& source) : window(window), levelSource(source) {}
 
@@ -90,12 +89,7 @@ void cGame::readLevelList() {
         std::string error;
         if (!readPackList(levelSource, names, error)) fatalError(error);
     } else {
-        std::vector<unsigned char> bytes;
-        if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
-            fatalError("Could not load level list: levels.txt");
-        }
-        std::istringstream file(std::string(bytes.begin(), bytes.end()));
-        readLevelNames(file, names);  // reading from memory cannot fail
+        if (!readLevelListFile(mediaPath(kLevelListPath), names)) fatalError("Could not load level list: levels.txt");
     }
     for (std::string& name : names) {
         levelNames.push_back(std::move(name));

@@ -15,6 +15,7 @@
 
 #include "app/assists.h"
 #include "game/menus.h"
+#include "game/run_numbers.h"
 #include "game/saved_run.h"
 #include "world/level.h"
 #include "world/level_mark.h"
@@ -40,7 +41,9 @@ enum GameState : std::int32_t {
 inline const sf::Color kPanelColour(0, 0, 0, 176);
 
 
-class cGame final : public cRun {
+// The run's numbers (health, maxHealth, hasBrain, currentLevel and the four
+// statistics) are the record's own fields, declared once in RunNumbers.
+class cGame final : public cRun, public RunNumbers {
 public:
     std::vector<std::string> levelNames;  // level image names, in playing order
     // Per level (entry i for level i + 1): where hearts were taken and signs
@@ -50,10 +53,6 @@ public:
     // The level being played: its objects, hero, camera and floor. Its view
     // is also the camera of the pages.
     cLevel level{*this, window};
-    std::int32_t health = 0;     // hearts left
-    std::int32_t maxHealth = 0;  // heart slots
-    bool hasBrain = false;
-    std::int32_t currentLevel = 0;  // 1-based; 0 before the first level, one past the last at the ending
     // Space and S in the frame before and in this one: a press is down now
     // after up before. Start-up sets the "before" ones, so that a key still
     // held from the last record is not a press.
@@ -61,11 +60,7 @@ public:
     bool spaceDown = false;
     bool sWasDown = true;
     GameState state = Title;
-    // The statistics of the results screen...
-    std::uint32_t heartsObtained = 0;
-    std::uint32_t deaths = 0;
-    std::uint32_t doorsBroken = 0;
-    std::uint32_t signsRead = 0;
+    // The statistics of the results screen are in RunNumbers...
     // The assists this run has played with: those in force when it began,
     // and those of every session a saved run was continued in.
     Assists assistsUsed = activeAssists();

@@ -114,7 +114,7 @@ namespace {
 
 std::vector<MenuRow> askRows(const SaveQuestion& question) {
     std::vector<MenuRow> rows(kAskRows);
-    rows[AskContinue].label = "Continue at level " + std::to_string(question.run.level);
+    rows[AskContinue].label = "Continue at level " + std::to_string(question.run.currentLevel);
     rows[AskAnew].label = "Start anew and drop the save";
     rows[AskBack].label = "Back";
     return rows;

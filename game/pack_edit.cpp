@@ -1,5 +1,6 @@
 #include "game/pack_edit.h"
 
+#include "app/files.h"
 #include "app/user_files.h"
 #include "world/level_list.h"
 #include "world/level_source.h"
@@ -12,14 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool standsThere(const std::string& path) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-std::string packPath(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
+// Whether anything stands at `path`, a link that leads nowhere included.
+bool standsThere(const std::string& path) { return linkStatus(path).exists(); }
 
 }  // namespace
 
@@ -33,15 +28,15 @@ bool editablePackLevel(const std::string& folder, const std::string& name, std::
     const std::string parent = fs::path(name).parent_path().string();
     if (parent.empty()) return true;
     std::string parentPath;
-    return fs::is_directory(packPath(folder, parent), ignored) && confinedPackFile(folder, parent, parentPath);
+    return fs::is_directory(joinPath(folder, parent), ignored) && confinedPackFile(folder, parent, parentPath);
 }
 
 std::string newLevelName(const std::string& folder, const std::vector<std::string>& listed) {
     for (std::size_t n = listed.size() + 1;; ++n) {
         const std::string name = "level" + std::to_string(n) + ".png";
         const bool taken = std::find(listed.begin(), listed.end(), name) != listed.end() ||
-                           standsThere(packPath(folder, name)) ||
-                           standsThere(packPath(folder, signTextFileName(name)));
+                           standsThere(joinPath(folder, name)) ||
+                           standsThere(joinPath(folder, signTextFileName(name)));
         if (!taken) return name;
     }
 }
@@ -58,7 +53,7 @@ std::string listWithLevel(const std::string& list, const std::string& name) {
 bool readPackListText(const std::string& folder, std::string& list, std::string& error) {
     std::vector<unsigned char> bytes;
     std::string why;
-    if (readUserFile(packPath(folder, kPackListName), bytes, kMaxLevelListBytes, why) == FileRead::Unreadable) {
+    if (readUserFile(joinPath(folder, kPackListName), bytes, kMaxLevelListBytes, why) == FileRead::Unreadable) {
         error = "Could not read " + std::string(kPackListName) + ": " + why;
         return false;
     }
@@ -70,7 +65,7 @@ bool appendPackLevel(const std::string& folder, const std::string& name, std::st
     std::string list, why;
     if (!readPackListText(folder, list, error)) return false;
     list = listWithLevel(list, name);
-    if (!writeUserFileAtomically(packPath(folder, kPackListName), list, why)) {
+    if (!writeUserFileAtomically(joinPath(folder, kPackListName), list, why)) {
         error = "Could not write " + std::string(kPackListName) + ": " + why;
         return false;
     }

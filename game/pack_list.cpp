@@ -10,7 +10,6 @@
 #include "world/rules.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -33,14 +32,11 @@ void addPreview(PackEntry& entry, const std::string& firstLevel) {
 PackEntry shippedEntry() {
     PackEntry entry;
     entry.shownName = "The game's own levels";
-    std::vector<unsigned char> bytes;
     std::vector<std::string> names;
-    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+    if (!readLevelListFile(mediaPath(kLevelListPath), names)) {
         entry.reason = "Could not load level list: levels.txt";
         return entry;
     }
-    std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(file, names);
     entry.levelCount = static_cast<int>(names.size());
     entry.levelNames = names;
     entry.playable = true;  // checked as the game starts, as always

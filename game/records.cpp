@@ -14,15 +14,15 @@ std::string sectionFor(const std::string& pack, bool assisted) {
     return lowerCase(pack) + (assisted ? " assisted" : "");
 }
 
+// The largest number a record keeps (over three hundred years in milliseconds).
+constexpr long long kMaxRecordNumber = 9999999999999LL;
+
+// The entry's whole number by the number rules, or -1 when it is missing or not one.
 std::int64_t entryNumber(const IniFile& ini, const std::string& section, const std::string& name) {
     const IniLine* line = ini.find(section, name);
-    if (!line) return -1;
-    std::int64_t value = 0;
-    for (char c : line->value) {
-        if (c < '0' || c > '9' || value > 1000000000000LL) return -1;
-        value = value * 10 + (c - '0');
-    }
-    return line->value.empty() ? -1 : value;
+    long long value = -1;
+    if (!line || !wholeNumber(line->value, 0, kMaxRecordNumber, value)) return -1;
+    return value;
 }
 
 bool readRecords(IniFile& ini, bool& writable) {

@@ -2,6 +2,7 @@
 
 #include "app/assists.h"
 #include "app/bindings.h"
+#include "app/digest.h"
 #include "app/files.h"
 #include "app/platform.h"
 #include "game/game.h"
@@ -179,16 +180,16 @@ bool fail(std::string& why, const std::string& text) {
 
 bool readEnd(Reader& r, ReplayEnd& end) {
     end.state = r.i32();
-    end.level = r.i32();
+    end.currentLevel = r.i32();
     end.health = r.i32();
     end.maxHealth = r.i32();
     const std::uint8_t flags = r.u8();
     end.hasBrain = flags & 1;
     end.hasHero = flags & 2;
-    end.hearts = r.u32();
+    end.heartsObtained = r.u32();
     end.deaths = r.u32();
-    end.doors = r.u32();
-    end.signs = r.u32();
+    end.doorsBroken = r.u32();
+    end.signsRead = r.u32();
     end.heroX = r.i32();
     end.heroY = r.i32();
     return r.ok;
@@ -196,14 +197,14 @@ bool readEnd(Reader& r, ReplayEnd& end) {
 
 void writeEnd(std::string& out, const ReplayEnd& end) {
     putI32(out, end.state);
-    putI32(out, end.level);
+    putI32(out, end.currentLevel);
     putI32(out, end.health);
     putI32(out, end.maxHealth);
     putU8(out, static_cast<std::uint8_t>((end.hasBrain ? 1 : 0) | (end.hasHero ? 2 : 0)));
-    putU32(out, end.hearts);
+    putU32(out, end.heartsObtained);
     putU32(out, end.deaths);
-    putU32(out, end.doors);
-    putU32(out, end.signs);
+    putU32(out, end.doorsBroken);
+    putU32(out, end.signsRead);
     putI32(out, end.heroX);
     putI32(out, end.heroY);
 }
@@ -273,31 +274,11 @@ bool readClock(Reader r, std::int32_t start, std::vector<FrameInput>& inputs, st
     return true;
 }
 
-// FNV-1a, 32 and 64 bits.
-struct Digest32 {
-    std::uint32_t h = 2166136261u;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
-    }
-    template <typename T>
-    void add(T v) { bytes(&v, sizeof v); }
-};
-struct Digest64 {
-    std::uint64_t h = 14695981039346656037ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-};
-
-
 }  // namespace
 
 bool ReplayEnd::operator==(const ReplayEnd& o) const {
-    return state == o.state && level == o.level && health == o.health && maxHealth == o.maxHealth &&
-           hasBrain == o.hasBrain && hearts == o.hearts && deaths == o.deaths && doors == o.doors &&
-           signs == o.signs && hasHero == o.hasHero && heroX == o.heroX && heroY == o.heroY;
+    return numbers() == o.numbers() && state == o.state && hasHero == o.hasHero && heroX == o.heroX &&
+           heroY == o.heroY;
 }
 
 std::string replayBytes(const Replay& replay) {
@@ -387,8 +368,7 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why) {
 }
 
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
-    Digest32 d;
-    d.h = before;
+    Fnv1a32 d{before};
     d.add(inputBits(input));
     d.add(input.realMillis);
     if (input.menuPart()) {
@@ -404,16 +384,9 @@ std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
 }
 
 std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
-    Digest32 d;
+    Fnv1a32 d = fnv1a32();
     d.add(static_cast<std::int32_t>(game.state));
-    d.add(game.currentLevel);
-    d.add(game.health);
-    d.add(game.maxHealth);
-    d.add(game.hasBrain);
-    d.add(game.heartsObtained);
-    d.add(game.deaths);
-    d.add(game.doorsBroken);
-    d.add(game.signsRead);
+    forEachRunNumber(game.numbers(), [&d](const char*, auto number) { d.add(number); });
     d.add(game.paused);
     d.add(game.startClock);
     d.add(game.endClock);
@@ -426,25 +399,18 @@ std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
 ReplayEnd runEnd(const cGame& game) {
     ReplayEnd end;
     end.state = static_cast<std::int32_t>(game.state);
-    end.level = game.currentLevel;
-    end.health = game.health;
-    end.maxHealth = game.maxHealth;
-    end.hasBrain = game.hasBrain;
-    end.hearts = game.heartsObtained;
-    end.deaths = game.deaths;
-    end.doors = game.doorsBroken;
-    end.signs = game.signsRead;
+    end.numbers() = game.numbers();
     end.hasHero = heroPixels(game.level, end.heroX, end.heroY);
     return end;
 }
 
 std::string endText(const ReplayEnd& end) {
-    std::string text = "screen " + std::to_string(end.state) + ", level " + std::to_string(end.level);
+    std::string text = "screen " + std::to_string(end.state) + ", level " + std::to_string(end.currentLevel);
     if (end.hasHero) text += ", hero at (" + std::to_string(end.heroX) + ", " + std::to_string(end.heroY) + ")";
     text += ", health " + std::to_string(end.health) + "/" + std::to_string(end.maxHealth);
     text += end.hasBrain ? ", brain" : ", no brain";
-    text += ", hearts " + std::to_string(end.hearts) + ", deaths " + std::to_string(end.deaths) + ", doors " +
-            std::to_string(end.doors) + ", signs " + std::to_string(end.signs);
+    text += ", hearts " + std::to_string(end.heartsObtained) + ", deaths " + std::to_string(end.deaths) + ", doors " +
+            std::to_string(end.doorsBroken) + ", signs " + std::to_string(end.signsRead);
     return text;
 }
 
@@ -453,16 +419,10 @@ PackIdentity packIdentity(const cGame& game) {
     const LevelSource& source = game.levelSource;
     switch (source.kind) {
         case LevelSource::Shipped: pack.name = kShippedRecordName; break;
-        case LevelSource::Pack: {
-            std::string folder = source.folder;
-            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-            const std::size_t slash = folder.find_last_of('/');
-            pack.name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-            break;
-        }
+        case LevelSource::Pack: pack.name = lastName(source.folder); break;
         case LevelSource::Single: pack.name = source.single; break;
     }
-    Digest64 d;
+    Fnv1a64 d = fnv1a64();
     auto addFile = [&d](const std::string& path) {
         std::vector<unsigned char> bytes;
         const bool read = readRegularFile(path, bytes, 64u << 20);

@@ -5,7 +5,9 @@
 // frame to frame takes two bits when it is the usual 16 or 17 ms.
 #pragma once
 
+#include "app/digest.h"
 #include "app/input_frame.h"
+#include "game/run_numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +33,9 @@ inline constexpr std::size_t kMaxReplayName = 255;
 inline constexpr std::size_t kMaxReplaySavedRun = 1u << 20;
 
 // What the run had come to: compared when a recording is checked.
-struct ReplayEnd {
+// The run's numbers, the screen and where the hero stands.
+struct ReplayEnd : RunNumbers {
     std::int32_t state = 0;
-    std::int32_t level = 0;
-    std::int32_t health = 0;
-    std::int32_t maxHealth = 0;
-    bool hasBrain = false;
-    std::uint32_t hearts = 0, deaths = 0, doors = 0, signs = 0;
     bool hasHero = false;
     std::int32_t heroX = 0, heroY = 0;  // whole pixels, truncated toward zero
     bool operator==(const ReplayEnd& o) const;
@@ -79,7 +77,7 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why);
 
 // The inputs so far, folded frame by frame into one number: a check then
 // sees a change to any frame's input before it, whether or not play noticed.
-inline constexpr std::uint32_t kNoInputsDigest = 2166136261u;
+inline constexpr std::uint32_t kNoInputsDigest = kFnv32Basis;
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input);
 // A digest of the run's state: screen, level, health, statistics, clock, the
 // inputs so far, the random source and every object of the level.

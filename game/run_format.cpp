@@ -2,8 +2,11 @@
 
 #include "app/ini_file.h"
 #include "app/numbers.h"
+#include "app/text.h"
 
+#include <array>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -46,12 +49,7 @@ bool unquoted(const std::string& text, std::string& name) {
 bool marksFrom(const std::string& text, std::vector<LevelMark>& marks) {
     marks.clear();
     if (text.empty()) return true;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        const std::string pair = trimmed(text.substr(start, comma - start));
-        start = comma + 1;
+    for (const std::string& pair : commaList(text)) {
         const std::size_t space = pair.find(' ');
         long long x = 0, y = 0;
         if (space == std::string::npos || !wholeNumber(pair.substr(0, space), kInt32Min, kInt32Max, x) ||
@@ -72,70 +70,64 @@ std::string marksText(const std::vector<LevelMark>& marks) {
     return text;
 }
 
-// The numbers of the [run] section, by name.
-struct RunNumbers {
-    long long format = 0;
-    long long level = 0;
-    long long health = 0;
-    long long maxHealth = 0;
-    long long brain = 0;
-    long long heartsObtained = 0;
-    long long deaths = 0;
-    long long doorsBroken = 0;
-    long long signsRead = 0;
-    long long playMillis = 0;
-    long long levels = 0;
-};
-
-// Each number's name in the file, where it goes and its range, in the file's order.
+// The entries of the [run] section in the file's order, each with its range:
+// the format, the run's numbers (RunNumbers, by their names), the play time
+// and the number of levels.
 struct RunField {
     const char* name;
-    long long RunNumbers::*number;
     long long min;
     long long max;
 };
 constexpr RunField kRunFields[] = {
-    {"format", &RunNumbers::format, kRunFormat, kRunFormat},
-    {"level", &RunNumbers::level, 1, kInt32Max},
-    {"health", &RunNumbers::health, -kMaxHealthLimit, kMaxHealthLimit},
-    {"max_health", &RunNumbers::maxHealth, 1, kMaxHealthLimit},
-    {"brain", &RunNumbers::brain, 0, 1},
-    {"hearts_obtained", &RunNumbers::heartsObtained, 0, kUint32Max},
-    {"deaths", &RunNumbers::deaths, 0, kUint32Max},
-    {"doors_broken", &RunNumbers::doorsBroken, 0, kUint32Max},
-    {"signs_read", &RunNumbers::signsRead, 0, kUint32Max},
-    {"play_time_ms", &RunNumbers::playMillis, 0, kMaxRunPlayMillis},
-    {"levels", &RunNumbers::levels, 1, kInt32Max},
+    {"format", kRunFormat, kRunFormat},
+    {"level", 1, kInt32Max},
+    {"health", -kMaxHealthLimit, kMaxHealthLimit},
+    {"max_health", 1, kMaxHealthLimit},
+    {"brain", 0, 1},
+    {"hearts_obtained", 0, kUint32Max},
+    {"deaths", 0, kUint32Max},
+    {"doors_broken", 0, kUint32Max},
+    {"signs_read", 0, kUint32Max},
+    {"play_time_ms", 0, kMaxRunPlayMillis},
+    {"levels", 1, kInt32Max},
 };
 constexpr int kRunFieldCount = sizeof kRunFields / sizeof kRunFields[0];
+constexpr int kFormatField = 0;
+constexpr int kPlayTimeField = kRunFieldCount - 2;
+constexpr int kLevelsField = kRunFieldCount - 1;
 
-RunNumbers numbersOf(const SavedRun& run) {
-    RunNumbers n;
-    n.format = kRunFormat;
-    n.level = run.level;
-    n.health = run.health;
-    n.maxHealth = run.maxHealth;
-    n.brain = run.hasBrain ? 1 : 0;
-    n.heartsObtained = run.heartsObtained;
-    n.deaths = run.deaths;
-    n.doorsBroken = run.doorsBroken;
-    n.signsRead = run.signsRead;
-    n.playMillis = run.playMillis;
-    n.levels = static_cast<long long>(run.levelNames.size());
-    return n;
+int fieldIndex(const std::string& name) {
+    int f = 0;
+    while (f < kRunFieldCount && name != kRunFields[f].name) ++f;
+    return f;
 }
 
-// The numbers into the run; each is within its range by now.
-void takeNumbers(const RunNumbers& n, SavedRun& run) {
-    run.level = static_cast<std::int32_t>(n.level);
-    run.health = static_cast<std::int32_t>(n.health);
-    run.maxHealth = static_cast<std::int32_t>(n.maxHealth);
-    run.hasBrain = n.brain == 1;
-    run.heartsObtained = static_cast<std::uint32_t>(n.heartsObtained);
-    run.deaths = static_cast<std::uint32_t>(n.deaths);
-    run.doorsBroken = static_cast<std::uint32_t>(n.doorsBroken);
-    run.signsRead = static_cast<std::uint32_t>(n.signsRead);
-    run.playMillis = static_cast<std::int32_t>(n.playMillis);
+// The values of the [run] section, by field.
+using RunValues = std::array<long long, kRunFieldCount>;
+
+// The value of the field `name` (every number of RunNumbers has its field).
+long long& valueOf(RunValues& values, const char* name) { return values.at(static_cast<std::size_t>(fieldIndex(name))); }
+long long valueOf(const RunValues& values, const char* name) {
+    return values.at(static_cast<std::size_t>(fieldIndex(name)));
+}
+
+RunValues valuesOf(const SavedRun& run) {
+    RunValues values{};
+    values[kFormatField] = kRunFormat;
+    forEachRunNumber(run.numbers(), [&values](const char* name, auto number) {
+        valueOf(values, name) = static_cast<long long>(number);
+    });
+    values[kPlayTimeField] = run.playMillis;
+    values[kLevelsField] = static_cast<long long>(run.levelNames.size());
+    return values;
+}
+
+// The values into the run; each is within its range by now.
+void takeValues(const RunValues& values, SavedRun& run) {
+    forEachRunNumber(run.numbers(), [&values](const char* name, auto& number) {
+        number = static_cast<std::remove_reference_t<decltype(number)>>(valueOf(values, name));
+    });
+    run.playMillis = static_cast<std::int32_t>(values[kPlayTimeField]);
 }
 
 bool fail(int atLine, const std::string& what, int& line, std::string& why) {
@@ -151,9 +143,9 @@ std::string savedRunText(const SavedRun& run) {
         "# Quorvelle: a run to continue from the title screen.\n"
         "# Written when the game is quit during play; delete this file to forget the run.\n"
         "[run]\n";
-    const RunNumbers numbers = numbersOf(run);
-    for (const RunField& field : kRunFields) {
-        text += std::string(field.name) + " = " + std::to_string(numbers.*field.number) + "\n";
+    const RunValues values = valuesOf(run);
+    for (int f = 0; f < kRunFieldCount; ++f) {
+        text += std::string(kRunFields[f].name) + " = " + std::to_string(values[static_cast<std::size_t>(f)]) + "\n";
     }
     // An honest record: a run that used any assist says which.
     if (run.assists.any()) text += std::string(kAssistsEntry) + " = " + assistsText(run.assists) + "\n";
@@ -170,7 +162,7 @@ bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::stri
     const IniFile file = parseIni(bytes);
     if (file.binary) return fail(0, "not a text file", line, why);
 
-    RunNumbers numbers;
+    RunValues values{};
     bool have[kRunFieldCount] = {};
     bool inRun = false;
     bool sawRun = false;
@@ -209,11 +201,10 @@ bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::stri
                     break;
                 }
                 if (inRun) {
-                    int f = 0;
-                    while (f < kRunFieldCount && l.name != kRunFields[f].name) ++f;
+                    const int f = fieldIndex(l.name);
                     if (f == kRunFieldCount) return fail(l.number, "unknown entry '" + l.name + "'", line, why);
                     if (have[f]) return fail(l.number, l.name + " is given twice", line, why);
-                    if (!wholeNumber(l.value, kRunFields[f].min, kRunFields[f].max, numbers.*kRunFields[f].number)) {
+                    if (!wholeNumber(l.value, kRunFields[f].min, kRunFields[f].max, values[static_cast<std::size_t>(f)])) {
                         return fail(l.number, "bad value '" + l.value + "' for " + l.name, line, why);
                     }
                     have[f] = true;
@@ -246,15 +237,15 @@ bool parseSavedRun(const std::string& bytes, SavedRun& run, int& line, std::stri
             return fail(0, "[level " + std::to_string(i + 1) + "] needs a name and marks", line, why);
         }
     }
-    if (numbers.levels != static_cast<long long>(run.levelNames.size())) {
-        return fail(0, "levels = " + std::to_string(numbers.levels) + " but " + std::to_string(run.levelNames.size()) +
+    const long long levels = values[kLevelsField];
+    if (levels != static_cast<long long>(run.levelNames.size())) {
+        return fail(0, "levels = " + std::to_string(levels) + " but " + std::to_string(run.levelNames.size()) +
                            " [level] sections", line, why);
     }
-    if (numbers.level > numbers.levels) {
-        return fail(0, "level " + std::to_string(numbers.level) + " is past the last level", line, why);
-    }
-    if (numbers.health > numbers.maxHealth) return fail(0, "health is above max_health", line, why);
-    takeNumbers(numbers, run);
+    const long long level = valueOf(values, "level");
+    if (level > levels) return fail(0, "level " + std::to_string(level) + " is past the last level", line, why);
+    if (valueOf(values, "health") > valueOf(values, "max_health")) return fail(0, "health is above max_health", line, why);
+    takeValues(values, run);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/assists.h"
+#include "game/run_numbers.h"
 #include "world/level_mark.h"
 
 #include <cstddef>
@@ -12,15 +13,8 @@
 
 inline constexpr int kRunFormat = 1;
 
-struct SavedRun {
-    std::int32_t level = 0;  // 1-based, into levelNames
-    std::int32_t health = 0;
-    std::int32_t maxHealth = 0;
-    bool hasBrain = false;
-    std::uint32_t heartsObtained = 0;
-    std::uint32_t deaths = 0;
-    std::uint32_t doorsBroken = 0;
-    std::uint32_t signsRead = 0;
+// The run's numbers (its currentLevel 1-based, into levelNames) and the rest of the run.
+struct SavedRun : RunNumbers {
     std::int32_t playMillis = 0;  // play time before the level was entered
     Assists assists;              // every assist the run has used ("assists = ..." when any)
     std::vector<std::string> levelNames;           // the level list the run was played on

@@ -11,14 +11,7 @@
 
 SavedRun runOf(const cGame& game) {
     SavedRun run;
-    run.level = game.currentLevel;
-    run.health = game.health;
-    run.maxHealth = game.maxHealth;
-    run.hasBrain = game.hasBrain;
-    run.heartsObtained = game.heartsObtained;
-    run.deaths = game.deaths;
-    run.doorsBroken = game.doorsBroken;
-    run.signsRead = game.signsRead;
+    run.numbers() = game.numbers();
     run.assists = game.assistsUsed;
     const std::int64_t played = static_cast<std::int64_t>(clockNow()) - game.startClock;
     run.playMillis = static_cast<std::int32_t>(std::clamp<std::int64_t>(played, 0, kMaxRunPlayMillis));
@@ -44,17 +37,11 @@ void cGame::readSavedRun() {
 void cGame::continueRun() {
     const SavedRun& run = runMemory.offer;
     setFontSmoothing(false);  // as leaving the controls page does
-    health = run.health;
-    maxHealth = run.maxHealth;
-    hasBrain = run.hasBrain;
-    heartsObtained = run.heartsObtained;
-    deaths = run.deaths;
-    doorsBroken = run.doorsBroken;
-    signsRead = run.signsRead;
+    numbers() = run.numbers();
     assistsUsed = assistsUnion(run.assists, activeAssists());  // a run played with an assist keeps saying so
     for (std::size_t i = 0; i < levelMarks.size() && i < run.levelMarks.size(); ++i) *levelMarks[i] = run.levelMarks[i];
     startClock = clockNow() - run.playMillis;  // the play time goes on from where it stood
-    currentLevel = run.level - 1;
+    currentLevel = run.currentLevel - 1;
     nextLevel();  // the level as if just entered
 }
 

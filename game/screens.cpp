@@ -62,7 +62,7 @@ std::string titleKeysLine(const std::string& optionsKey, const std::string& pack
 }
 
 void cGame::drawMenuKeysLine() {
-    const int level = runMemory.offered ? runMemory.offer.level : 0;
+    const int level = runMemory.offered ? runMemory.offer.currentLevel : 0;
     const std::string line = titleKeysLine(firstKeyName(Action::Options), firstKeyName(Action::Packs),
                                            firstKeyName(Action::Continue), level);
     drawText(line, (kViewWidth - static_cast<double>(line.size()) * kGlyphSize * kHalfScale) / 2, kMenuKeysLineY, kHalfScale);

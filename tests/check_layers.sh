@@ -9,7 +9,9 @@
 # a `/` is allowed: a folder (`world/`) allows all of it, a file
 # (`world/rules.h`) that file alone. A folder may always use itself. Names of
 # other folders (tests/, bench/, fuzz/) are not checked. Each include not
-# allowed is reported as file:line and the check fails.
+# allowed is reported as file:line and the check fails. One rule holds
+# whatever the table says: the level stands alone, so check/ and tools/ never
+# include game/ (a table that allows it fails too).
 set -euo pipefail
 
 repo=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -37,6 +39,9 @@ rules=$(awk -F'|' '
         print line
     }' "$doc")
 
+# Folders that may never use another, whatever the table says: "folder:target".
+forbidden="check:game tools:game"
+
 if [ -z "$rules" ]; then
     echo "check_layers: $doc has no table \"folder | holds | may use\"" >&2
     exit 2
@@ -48,12 +53,20 @@ for folder in $folders; do
     fi
 done
 
+for pair in $forbidden; do
+    folder=${pair%%:*} target=${pair#*:}
+    if awk -v f="$folder/" -v t="$target/" '$1 == f { for (i = 2; i <= NF; i++) if (index($i, t) == 1) found = 1 } END { exit !found }' <<<"$rules"; then
+        echo "check_layers: the layer table in $doc lets \`$folder/\` use \`$target/\`, which it may never" >&2
+        exit 1
+    fi
+done
+
 # Every include between the folders, checked against the rules in one pass:
 # "file:line:text" lines from grep; a folder may always use itself, a file's
 # own row replaces its folder's.
 cd "$repo"
 grep -rn --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $folders |
-awk -v rules="$rules" -v folders=" $folders " '
+awk -v rules="$rules" -v folders=" $folders " -v forbidden=" $forbidden " '
     BEGIN {
         n = split(rules, rows, "\n")
         for (i = 1; i <= n; i++) {
@@ -77,6 +90,7 @@ awk -v rules="$rules" -v folders=" $folders " '
         row = (file in known) ? file : folder "/"
         m = split(allow[row], names, " ")
         ok = 0
+        if (index(forbidden, " " folder ":" tfolder " ")) m = 0  # never, whatever a file row says
         for (j = 1; j <= m; j++) {
             name = names[j]
             if (name ~ /\/$/ ? substr(target, 1, length(name)) == name : target == name) { ok = 1; break }

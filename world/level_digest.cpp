@@ -1,19 +1,11 @@
 #include "world/level_digest.h"
 
+#include "app/digest.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "world/level.h"
 
 namespace {
-
-struct Digest {
-    std::uint32_t h;
-    template <typename T>
-    void add(T v) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 16777619u;
-    }
-};
 
 std::int32_t pixelsOf(double v) {
     if (!(v > -2e9 && v < 2e9)) return 0;
@@ -23,7 +15,7 @@ std::int32_t pixelsOf(double v) {
 }  // namespace
 
 std::uint32_t levelStateDigest(const cLevel& level, std::uint32_t digest) {
-    Digest d{digest};
+    Fnv1a32 d{digest};
     d.add(static_cast<std::uint64_t>(level.objects.size()));
     for (const cObject* o : level.objects) {
         d.add(static_cast<std::int32_t>(o->kind));

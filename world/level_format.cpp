@@ -5,7 +5,6 @@
 #include "app/platform.h"
 #include "world/level_png.h"
 
-#include <sys/stat.h>
 #include <vector>
 
 const char* tileName(Tile tile) {
@@ -74,10 +73,11 @@ LevelFileFault readLevelFile(const std::string& path, sf::Image& image, std::vec
     read.clear();
     if (!readRegularFile(path, read, kMaxLevelFileBytes)) {
         // Told apart only after the read failed: what kind of file stood in the way.
-        struct stat info;
-        if (::stat(path.c_str(), &info) != 0) return LevelFileFault::Missing;
-        if (!S_ISREG(info.st_mode)) return LevelFileFault::NotRegular;
-        if (static_cast<unsigned long long>(info.st_size) > kMaxLevelFileBytes) return LevelFileFault::TooManyBytes;
+        const PathStatus status = pathStatus(path);
+        if (status.kind == PathKind::Missing) return LevelFileFault::Missing;
+        if (status.kind == PathKind::Unknown) return LevelFileFault::Unreadable;  // there, but not to be looked at
+        if (status.kind != PathKind::Regular) return LevelFileFault::NotRegular;
+        if (status.size > kMaxLevelFileBytes) return LevelFileFault::TooManyBytes;
         return LevelFileFault::Unreadable;
     }
     const LevelPngVerdict verdict = checkLevelPng(read);

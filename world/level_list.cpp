@@ -1,5 +1,9 @@
 #include "world/level_list.h"
 
+#include "app/files.h"
+
+#include <sstream>
+
 namespace {
 
 bool isLineBreak(std::istream::int_type c) { return c == '\n' || c == '\r'; }
@@ -19,4 +23,12 @@ bool readLevelNames(std::istream& in, std::vector<std::string>& names) {
         }
     }
     return !in.bad();
+}
+
+bool readLevelListFile(const std::string& path, std::vector<std::string>& names) {
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(path, bytes, kMaxLevelListBytes)) return false;
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    readLevelNames(file, names);  // reading from memory cannot fail
+    return true;
 }

@@ -16,3 +16,8 @@ inline constexpr std::size_t kMaxLevelListBytes = 64u << 20;
 // whether a line break ends it or not. Returns false if reading failed before
 // the end.
 bool readLevelNames(std::istream& in, std::vector<std::string>& names);
+
+// Reads the level list file at `path` (a regular file of at most
+// kMaxLevelListBytes) and appends its names to `names` as readLevelNames
+// does. False, with `names` as it was, when the file cannot be read.
+bool readLevelListFile(const std::string& path, std::vector<std::string>& names);

@@ -10,17 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isFolder(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The path with every link resolved, or empty when it does not exist.
 std::string realPath(const std::string& path) {
@@ -43,10 +36,6 @@ bool hasDotDotComponent(const std::string& name) {
     return false;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 }  // namespace
 
@@ -60,9 +49,9 @@ bool isValidPackName(const std::string& name) {
 
 std::string packsFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return joined(dataHome, "quorvelle/packs");
+    if (dataHome && dataHome[0] == '/') return joinPath(dataHome, "quorvelle/packs");
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return joined(home, ".local/share/quorvelle/packs");
+    if (home && home[0] != '\0') return joinPath(home, ".local/share/quorvelle/packs");
     return std::string();
 }
 
@@ -93,7 +82,7 @@ LevelSourceOutcome levelSourceFor(const std::string& levelFile, const std::strin
         error = "cannot find the packs folder: neither XDG_DATA_HOME nor HOME is set";
         return LevelSourceOutcome::NoDataHome;
     }
-    source.folder = joined(packs, levels);
+    source.folder = joinPath(packs, levels);
     return LevelSourceOutcome::Found;
 }
 
@@ -123,17 +112,17 @@ std::vector<std::string> packNames(const std::string& packs) {
 
 std::string sourceFilePath(const LevelSource& source, const std::string& name) {
     if (source.kind == LevelSource::Shipped) return mediaPath(kLevelDirectory + name);
-    return joined(source.folder, name);
+    return joinPath(source.folder, name);
 }
 
 std::string shownLevelName(const LevelSource& source, const std::string& name) {
     if (source.kind == LevelSource::Shipped) return name;
     if (source.kind == LevelSource::Single && source.folder == ".") return name;
-    return joined(source.folder, name);
+    return joinPath(source.folder, name);
 }
 
 bool confinedPackFile(const std::string& folder, const std::string& name, std::string& path) {
-    path = joined(folder, name);
+    path = joinPath(folder, name);
     if (name.empty() || name[0] == '/' || hasDotDotComponent(name) || name.find('\0') != std::string::npos) {
         return false;
     }
@@ -148,15 +137,10 @@ bool confinedPackFile(const std::string& folder, const std::string& name, std::s
 }
 
 bool readPackList(const LevelSource& source, std::vector<std::string>& names, std::string& error) {
-    const std::string path = joined(source.folder, kPackListName);
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(path, bytes, kMaxLevelListBytes)) {
-        error = "Could not load level list: " + printableName(path);
-        return false;
-    }
-    std::istringstream file(std::string(bytes.begin(), bytes.end()));
-    readLevelNames(file, names);  // reading from memory cannot fail
-    return true;
+    const std::string path = joinPath(source.folder, kPackListName);
+    if (readLevelListFile(path, names)) return true;
+    error = "Could not load level list: " + printableName(path);
+    return false;
 }
 
 LevelFileFault readLevelImageFile(const LevelSource& source, const std::string& name, sf::Image& image,
@@ -180,7 +164,7 @@ bool readLevelImage(const LevelSource& source, const std::string& name, sf::Imag
     if (fault == LevelFileFault::None) return true;
     if (fault == LevelFileFault::OutsidePack) {
         error = "Level file is outside the pack's folder: " + printableName(name) + ", listed in " +
-                printableName(joined(source.folder, kPackListName));
+                printableName(joinPath(source.folder, kPackListName));
     } else {
         error = levelFileMessage(fault, shownLevelName(source, name));
     }

@@ -2,12 +2,11 @@
 
 #include "app/files.h"
 #include "app/ini_file.h"
+#include "app/text.h"
 #include "world/level_format.h"
 #include "world/level_source.h"
 #include "world/sign_texts.h"
 
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -95,8 +94,7 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \n") == st
 PackInfo parsePackInfo(const std::string& bytes) {
     PackInfo info;
     info.found = true;
-    const bool bom = bytes.rfind("\xef\xbb\xbf", 0) == 0;
-    const IniFile file = parseIni(bom ? bytes.substr(3) : bytes);
+    const IniFile file = parseIni(withoutByteOrderMark(bytes));
     if (file.binary) {
         info.findings.push_back({true, 0, "is not a text file; nothing in it is used. Write it as plain text."});
         return info;
@@ -131,8 +129,7 @@ PackInfo readPackInfo(const std::string& folder) {
         info.findings.push_back({true, 0, "leads out of the pack's folder; it is not read. Keep it inside the pack."});
         return info;
     }
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) return info;  // no pack.ini
+    if (pathStatus(path).kind == PathKind::Missing) return info;  // no pack.ini
     std::vector<unsigned char> bytes;
     if (!readRegularFile(path, bytes, kMaxPackInfoBytes)) {
         info.findings.push_back({true, 0, "cannot be read (a regular file of at most " +
@@ -145,10 +142,7 @@ PackInfo readPackInfo(const std::string& folder) {
 std::string packTitle(const std::string& folder) {
     const PackInfo info = readPackInfo(folder);
     if (!blank(info.title)) return info.title;
-    std::string name = folder;
-    while (name.size() > 1 && name.back() == '/') name.pop_back();
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos || name.size() == 1 ? name : name.substr(slash + 1);
+    return lastName(folder);
 }
 
 std::vector<std::string> packInfoWarnings(const PackInfo& info, const std::string& shownFile) {

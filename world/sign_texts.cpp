@@ -3,11 +3,11 @@
 #include "app/files.h"
 #include "app/font.h"
 #include "app/ini_file.h"
+#include "app/numbers.h"
+#include "app/text.h"
 #include "app/user_files.h"
 
 #include <cctype>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -86,7 +86,7 @@ bool fontHas(std::uint32_t codePoint) {
 
 SignTextDecoded decodeSignText(const std::string& bytes) {
     SignTextDecoded out;
-    std::size_t at = bytes.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
+    std::size_t at = byteOrderMarkLength(bytes);
     int line = 1, column = 0;
     while (at < bytes.size()) {
         std::uint32_t codePoint = 0;
@@ -130,15 +130,12 @@ const std::string& SignTexts::textFor(int column, int row) const {
 
 namespace {
 
-// A whole number of at most nine digits, nothing else.
+// The digits from `at` on as a whole number by the number rules (app/numbers:
+// no sign, no leading zeros), of at most nine digits; `at` moves past them.
 bool digitsAt(const std::string& text, std::size_t& at, int& value) {
     const std::size_t begin = at;
-    value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - begin < 9) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    return at > begin && (at == text.size() || text[at] < '0' || text[at] > '9');
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return wholeNumber(text.substr(begin, at - begin), 0, 999999999, value);
 }
 
 constexpr const char* kHeaderStart = "[sign ";
@@ -147,7 +144,7 @@ constexpr const char* kHeaderStart = "[sign ";
 // byte order mark and one final line break left out as decodeSignText does.
 std::vector<std::string> fileLines(const std::string& bytes) {
     std::vector<std::string> lines;
-    std::size_t at = bytes.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
+    std::size_t at = byteOrderMarkLength(bytes);
     std::string line;
     bool open = false;  // a line has begun and not ended
     for (; at < bytes.size(); ++at) {
@@ -254,16 +251,14 @@ bool writeSignTextFile(const std::string& path, const SignTexts& texts, std::str
 
 SignTextFile readSignTextFile(const std::string& path) {
     SignTextFile file;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        file.status = (errno == ENOENT || errno == ENOTDIR) ? SignTextFileStatus::Absent
-                                                             : SignTextFileStatus::Unreadable;
+    const PathStatus status = pathStatus(path);
+    if (!status.exists()) {
+        file.status = status.kind == PathKind::Missing ? SignTextFileStatus::Absent : SignTextFileStatus::Unreadable;
         return file;
     }
     std::vector<unsigned char> bytes;
     if (!readRegularFile(path, bytes, kMaxSignTextBytes)) {
-        const bool tooLarge = S_ISREG(info.st_mode) &&
-                              static_cast<unsigned long long>(info.st_size) > kMaxSignTextBytes;
+        const bool tooLarge = status.kind == PathKind::Regular && status.size > kMaxSignTextBytes;
         file.status = tooLarge ? SignTextFileStatus::TooLarge : SignTextFileStatus::Unreadable;
         return file;
     }

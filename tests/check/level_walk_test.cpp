@@ -2,7 +2,7 @@
 // says the same: walk everywhere the level lets him, break every door within
 // reach of a place reached, take those doors out of the level, and walk again
 // from the start, until no door is left in reach.
-#include "game/game.h"
+#include "check/level_host.h"
 #include "objects/object.h"
 #include "objects/player.h"
 #include "objects/zombie_ghost.h"
@@ -52,24 +52,24 @@ std::vector<std::string> randomLevel(std::mt19937& random, int width, int height
     return rows;
 }
 
-void build(cGame& game, const std::vector<std::string>& rows) {
+void build(cLevelHost& host, const std::vector<std::string>& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const double x = double(c) * kTileWidth, y = double(r) * kTileHeight;
             switch (rows[r][c]) {
-                case '#': game.level.addObject(new cBrick(x, y, &game.level)); break;
-                case '@': game.level.player = static_cast<cPlayer*>(game.level.addObject(new cPlayer(x, y, &game.level))); break;
-                case 'O': game.level.addObject(new cHole(x, y, &game.level)); break;
-                case 'B': game.level.addObject(new cBrain(x, y, &game.level)); break;
-                case 'G': game.level.addObject(new cZombieGhost(x, y, &game.level)); break;
-                case 'D': game.level.addObject(new cDoor(x, y, &game.level)); break;
-                case 'H': game.level.addObject(new cHeart(x, y, &game.level)); break;
-                case 'S': game.level.addObject(new cSign(x, y, "hello", false, &game.level)); break;
+                case '#': host.level.addObject(new cBrick(x, y, &host.level)); break;
+                case '@': host.level.player = static_cast<cPlayer*>(host.level.addObject(new cPlayer(x, y, &host.level))); break;
+                case 'O': host.level.addObject(new cHole(x, y, &host.level)); break;
+                case 'B': host.level.addObject(new cBrain(x, y, &host.level)); break;
+                case 'G': host.level.addObject(new cZombieGhost(x, y, &host.level)); break;
+                case 'D': host.level.addObject(new cDoor(x, y, &host.level)); break;
+                case 'H': host.level.addObject(new cHeart(x, y, &host.level)); break;
+                case 'S': host.level.addObject(new cSign(x, y, "hello", false, &host.level)); break;
                 default: break;
             }
         }
-    game.level.levelWidth = double(rows[0].size()) * kTileWidth;
-    game.level.levelHeight = double(rows.size()) * kTileHeight;
+    host.level.levelWidth = double(rows[0].size()) * kTileWidth;
+    host.level.levelHeight = double(rows.size()) * kTileHeight;
 }
 
 struct Outcome {
@@ -84,15 +84,15 @@ std::set<Place> placesOf(const std::set<const cObject*>& objects) {
     return out;
 }
 
-std::vector<Place> objectsLeft(const cGame& game) {
+std::vector<Place> objectsLeft(const cLevelHost& host) {
     std::vector<Place> out;
-    for (const cObject* o : game.level.objects) out.push_back({o->x, o->y});
+    for (const cObject* o : host.level.objects) out.push_back({o->x, o->y});
     return out;
 }
 
 // Each round a breadth-first walk from the start over the level as it stands.
-Outcome plainWalk(cGame& game) {
-    cPlayer& hero = *game.level.player;
+Outcome plainWalk(cLevelHost& host) {
+    cPlayer& hero = *host.level.player;
     const double x0 = hero.x, y0 = hero.y;
     Outcome out;
     while (true) {
@@ -115,7 +115,7 @@ Outcome plainWalk(cGame& game) {
                 const std::pair<int, int> next{i + di, j + dj};
                 const double nx = x0 + next.first * kHeroStep, ny = y0 + next.second * kHeroStep;
                 if (nx < -kObjectCell - kHeroStep || ny < -kObjectCell - kHeroStep ||
-                    nx > game.level.levelWidth + kHeroStep || ny > game.level.levelHeight + kHeroStep || seen.count(next))
+                    nx > host.level.levelWidth + kHeroStep || ny > host.level.levelHeight + kHeroStep || seen.count(next))
                     continue;
                 if (hero.findCollision(Brick, nx, ny) || hero.findCollision(Sign, nx, ny) ||
                     hero.findCollision(Door, nx, ny))
@@ -126,7 +126,7 @@ Outcome plainWalk(cGame& game) {
         }
         out.spots.insert(reached.begin(), reached.end());
         std::vector<cObject*> broken;
-        for (cObject* o : game.level.objects) {
+        for (cObject* o : host.level.objects) {
             if (o->kind != Door) continue;
             for (const Place& s : reached)
                 if (std::hypot(s.first - o->x, s.second - o->y) < kDoorReach) {
@@ -137,16 +137,16 @@ Outcome plainWalk(cGame& game) {
         if (broken.empty()) break;
         for (cObject* door : broken) {
             out.brokenDoors.insert({door->x, door->y});
-            game.level.markRemoved(door);
+            host.level.markRemoved(door);
         }
-        game.level.eraseMarkedObjects();
+        host.level.eraseMarkedObjects();
     }
-    out.left = objectsLeft(game);
+    out.left = objectsLeft(host);
     return out;
 }
 
-Outcome walkOf(cGame& game) {
-    const levelwalk::Walk walk = levelwalk::walkHero(game);
+Outcome walkOf(cLevelHost& host) {
+    const levelwalk::Walk walk = levelwalk::walkHero(host.level);
     Outcome out;
     for (const levelwalk::Spot& s : walk.spots) out.spots.insert({s.x, s.y});
     out.brains = placesOf(walk.brains);
@@ -156,7 +156,7 @@ Outcome walkOf(cGame& game) {
     EXPECT_EQ(std::size_t(walk.doorsBroken), out.brokenDoors.size());
     EXPECT_EQ(walk.spots.size(), out.spots.size());  // each place once
     out.exit = walk.exit;
-    out.left = objectsLeft(game);
+    out.left = objectsLeft(host);
     return out;
 }
 
@@ -167,7 +167,7 @@ TEST(LevelWalk, ReachesWhatThePlainWalkReachesAndBreaksTheSameDoors) {
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> side(6, 16);
         const std::vector<std::string> rows = randomLevel(random, side(random), side(random));
-        cGame walked(nullptr), plain(nullptr);
+        cLevelHost walked, plain;
         build(walked, rows);
         build(plain, rows);
         plain.level.usePlainPaths = seed % 2 == 0;  // either of the level's paths is the same level

@@ -2,7 +2,7 @@
 // object standing in for all. Checked and drawn that way, every level must
 // give the report and the preview it gives with a wall object on every tile,
 // as the game builds it.
-#include "game/game.h"
+#include "check/level_host.h"
 #include "world/level_list.h"
 #include "check/level_walk.h"
 #include "check/author_check.h"
@@ -52,11 +52,11 @@ Result check(const sf::Image& level, bool surface, int heartSlots, bool wallObje
     where.surface = surface;
     where.heartSlots = heartSlots;
     where.wallObjects = wallObjects;
-    where.built = [&](cGame& game, levelwalk::Walls& walls) {
+    where.built = [&](cLevelHost& host, levelwalk::Walls& walls) {
         static authorcheck::PreviewImages images;
         static std::string error;
         static const bool loaded = authorcheck::loadPreviewImages(images, error);
-        out.drawn = loaded && authorcheck::composePreview(game, walls, surface, images, out.preview);
+        out.drawn = loaded && authorcheck::composePreview(host, walls, surface, images, out.preview);
     };
     const int hearts = authorcheck::checkLevel("level.png", level, "A SIGN", where, report);
     for (const authorcheck::Problem& p : report.problems())

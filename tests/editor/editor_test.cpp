@@ -2,7 +2,7 @@
 // on the map, and the play-test, driven by the window's events.
 #include "editor/editor.h"
 
-#include "editor/png_write.h"
+#include "app/png_write.h"
 
 #include "app/window.h"
 #include "objects/player.h"

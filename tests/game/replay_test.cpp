@@ -148,7 +148,7 @@ TEST_F(ReplayTest, AContinuedRunReplaysFromItsSave) {
     holdFrameInput(sampleFrameInput());
     game.startUp();
     SavedRun save;
-    save.level = 3;
+    save.currentLevel = 3;
     save.health = 2;
     save.maxHealth = 5;
     save.heartsObtained = 4;

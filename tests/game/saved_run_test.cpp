@@ -50,7 +50,7 @@ std::string stderrOf(const std::function<void()>& run) {
 
 TEST(SavedRun, TextAndBackKeepEveryField) {
     SavedRun run;
-    run.level = 2;
+    run.currentLevel = 2;
     run.health = -1;
     run.maxHealth = 5;
     run.hasBrain = true;
@@ -104,7 +104,7 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     int line = 0;
     std::string why;
     ASSERT_TRUE(parseSavedRun(fileText(home.runPath()), saved, line, why)) << why;
-    EXPECT_EQ(saved.level, 3);
+    EXPECT_EQ(saved.currentLevel, 3);
     EXPECT_EQ(saved.health, 4);
     EXPECT_EQ(saved.maxHealth, 4);
     EXPECT_TRUE(saved.hasBrain);
@@ -220,7 +220,7 @@ struct BadSave {
 
 std::string goodSave() {
     SavedRun run;
-    run.level = 2;
+    run.currentLevel = 2;
     run.health = run.maxHealth = 3;
     run.levelNames = {"l1.png", "l2.png", "l3.png"};
     run.levelMarks.resize(3);
@@ -400,7 +400,7 @@ namespace {
 TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
     // Without assists the file has no such line; with them, one, read back.
     SavedRun run;
-    run.level = 1;
+    run.currentLevel = 1;
     run.health = run.maxHealth = 3;
     run.levelNames = {"l1.png"};
     run.levelMarks = {{}};

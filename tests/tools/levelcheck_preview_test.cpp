@@ -3,7 +3,7 @@
 // the graphics card as the reference); shrunk k times it must be the
 // full-size picture sampled at the middle of each k x k block, the upper
 // left of the four middle pixels for an even k.
-#include "game/game.h"
+#include "check/level_host.h"
 #include "tests/tools/tool_run.h"
 #include "check/level_walk.h"
 #include "check/author_check.h"
@@ -42,14 +42,14 @@ Pictures picturesOf(const sf::Image& level, bool surface, const std::vector<int>
     authorcheck::Report report(nullptr);
     authorcheck::Placement where;
     where.surface = surface;
-    where.built = [&](cGame& game, levelwalk::Walls& walls) {
+    where.built = [&](cLevelHost& host, levelwalk::Walls& walls) {
         for (int shrink : shrinks) {
             out.composed.emplace_back();
             out.composedOk =
-                authorcheck::composePreview(game, walls, surface, previewImages(), out.composed.back(), shrink) &&
+                authorcheck::composePreview(host, walls, surface, previewImages(), out.composed.back(), shrink) &&
                 out.composedOk;
         }
-        if (drawn) out.fullSizeOk = authorcheck::drawFullSize(game, walls, surface, out.fullSize);
+        if (drawn) out.fullSizeOk = authorcheck::drawFullSize(host, walls, surface, out.fullSize);
     };
     authorcheck::checkLevel("level.png", level, "A SIGN", where, report);
     return out;

@@ -1,6 +1,7 @@
 // --from-text: a level written as a text map (the form media/src/levels keeps
 // the shipped levels in) becomes a level image.
 #include "app/files.h"
+#include "app/png_write.h"
 #include "tools/common/text_map.h"
 #include "check/author_check.h"
 #include "world/level_format.h"
@@ -91,7 +92,8 @@ bool levelFromText(const std::string& mapPath, const std::string& outPath, Repor
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < width; ++x)
             image.setPixel(unsigned(x), unsigned(y), colourOf(textmap::keyOf(rows[y].text[x])->tile));
-    if (!image.saveToFile(outPath)) {
+    std::string why;
+    if (!pngFileName(outPath) || !writePngFile(outPath, image, why)) {
         report.error(outPath, "could not be written. Check the folder and the name (it must end in .png).");
         return false;
     }

@@ -10,6 +10,7 @@
 //   quorvelle-levelcheck --new-pack DIR
 //
 // Exit status: 0 all well (warnings allowed), 1 errors found, 2 a bad command line.
+#include "app/files.h"
 #include "app/media_path.h"
 #include "world/level_list.h"
 #include "check/author_check.h"
@@ -18,13 +19,11 @@
 
 #include <SFML/System/Err.hpp>
 #include <malloc.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,18 +72,13 @@ int badCommandLine(const std::string& why) {
     return 2;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Whether the level at `path` is drawn as the surface: unless a levels.txt
 // beside it lists it after the first level, as the game's own levels 2 on.
 bool drawnAsSurface(const std::string& path) {
     const std::filesystem::path file(path);
-    std::ifstream list(file.parent_path() / "levels.txt", std::ios::binary);
     std::vector<std::string> names;
-    if (!list || !readLevelNames(list, names) || names.empty()) return true;
+    if (!readLevelListFile((file.parent_path() / kPackListName).string(), names) || names.empty()) return true;
     return std::find(names.begin() + 1, names.end(), file.filename().string()) == names.end() ||
            names.front() == file.filename().string();
 }
@@ -158,7 +152,7 @@ int main(int argc, char** argv) {
     if (fromText && !target.empty()) return badCommandLine("--from-text checks the level it makes; give no other");
     if (!preview.empty() && (target.empty() && !fromText))
         return badCommandLine("--preview needs a level file to draw");
-    if (!preview.empty() && !fromText && isDirectory(target))
+    if (!preview.empty() && !fromText && isFolder(target))
         return badCommandLine("--preview draws one level file, not a pack");
 
     authorcheck::Report report(stdout);
@@ -179,16 +173,15 @@ int main(int argc, char** argv) {
     }
     if (!fromText && !target.empty()) {
         // A name that is no file here may be a pack's in the packs folder, as for quorvelle --levels.
-        struct stat info;
         // A name ending in .png (in any case) is a level file, and one that is not there is told so.
         std::string extension = std::filesystem::path(target).extension().string();
         for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
         const bool levelName = extension == ".png";
-        if (::stat(target.c_str(), &info) != 0 && target.find('/') == std::string::npos) {
+        if (!pathStatus(target).exists() && target.find('/') == std::string::npos) {
             LevelSource source;
             std::string error;
             const LevelSourceOutcome outcome = levelSourceFor("", target, 0, source, error);
-            if (outcome == LevelSourceOutcome::Found && isDirectory(source.folder)) {
+            if (outcome == LevelSourceOutcome::Found && isFolder(source.folder)) {
                 target = source.folder;
             } else if (!levelName) {
                 if (outcome == LevelSourceOutcome::Found) unknownPackName(target, source, error);
@@ -203,7 +196,7 @@ int main(int argc, char** argv) {
                     authorcheck::inQuotes(mapPath).c_str());
         target = mapOut;
     }
-    if (isDirectory(target)) {
+    if (isFolder(target)) {
         authorcheck::checkPack(target, report);
         return summary(report);
     }
@@ -218,8 +211,8 @@ int main(int argc, char** argv) {
     if (!pictures) report.error(preview, "was not drawn: " + pictureError);
     bool drawn = false;
     const bool surface = drawnAsSurface(target);
-    const bool read = authorcheck::checkFile(target, report, [&](cGame& game, levelwalk::Walls& walls) {
-        if (pictures) drawn = authorcheck::writePreview(game, walls, surface, images, preview, report);
+    const bool read = authorcheck::checkFile(target, report, [&](cLevelHost& host, levelwalk::Walls& walls) {
+        if (pictures) drawn = authorcheck::writePreview(host, walls, surface, images, preview, report);
     }, surface);
     if (drawn) {
         std::printf("%s: drew %s into %s\n", program.c_str(), authorcheck::inQuotes(target).c_str(),

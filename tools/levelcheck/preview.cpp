@@ -6,14 +6,14 @@
 // shrink samples that picture by the rule in author_check.h.
 #include "app/assets.h"
 #include "app/media_path.h"
-#include "game/game.h"
+#include "app/png_write.h"
+#include "check/level_host.h"
 #include "objects/object.h"
 #include "check/level_walk.h"
 #include "check/author_check.h"
 #include "world/rules.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -26,47 +26,18 @@ namespace authorcheck {
 
 namespace {
 
-// Writes `picture` as a PNG file with libpng's defaults. The picture
-// library's own writer takes three to four times as long (a quarter of a
-// second for a 2048 x 2048 preview) and writes two to six times the bytes.
-// Nothing is left behind when the writing fails.
-bool writePngFile(const sf::Image& picture, const char* path) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, picture.getSize().x, picture.getSize().y, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        const unsigned char* row = picture.getPixelsPtr();
-        for (unsigned y = 0; y < picture.getSize().y; ++y, row += std::size_t(picture.getSize().x) * 4)
-            png_write_row(png, row);
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(path);
-    return written;
-}
-
 // As the picture library's writer, which the checker used before: the name
-// must end in ".png", in any case.
+// must end in ".png", in any case. Large and looked at once: packed fast.
 bool savePng(const sf::Image& picture, const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".png" && picture.getSize().x > 0 && writePngFile(picture, path.c_str());
+    std::string why;
+    return pngFileName(path) && writePngFile(path, picture, why, PngPacking::Fast);
 }
 
 }  // namespace
 
 namespace {
 
-// The size of the preview of `game`'s level: the whole level, shrunk by a
+// The size of the preview of `level`: the whole level, shrunk by a
 // whole factor until it fits.
 struct PreviewSize {
     int shrink;
@@ -74,12 +45,12 @@ struct PreviewSize {
     float worldWidth, worldHeight;
 };
 
-PreviewSize previewSize(const cGame& game, int shrink) {
-    const double longer = std::max(game.level.levelWidth, game.level.levelHeight);
+PreviewSize previewSize(const cLevel& level, int shrink) {
+    const double longer = std::max(level.levelWidth, level.levelHeight);
     PreviewSize size;
     size.shrink = shrink > 0 ? shrink : std::max(1, int(std::ceil(longer / kMaxPreviewSide)));
-    size.width = unsigned(std::ceil(game.level.levelWidth / size.shrink));
-    size.height = unsigned(std::ceil(game.level.levelHeight / size.shrink));
+    size.width = unsigned(std::ceil(level.levelWidth / size.shrink));
+    size.height = unsigned(std::ceil(level.levelHeight / size.shrink));
     size.worldWidth = float(size.width) * float(size.shrink);
     size.worldHeight = float(size.height) * float(size.shrink);
     return size;
@@ -88,21 +59,22 @@ PreviewSize previewSize(const cGame& game, int shrink) {
 // Draws the floor and every object of the level, with its walls, through the
 // game's drawing into `target` (its sprite batch, begun or recording), in the
 // game's order.
-void drawLevel(cGame& game, levelwalk::Walls& walls, sf::RenderTarget& target, const PreviewSize& size) {
-    game.window = &target;
+void drawLevel(cLevelHost& host, levelwalk::Walls& walls, sf::RenderTarget& target, const PreviewSize& size) {
+    host.window = &target;
+    cLevel& level = host.level;
     const float worldWidth = size.worldWidth, worldHeight = size.worldHeight;
-    game.level.orderDrawList();
+    level.orderDrawList();
     // Sent in runs, so that a large level never gathers all its corners at once.
     constexpr std::size_t kRun = 4096;
     // The floor a band at a time: the game draws it for the cells its view
     // covers, and the bands' edges fall between cells.
     constexpr float kBand = kFloorCell * 16;
     for (float top = 0; top < worldHeight; top += kBand) {
-        game.level.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
-        game.level.drawFloor();
-        game.level.batch.flush();
+        level.view = sf::View(sf::FloatRect(0, top, worldWidth, std::min(kBand, worldHeight - top)));
+        level.drawFloor();
+        level.batch.flush();
     }
-    game.level.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
+    level.view = sf::View(sf::FloatRect(0, 0, worldWidth, worldHeight));
     // The draw list holds everything but the walls, in the game's draw order:
     // by depth, equal depths in the order the builder made them, column by
     // column down each. The walls go in among them by the same rule, as if
@@ -110,7 +82,7 @@ void drawLevel(cGame& game, levelwalk::Walls& walls, sf::RenderTarget& target, c
     std::size_t drawn = 0;
     auto draw = [&](cObject& object) {
         object.draw();
-        if (++drawn % kRun == 0) game.level.batch.flush();
+        if (++drawn % kRun == 0) level.batch.flush();
     };
     const long rows = walls.rows();
     auto madeBefore = [rows](const cObject& o, long column, long row) {
@@ -121,17 +93,17 @@ void drawLevel(cGame& game, levelwalk::Walls& walls, sf::RenderTarget& target, c
         const double depth = kBrickRule.depthAt(r * kTileHeight);
         for (int c = 0; c < walls.columns(); ++c) {
             if (!walls.at(c, r)) continue;
-            while (next < game.level.drawList.size() &&
-                   (game.level.drawList[next]->depth < depth ||
-                    (game.level.drawList[next]->depth == depth && madeBefore(*game.level.drawList[next], c, r))))
-                draw(*game.level.drawList[next++]);
+            while (next < level.drawList.size() &&
+                   (level.drawList[next]->depth < depth ||
+                    (level.drawList[next]->depth == depth && madeBefore(*level.drawList[next], c, r))))
+                draw(*level.drawList[next++]);
             draw(walls.standIn(c, r));
         }
     }
-    while (next < game.level.drawList.size()) draw(*game.level.drawList[next++]);
-    game.level.batch.end();
-    game.window = nullptr;
-    game.level.view = sf::View(sf::FloatRect(0, 0, kViewWidth, kViewHeight));  // as the level builder leaves it
+    while (next < level.drawList.size()) draw(*level.drawList[next++]);
+    level.batch.end();
+    host.window = nullptr;
+    level.view = sf::View(sf::FloatRect(0, 0, kViewWidth, kViewHeight));  // as the level builder leaves it
 }
 
 // A target the game may draw to that no pixel ever reaches: every sprite is
@@ -280,46 +252,48 @@ bool loadPreviewImages(PreviewImages& images, std::string& error) {
     return ok;
 }
 
-bool composePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+bool composePreview(cLevelHost& host, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
                     sf::Image& out, int shrink) {
-    game.level.groundSprite = surface ? grassSprite : underGrassSprite;
-    const PreviewSize size = previewSize(game, shrink);
+    cLevel& level = host.level;
+    level.groundSprite = surface ? grassSprite : underGrassSprite;
+    const PreviewSize size = previewSize(host.level, shrink);
     if (size.width == 0 || size.height == 0) return false;
     out.create(size.width, size.height, sf::Color::Black);
     Compositor compositor{&out, size.shrink, &images};
-    const float fullWidth = float(std::ceil(game.level.levelWidth)), fullHeight = float(std::ceil(game.level.levelHeight));
+    const float fullWidth = float(std::ceil(level.levelWidth)), fullHeight = float(std::ceil(level.levelHeight));
     while (compositor.columns < long(size.width) && sampleCentre(compositor.columns, size.shrink) < fullWidth)
         ++compositor.columns;
     while (compositor.rows < long(size.height) && sampleCentre(compositor.rows, size.shrink) < fullHeight)
         ++compositor.rows;
     NoTarget target;
-    game.level.batch.record = composite;
-    game.level.batch.recordContext = &compositor;
-    game.level.batch.active = true;
-    drawLevel(game, walls, target, size);
-    game.level.batch.record = nullptr;
-    game.level.batch.recordContext = nullptr;
+    level.batch.record = composite;
+    level.batch.recordContext = &compositor;
+    level.batch.active = true;
+    drawLevel(host, walls, target, size);
+    level.batch.record = nullptr;
+    level.batch.recordContext = nullptr;
     return !compositor.missing;
 }
 
-bool drawFullSize(cGame& game, levelwalk::Walls& walls, bool surface, sf::Image& out) {
-    game.level.groundSprite = surface ? grassSprite : underGrassSprite;
-    const PreviewSize size = previewSize(game, 1);
+bool drawFullSize(cLevelHost& host, levelwalk::Walls& walls, bool surface, sf::Image& out) {
+    cLevel& level = host.level;
+    level.groundSprite = surface ? grassSprite : underGrassSprite;
+    const PreviewSize size = previewSize(host.level, 1);
     sf::RenderTexture picture;
     if (!picture.create(size.width, size.height)) return false;
     picture.setView(sf::View(sf::FloatRect(0, 0, size.worldWidth, size.worldHeight)));
     picture.clear(sf::Color::Black);
-    game.level.batch.begin(picture, 0, 0, size.worldWidth, size.worldHeight);
-    drawLevel(game, walls, picture, size);
+    level.batch.begin(picture, 0, 0, size.worldWidth, size.worldHeight);
+    drawLevel(host, walls, picture, size);
     picture.display();
     out = picture.getTexture().copyToImage();
     return true;
 }
 
-bool writePreview(cGame& game, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
+bool writePreview(cLevelHost& host, levelwalk::Walls& walls, bool surface, const PreviewImages& images,
                   const std::string& outPath, Report& report) {
     sf::Image picture;
-    if (!composePreview(game, walls, surface, images, picture)) {
+    if (!composePreview(host, walls, surface, images, picture)) {
         report.error(outPath, "was not drawn: a picture of the game's is missing from " + inQuotes(mediaPath("gfx")) +
                                   ".");
         return false;

@@ -17,7 +17,7 @@
 #include "app/files.h"
 #include "app/media_path.h"
 #include "app/platform.h"
-#include "game/game.h"
+#include "check/level_host.h"
 #include "world/level_list.h"
 #include "objects/object.h"
 #include "objects/player.h"
@@ -25,13 +25,13 @@
 #include "check/author_check.h"
 #include "world/level_format.h"
 #include "world/level_source.h"
+#include "world/scan.h"
 #include "world/hud_panel.h"
 #include "world/rules.h"
 
 #include <cmath>
 #include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -46,11 +46,12 @@ struct Report {
 
 // Builds the level, counts what it holds and walks the hero over it. The
 // panel has `heartSlots` slots plus one for each heart of this level.
-Report checkLevel(cGame& game, int level, int heartSlots) {
-    game.level.deleteAllObjects();
-    game.buildLevel(level);
+Report checkLevel(cLevelHost& host, int number, const std::string& name, int heartSlots) {
+    cLevel& level = host.level;
+    level.deleteAllObjects();
+    host.buildShippedLevel(number, name);
     Report report;
-    for (cObject* o : game.level.objects) {
+    for (cObject* o : level.objects) {
         switch (o->kind) {
             case Brick: ++report.walls; break;
             case Player: ++report.heroes; break;
@@ -64,9 +65,9 @@ Report checkLevel(cGame& game, int level, int heartSlots) {
         }
     }
     if (report.heroes != 1) return report;
-    report.walk = levelwalk::walkHero(game);
+    report.walk = levelwalk::walkHero(level);
     std::set<const cObject*> signs;
-    for (cObject* o : game.level.objects) {
+    for (cObject* o : level.objects) {
         if (o->kind != Sign) continue;
         for (const levelwalk::Spot& s : report.walk.spots)
             if (std::hypot(s.x - o->x, s.y - o->y) < kSignReach) {
@@ -75,7 +76,7 @@ Report checkLevel(cGame& game, int level, int heartSlots) {
             }
     }
     report.signsRead = int(signs.size());
-    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(game, report.walk, heartSlots + report.hearts)) {
+    if (const levelwalk::Spot* s = levelwalk::firstSpotUnderPanel(level, report.walk, heartSlots + report.hearts)) {
         report.hidden = true;
         report.hiddenAt = *s;
     }
@@ -86,16 +87,12 @@ void printMessage(const std::string&, const std::string&) {}
 
 // Everything the game's start-up would stop at, said here in our own words:
 // an unreadable list, a level that cannot be loaded or has no hero.
-bool levelsLoad() {
-    std::vector<unsigned char> bytes;
-    if (!readRegularFile(mediaPath(kLevelListPath), bytes, kMaxLevelListBytes)) {
+bool levelsLoad(std::vector<std::string>& names) {
+    if (!readLevelListFile(mediaPath(kLevelListPath), names)) {
         std::printf("quorvelle-levelcheck: cannot read the level list %s\n",
                     authorcheck::inQuotes(mediaPath(kLevelListPath)).c_str());
         return false;
     }
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::vector<std::string> names;
-    readLevelNames(in, names);
     authorcheck::Report report(stdout);
     bool ok = true;
     for (const std::string& name : names) {
@@ -117,20 +114,22 @@ bool levelsLoad() {
 
 int checkShippedLevels() {
     if (!chooseMediaRoot()) return 1;
-    if (!levelsLoad()) return 1;
+    std::vector<std::string> names;
+    if (!levelsLoad(names)) return 1;
     setMessageBoxForTesting(printMessage);  // fatalError has printed the text already
-    cGame game(nullptr);
-    game.startUp();  // the level list, and the health a run starts with
-    if (game.levelNames.empty()) {
+    std::uint32_t heartsTotal = 0, signsTotal = 0;
+    scanLevels(LevelSource(), names, heartsTotal, signsTotal);  // as the game's start-up scans them
+    cLevelHost host;
+    if (names.empty()) {
         std::printf("quorvelle-levelcheck: %s lists no levels\n", mediaPath(kLevelListPath).c_str());
         return 1;
     }
     bool ok = true;
-    int heartSlots = game.maxHealth;  // before this level's hearts
-    for (int level = 1; level <= int(game.levelNames.size()); ++level) {
-        const Report r = checkLevel(game, level, heartSlots);
-        const std::string& name = game.levelNames[std::size_t(level - 1)];
-        const double width = game.level.levelWidth / kTileWidth, height = game.level.levelHeight / kTileHeight;
+    int heartSlots = kStartHealth;  // before this level's hearts
+    for (int level = 1; level <= int(names.size()); ++level) {
+        const std::string& name = names[std::size_t(level - 1)];
+        const Report r = checkLevel(host, level, name, heartSlots);
+        const double width = host.level.levelWidth / kTileWidth, height = host.level.levelHeight / kTileHeight;
         heartSlots += r.hearts;
         std::printf("%s: %gx%g tiles, %d walls, %d pits, %d doors, %d signs, %d hearts, %d ghosts, %d brain\n",
                     name.c_str(), width, height, r.walls, r.pits, r.doors, r.signs, r.hearts, r.ghosts, r.brains);

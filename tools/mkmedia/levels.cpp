@@ -2,7 +2,7 @@
 // with the game's exact colour key, listed in order in levels.txt.
 #include "tools/mkmedia/mkmedia.h"
 
-#include "game/game.h"
+#include "check/level_host.h"
 #include "check/level_walk.h"
 #include "tools/common/text_map.h"
 #include "world/level_format.h"
@@ -26,17 +26,17 @@ Rgba keyColour(Tile tile) {
 }
 
 // The objects of a map, made the way the game's level builder makes them from
-// the picture, into a record that has no window.
-void buildMap(cGame& game, const Pic& pic, int level) {
-    game.currentLevel = level;
+// the picture, into a level hosted without a window.
+void buildMap(cLevelHost& host, const Pic& pic, int level) {
+    host.number = level;
     for (int x = 0; x < pic.w; ++x)
         for (int y = 0; y < pic.h; ++y) {
             const double wx = x * kTileWidth, wy = y * kTileHeight;
             const Rgba& p = pic.at(x, y);
-            game.level.placeTile(tileOf(sf::Color(p.r, p.g, p.b, p.a)), wx, wy, "", false);
+            host.level.placeTile(tileOf(sf::Color(p.r, p.g, p.b, p.a)), wx, wy, "", false);
         }
-    game.level.levelWidth = double(pic.w) * kTileWidth;
-    game.level.levelHeight = double(pic.h) * kTileHeight;
+    host.level.levelWidth = double(pic.w) * kTileWidth;
+    host.level.levelHeight = double(pic.h) * kTileHeight;
 }
 
 Pic levelPicture(const std::string& path, int level, int& heartSlots) {
@@ -72,10 +72,10 @@ Pic levelPicture(const std::string& path, int level, int& heartSlots) {
     // Nor may he walk anywhere that puts his picture under the panel, reckoned
     // at its widest: a slot for every heart of the run so far, these included.
     heartSlots += hearts;
-    cGame game(nullptr);
-    buildMap(game, pic, level);
-    const levelwalk::Walk walk = levelwalk::walkHero(game);
-    if (const levelwalk::Spot* spot = levelwalk::firstSpotUnderPanel(game, walk, heartSlots))
+    cLevelHost host;
+    buildMap(host, pic, level);
+    const levelwalk::Walk walk = levelwalk::walkHero(host.level);
+    if (const levelwalk::Spot* spot = levelwalk::firstSpotUnderPanel(host.level, walk, heartSlots))
         fail(path + ": the hero can walk to " + levelwalk::describe(*spot) + ", where the heads-up panel (" +
              std::to_string(heartSlots) + " heart slots) covers his picture; wall him off from the top rows");
     return pic;
