@@ -81,7 +81,7 @@ sanitize: deps
 	ALSOFT_CONF=$(CURDIR)/tests/alsoft-null.conf ctest --test-dir build-asan --output-on-failure -j $(JOBS) \
 	  -R '^(unit_[0-9]+_of_[0-9]+|sanitized_soak)$$'
 
-# The previews of the shipped levels in docs/LEVELS.md, drawn by the checker (no display needed).
+# The previews of the shipped levels and packs in docs/LEVELS.md, drawn by the checker (no display needed).
 # The title's demos, made by the playthrough bot playing the shipped game.
 demos: TESTING = ON
 demos: build
@@ -94,6 +94,12 @@ level-previews: build
 	while read -r name; do \
 	  ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$name" "media/data/$$name" >/dev/null || exit 1; \
 	done < media/data/levels.txt
+	for pack in media/packs/*/; do \
+	  pack=$$(basename "$$pack"); mkdir -p "docs/levels/$$pack"; \
+	  while read -r name; do \
+	    ./$(BUILD_DIR)/levelcheck --preview "docs/levels/$$pack/$$name" "media/packs/$$pack/$$name" >/dev/null || exit 1; \
+	  done < "media/packs/$$pack/levels.txt"; \
+	done
 
 bench: TESTING = ON
 bench: build

@@ -96,16 +96,18 @@ PackEntry examinePack(const std::string& folder, const std::string& name) {
 std::vector<PackEntry> listPacks() {
     std::vector<PackEntry> entries;
     entries.push_back(shippedEntry());
-    std::vector<std::string> seen;
     const std::string own = packsFolder();
-    for (const std::string& folder : {own, installedPacksFolder()}) {
-        if (folder.empty()) continue;
-        for (const std::string& name : packNames(folder)) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;  // the player's own comes first
-            seen.push_back(name);
-            entries.push_back(examinePack(folder + "/" + name, name));
-            entries.back().own = folder == own;
-        }
+    const std::vector<std::string> ownNames = own.empty() ? std::vector<std::string>() : packNames(own);
+    // The packs that come with the game, but for one the player has a pack of
+    // the same name of: his own is played by that name, so it alone is shown.
+    const std::string installed = installedPacksFolder();
+    for (const std::string& name : packNames(installed)) {
+        if (std::find(ownNames.begin(), ownNames.end(), name) != ownNames.end()) continue;
+        entries.push_back(examinePack(installed + "/" + name, name));
+    }
+    for (const std::string& name : ownNames) {
+        entries.push_back(examinePack(own + "/" + name, name));
+        entries.back().own = true;
     }
     return entries;
 }

@@ -1,6 +1,6 @@
 // The level packs a player can choose in the game: the game's own levels,
-// every pack in the player's packs folder and every pack installed beside
-// the game's media, each looked over as the game would read it before play.
+// every pack installed beside the game's media and every pack in the
+// player's packs folder, each looked over as the game would read it before play.
 #pragma once
 
 #include "world/level_source.h"
@@ -27,8 +27,9 @@ std::string packDisplayName(const std::string& folder, const std::string& name);
 // The installed packs: a "packs" folder beside the game's media.
 std::string installedPacksFolder();
 
-// The game's own levels first, then the player's packs, then the installed
-// packs that the player has none of the same name of, each sorted by name.
+// The game's own levels first, then the packs installed with the game (but
+// those the player has a pack of the same name of), then the player's own
+// packs, each sorted by name.
 std::vector<PackEntry> listPacks();
 
 // Looks over the pack in `folder` with the game's own reading of the list,

@@ -108,6 +108,12 @@ missing=$(grep -o '](\(key\|levels\)/[^)]*)' "$guide" | sed 's/^](//; s/)$//' |
     fail "the authors' guide or its pictures missing from /usr/share/doc/quorvelle: ${missing:-LEVELS.md}"
 grep -q ' \./usr/share/games/quorvelle/media/data/quorvelle\.gpl$' <<<"$LISTING" &&
     pass "the colour key's palette beside the media" || fail "no quorvelle.gpl beside the installed level images"
+# The packs that come with the game, beside the media, where the packs screen finds them.
+for pack in "$REPO"/media/packs/*/; do
+    name=$(basename "$pack")
+    grep -q " \./usr/share/games/quorvelle/media/packs/$name/levels\.txt$" <<<"$LISTING" &&
+        pass "the shipped pack $name beside the media" || fail "no media/packs/$name/levels.txt in the package"
+done
 
 # The level checker, run from / as an author would: the game's own levels,
 # then one level file, with the statuses a pack's CI relies on.

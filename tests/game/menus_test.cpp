@@ -325,6 +325,37 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     EXPECT_TRUE(game->quitRequested);
 }
 
+// The packs installed with the game (beside its media) come after its own
+// levels and before the player's packs; a pack of the player's own of the
+// same name as an installed one is listed in its place, and the installed one
+// not at all.
+TEST(Menus, InstalledPacksComeBeforeThePlayersAndHisOwnOfTheSameNameWins) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    for (const char* name : {"zeta", "same"}) {
+        const std::string folder = dir.root() + "/media/packs/" + name;
+        fs::create_directories(folder);
+        ASSERT_TRUE(levelImage({"@.O"}).saveToFile(folder + "/t.png"));
+        writeText(folder + "/levels.txt", "t.png\n");
+    }
+    ScratchHome home;
+    writePack(home, "same", {{"@.O"}, {"@.O"}});
+    writePack(home, "alpha", {{"@.O"}});
+
+    const std::vector<PackEntry> packs = listPacks();
+    std::vector<std::string> names;
+    for (const PackEntry& pack : packs) names.push_back(pack.name + (pack.own ? " (own)" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"", "zeta", "alpha (own)", "same (own)"}));
+    ASSERT_EQ(packs.size(), 4u);
+    EXPECT_TRUE(packs[1].playable);
+    EXPECT_TRUE(fs::equivalent(packs[1].source.folder, dir.root() + "/media/packs/zeta")) << packs[1].source.folder;
+    EXPECT_EQ(packs[3].levelCount, 2) << "the player's own pack of that name, not the installed one";
+    EXPECT_TRUE(fs::equivalent(packs[3].source.folder, home.root() + "/data/quorvelle/packs/same"))
+        << packs[3].source.folder;
+}
+
 TEST(Menus, PacksAreListedCheckedAndPlayedWithARunOfTheirOwn) {
     FakePlatform platform;
     LevelDir dir;

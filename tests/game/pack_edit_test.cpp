@@ -125,13 +125,14 @@ TEST(PackEdit, ThePacksMenuAsksForTheEditorAndListsANewLevelOnlyOnceSaved) {
     tap(*game, Key::L);
     ASSERT_EQ(game->menus.screen, MenuScreen::Packs);
     ASSERT_EQ(game->menus.packs.size(), 3u);
-    ASSERT_EQ(game->menus.packs[2].name, "theirs");
+    ASSERT_EQ(game->menus.packs[1].name, "theirs");  // the installed packs before the player's
+    ASSERT_EQ(game->menus.packs[2].name, "mine");
     tap(*game, Key::Right);  // the game's own levels cannot be edited
     EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
-    tap(*game, Key::Down, 2);
+    tap(*game, Key::Down);
     tap(*game, Key::Right);  // nor an installed pack
     EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
-    tap(*game, Key::Up);
+    tap(*game, Key::Down);
     tap(*game, Key::Right);
     ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
 

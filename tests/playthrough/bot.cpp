@@ -388,14 +388,20 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
             spots.push_back(o->y);
         }
     }
-    // The map holds while he stays well inside it, for good while the ghosts
-    // stand still and for a frame or two while they move: each step is
-    // checked against where they are now anyway.
+    // Without the brain no ghost ever moves: one map over the whole level
+    // then, kept until the target or the ghosts change. (A map of a window
+    // round him, its edge costed as if no ghost stood beyond it, can send him
+    // back and forth at the mouth of a corridor lined with ghosts.)
+    const bool stillGhosts = !game.hasBrain;
+    const int window = stillGhosts ? std::max(lattice_.columns, lattice_.rows) : kGhostWindow;
+    // Near him, the map holds while he stays well inside it, for good while
+    // the ghosts stand still and for a frame or two while they move: each
+    // step is checked against where they are now anyway.
     ++ghostCostsAge_;
     if (ghostCostsCentre_ != kUnknown && (spots == ghostSpots_ || ghostCostsAge_ < kGhostMapFrames)) {
         const int di = std::abs(lattice_.cellI(heroCell) - lattice_.cellI(ghostCostsCentre_));
         const int dj = std::abs(lattice_.cellJ(heroCell) - lattice_.cellJ(ghostCostsCentre_));
-        if (std::max(di, dj) <= kGhostWindow / 2) return;
+        if ((stillGhosts && spots == ghostSpots_) || std::max(di, dj) <= kGhostWindow / 2) return;
     }
     ghostSpots_ = spots;
     ghostCostsAge_ = 0;
@@ -417,7 +423,7 @@ void Bot::refreshGhostCosts(const cGame& game, int heroCell) {
                 }
             });
     }
-    ghostCosts_ = costsNear(lattice_, target_.frames, target_.isGoal, banned, extra, heroCell, kGhostWindow);
+    ghostCosts_ = costsNear(lattice_, target_.frames, target_.isGoal, banned, extra, heroCell, window);
     ghostCostsCentre_ = heroCell;
 }
 

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -34,12 +37,20 @@ constexpr std::int32_t kLongestRun = 60 * 60 * 1000;  // game time; the shipped 
 constexpr unsigned kShrink = 10;
 constexpr std::int32_t kFullSizeBeforeStuck = 2000;
 
+// Game time and deaths on one level of a run.
+struct LevelTally {
+    std::int32_t millis = 0;
+    unsigned deaths = 0;
+};
+
 // The main loop, on the fake clock, with the bot's keys.
 class Session {
 public:
-    explicit Session(std::string name) : platform_(kClockStart), name_(std::move(name)) {
+    explicit Session(std::string name, const LevelSource& source = LevelSource(), const std::string& pack = "")
+        : platform_(kClockStart), name_(std::move(name)) {
         soundMuted = false;
-        game = new cGame(&mainWindow);
+        game = new cGame(&mainWindow, source);
+        game->packName = pack;  // as the packs screen starts a pack's run
         game->startUp();
     }
     ~Session() {
@@ -56,10 +67,16 @@ public:
         bot.chooseKeys(*game, fakeNow);
         EXPECT_FALSE(drainEvents(mainWindow)) << "nothing but the fake keyboard plays here";
         const int level = game->currentLevel;
+        const GameState before = game->state;
         fitWindow(game->state != Playing || bot.sinceProgress(fakeNow) > Bot::kStuckMillis - kFullSizeBeforeStuck);
         mainWindow.clear(kClearColour);
         game->frameStep();
         bot.observe(*game, fakeNow);
+        if (before == Playing || before == Dead) {
+            LevelTally& tally = levels[level];
+            tally.millis += 1000 / kFramesPerSecond;
+            tally.deaths += before == Playing && game->state == Dead;
+        }
         ++frames;
         if (game->state == Won) lastPicture = windowPixels();
         if (bot.stuck() && failure.empty()) failure = stuckReport(bot, level);
@@ -75,7 +92,8 @@ public:
             if (!failure.empty()) return failure;
             if (fakeNow - kClockStart > kLongestRun) {
                 return "the run took more than an hour of game time; at frame " + std::to_string(frames) +
-                       " it was on level " + std::to_string(game->currentLevel);
+                       " it was on level " + std::to_string(game->currentLevel) + " (" + levelName(game->currentLevel) +
+                       ")";
             }
         }
         frame(bot);  // one more, to look at
@@ -95,6 +113,7 @@ public:
 
     cGame* game = nullptr;
     long frames = 0;
+    std::map<int, LevelTally> levels;  // by level number: time on it (playing or dead) and deaths there
     sf::Image lastPicture;  // the last results frame, read back before it was shown
     std::string failure;
 
@@ -110,9 +129,12 @@ private:
         if (mainWindow.getSize() != size) mainWindow.setSize(size);
     }
 
+    std::string levelName(int level) const {
+        return level >= 1 && level <= int(game->levelNames.size()) ? game->levelNames[std::size_t(level - 1)] : "?";
+    }
+
     std::string stuckReport(const Bot& bot, int level) {
-        const std::string name =
-            level >= 1 && level <= int(game->levelNames.size()) ? game->levelNames[std::size_t(level - 1)] : "?";
+        const std::string name = levelName(level);
         const std::string picture = std::string(PLAYTHROUGH_PICTURE_DIR) + "/playthrough-" + name_ + "-level" +
                                     std::to_string(level) + "-frame" + std::to_string(frames) + ".png";
         const bool saved = windowPixels().saveToFile(picture);
@@ -265,6 +287,44 @@ TEST(Playthrough, WithEveryAssistOnAtHalfSpeed) {
         }
     }
 }
+
+// The packs shipped with the game, won by the bot from the pack's title to its
+// results, once leaving the brain where it lies and once taking it. A ctest
+// entry per pack (playthrough_pack_NAME) names the pack's folder in
+// QUORVELLE_PLAYTHROUGH_PACK; without it these are skipped. A level the bot
+// cannot finish fails with its name; the time and deaths of each level are
+// printed for the pack's notes.
+void winShippedPack(bool takeBrain) {
+    const char* folder = std::getenv("QUORVELLE_PLAYTHROUGH_PACK");
+    if (!folder || !*folder) GTEST_SKIP() << "QUORVELLE_PLAYTHROUGH_PACK names no pack";
+    LevelSource source;
+    source.kind = LevelSource::Pack;
+    source.folder = folder;
+    const std::string pack = std::filesystem::path(folder).filename().string();
+    Session session(pack + (takeBrain ? "-brain" : "-nobrain"), source, pack);
+    ASSERT_FALSE(session.game->levelNames.empty()) << "no levels in " << folder;
+    Plan plan;
+    plan.takeBrain = takeBrain;
+    Bot bot(plan);
+    const std::string failure = session.playToResults(bot);
+    ASSERT_EQ(failure, "") << "the pack " << pack;
+    const cGame& game = *session.game;
+    EXPECT_EQ(bot.tally.levelsEntered, game.levelNames.size()) << "every level is played";
+    EXPECT_TRUE(bot.tally.missed.empty()) << "left behind: " << ::testing::PrintToString(bot.tally.missed);
+    EXPECT_EQ(bot.tally.hearts, bot.tally.heartsInLevels) << "every heart taken";
+    EXPECT_EQ(bot.tally.signs, bot.tally.signsInLevels) << "every sign read";
+    EXPECT_EQ(game.hasBrain, takeBrain);
+    std::printf("%s, %s the brain: %ld frames, %u deaths, %u hurts, %u doors\n", pack.c_str(),
+                takeBrain ? "taking" : "leaving", session.frames, bot.tally.deaths, bot.tally.hurts, bot.tally.doors);
+    for (const auto& [level, tally] : session.levels) {
+        if (level < 1 || level > int(game.levelNames.size())) continue;
+        std::printf("  level %d %-16s %5.1f s  %u deaths\n", level, game.levelNames[std::size_t(level - 1)].c_str(),
+                    tally.millis / 1000.0, tally.deaths);
+    }
+}
+
+TEST(ShippedPack, WonLeavingTheBrain) { winShippedPack(false); }
+TEST(ShippedPack, WonTakingTheBrain) { winShippedPack(true); }
 
 // A level whose pit is walled in cannot be finished: the run stops there,
 // says which level and frame, and leaves a picture of it.

@@ -102,8 +102,9 @@ sf::Image mixedLevel(unsigned width) {
     return levelOf(rows);
 }
 
-std::vector<std::string> shippedLevelNames(const std::filesystem::path& repo) {
-    std::ifstream list(repo / "media/data/levels.txt", std::ios::binary);
+std::vector<std::string> shippedLevelNames(const std::filesystem::path& repo,
+                                           const std::string& folder = "media/data") {
+    std::ifstream list(repo / folder / "levels.txt", std::ios::binary);
     std::vector<std::string> names;
     EXPECT_TRUE(readLevelNames(list, names));
     EXPECT_FALSE(names.empty());
@@ -184,6 +185,25 @@ TEST(LevelcheckPreview, TheProgramDrawsWithoutADisplay) {
         ASSERT_TRUE(committed.loadFromFile((repo / "docs/levels" / name).string()));
         EXPECT_EQ(differences(picture, committed), 0);
     }
+    // And the gallery of each shipped pack, docs/levels/PACK/.
+    int packs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repo / "media/packs")) {
+        if (!entry.is_directory()) continue;
+        ++packs;
+        const std::string pack = entry.path().filename().string();
+        for (const std::string& name : shippedLevelNames(repo, "media/packs/" + pack)) {
+            SCOPED_TRACE(pack + "/" + name);
+            const std::string out = (dir.path() / (pack + "-" + name)).string();
+            const auto drawn = preview(out, "media/packs/" + pack + "/" + name);
+            EXPECT_EQ(drawn.status, 0) << drawn.output;
+            sf::Image picture, committed;
+            ASSERT_TRUE(picture.loadFromFile(out)) << drawn.output;
+            ASSERT_TRUE(committed.loadFromFile((repo / "docs/levels" / pack / name).string()))
+                << "no docs/levels/" << pack << "/" << name << ": make level-previews";
+            EXPECT_EQ(differences(picture, committed), 0) << "make level-previews";
+        }
+    }
+    EXPECT_GT(packs, 0) << "no pack in media/packs";
 }
 
 }  // namespace

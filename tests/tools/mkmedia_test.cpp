@@ -33,6 +33,15 @@ std::set<std::string> fileNames(const fs::path& dir) {
     return names;
 }
 
+// Every file under `dir`, by its path inside it.
+std::set<std::string> filesUnder(const fs::path& dir) {
+    std::set<std::string> names;
+    if (fs::is_directory(dir))
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (entry.is_regular_file()) names.insert(fs::relative(entry.path(), dir).string());
+    return names;
+}
+
 TEST(Mkmedia, RegeneratesTheCommittedMediaByteForByte) {
     ScratchDir out;
     const auto run = runIn(kRepo, "'" + kMkmedia + "' media/src '" + out.path().string() + "'");
@@ -51,6 +60,17 @@ TEST(Mkmedia, RegeneratesTheCommittedMediaByteForByte) {
                 << "media/" << dir << "/" << name << " differs from what media/src makes; "
                 << "run build/mkmedia media/src media and commit the result";
         }
+    }
+    // The shipped packs: each pack's level images, levels.txt, sign texts and pack.ini.
+    const std::set<std::string> committed = filesUnder(kRepo / "media/packs"), made = filesUnder(out.path() / "packs");
+    EXPECT_FALSE(made.empty()) << "media/src/packs makes no pack";
+    EXPECT_EQ(committed, made) << "media/packs and what media/src/packs makes hold different files; "
+                               << "run build/mkmedia media/src media and commit the result";
+    for (const std::string& name : made) {
+        if (!committed.count(name)) continue;
+        EXPECT_TRUE(readFile(kRepo / "media/packs" / name) == readFile(out.path() / "packs" / name))
+            << "media/packs/" << name << " differs from what media/src makes; "
+            << "run build/mkmedia media/src media and commit the result";
     }
 }
 
@@ -278,6 +298,11 @@ TEST(Mkmedia, RefusesBrokenSourcesNamingTheFile) {
         // He starts low enough but can walk up into row 1, under the panel.
         {"levels/level2.txt", "#####\n#...#\n#...#\n#.@.#\n#.O.#\n#####\n",
          "level2.txt: the hero can walk to x 52, y 19 (column 1, row 1), where the heads-up panel"},
+        // A pack's maps, under the same rules, counted from the pack's own first level.
+        {"packs/chapelroad/gate.map", "#####\n#@.O#\n####\n", "gate.map: map rows differ"},
+        {"packs/chapelroad/scramble.map", "#####\n#####\n#...#\n#...#\n#.@.#\n#...#\n#####\n", "scramble.map: a level needs a pit"},
+        {"packs/chapelroad/levels.txt", "gate.map\nscramble.png\n", "scramble.png is not a .map"},
+        {"packs/chapelroad/levels.txt", "; nothing\n", "the pack lists no level"},
         {"font.txt", "glyph A\n........\n..###...\n.#...#..\n.#####..\n.#...#..\n.#...#..\n.#...#..\n.#...#..\n",
          "keeps off the cell's edge"},
         {"sprites/ghost.txt", "sprite zombie_ghost\n..Q.\n", "not in the palette"},

@@ -8,6 +8,8 @@
 #include "world/level_format.h"
 #include "world/rules.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace mkmedia {
@@ -95,6 +97,49 @@ void makeLevels(const std::string& levelSrcDir, const std::string& dataDir) {
         list << stem << ".png\n";
     }
     if (!list) fail("cannot write " + dataDir + "/levels.txt");
+}
+
+namespace {
+
+void copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) fail("cannot read " + from);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    if (!out) fail("cannot write " + to);
+}
+
+}  // namespace
+
+// packs/NAME/levels.txt lists the pack's maps (NAME.map) in playing order.
+// Each map becomes NAME.png; its sign texts (NAME.txt) and the pack.ini are
+// copied as they are. A pack's first level is the surface, as in the game.
+void makePacks(const std::string& packsSrcDir, const std::string& packsDir) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(packsSrcDir)) return;
+    std::vector<fs::path> packs;
+    for (const auto& entry : fs::directory_iterator(packsSrcDir))
+        if (entry.is_directory()) packs.push_back(entry.path());
+    std::sort(packs.begin(), packs.end());
+    for (const fs::path& src : packs) {
+        const fs::path out = fs::path(packsDir) / src.filename();
+        std::error_code error;
+        fs::create_directories(out, error);
+        if (error || !fs::is_directory(out)) fail("cannot create " + out.string());
+        std::ofstream list(out / "levels.txt", std::ios::binary);
+        int level = 0, heartSlots = kStartHealth;
+        for (const std::string& line : readLines((src / "levels.txt").string())) {
+            if (textmap::isComment(line)) continue;
+            if (fs::path(line).extension() != ".map") fail((src / "levels.txt").string() + ": " + line + " is not a .map");
+            const std::string stem = fs::path(line).stem().string();
+            savePng(levelPicture((src / line).string(), ++level, heartSlots), (out / (stem + ".png")).string());
+            if (fs::exists(src / (stem + ".txt"))) copyFile((src / (stem + ".txt")).string(), (out / (stem + ".txt")).string());
+            list << stem << ".png\n";
+        }
+        if (level == 0) fail((src / "levels.txt").string() + ": the pack lists no level");
+        if (!list) fail("cannot write " + (out / "levels.txt").string());
+        if (fs::exists(src / "pack.ini")) copyFile((src / "pack.ini").string(), (out / "pack.ini").string());
+    }
 }
 
 }  // namespace mkmedia

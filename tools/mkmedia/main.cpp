@@ -4,6 +4,7 @@
 //   <out-dir>/gfx   the 32 pictures,
 //   <out-dir>/sfx   the 6 sounds,
 //   <out-dir>/data  the level images, levels.txt and the colour key as a palette,
+//   <out-dir>/packs the shipped packs: each pack's level images, sign texts and pack.ini,
 //   <out-dir>/icon.png  the window icon (the 64x64 desktop icon),
 // and, when <docs-dir> is given, the contact sheets shown in docs/MEDIA.md and
 // the colour key's swatches in docs/key/.
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     makeScreens(src, gfx.string());
     makeSounds((srcDir / "sounds.txt").string(), sfx.string());
     makeLevels((srcDir / "levels").string(), data.string());
+    makePacks((srcDir / "packs").string(), (outDir / "packs").string());
     savePng(iconPicture(src, kWindowIconSize), (outDir / "icon.png").string());
     makePalette(data.string());
     if (argc == 4) {

@@ -78,6 +78,8 @@ void artText(Pic& pic, const Sources& src, const std::string& text, int x, int y
 void makeScreens(const Sources& src, const std::string& gfxDir);
 void makeSounds(const std::string& srcPath, const std::string& sfxDir);
 void makeLevels(const std::string& levelSrcDir, const std::string& dataDir);
+// The shipped packs: media/src/packs/NAME becomes <out>/packs/NAME.
+void makePacks(const std::string& packsSrcDir, const std::string& packsDir);
 void makeDocs(const Sources& src, const std::string& outDir, const std::string& docsDir);
 
 // The colour key for paint programs, beside the level images.
