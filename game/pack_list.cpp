@@ -103,7 +103,7 @@ std::vector<PackEntry> listPacks() {
         for (const std::string& name : packNames(folder)) {
             if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;  // the player's own comes first
             seen.push_back(name);
-            entries.push_back(examinePack(folder + "/" + name, name));
+            entries.push_back(examinePack(joinPath(folder, name), name));
             entries.back().own = folder == own;
         }
     }
