@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages needed to build, play and test.
-PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev libpng-dev \
+PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
 # Extra packages for the reliability checks: clang and libFuzzer, valgrind.

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/assets.h"
+#include "app/files.h"
 #include "app/numbers.h"
 #include "app/text.h"
 
@@ -277,7 +278,7 @@ void loadUserSettingsFrom(const std::string& path) {
 
 void loadUserSettings() {
     const std::string folder = configFolder();
-    loadUserSettingsFrom(folder.empty() ? "" : folder + "/" + kSettingsFileName);
+    loadUserSettingsFrom(folder.empty() ? "" : joinPath(folder, kSettingsFileName));
 }
 
 void forgetUserSettingsForTesting() {

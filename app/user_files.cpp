@@ -36,7 +36,7 @@ std::string baseFolder(const char* variable, const char* fallbackUnderHome) {
     if (value != nullptr && value[0] == '/') return value;
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') return "";
-    return std::string(home) + "/" + fallbackUnderHome;
+    return joinPath(home, fallbackUnderHome);
 }
 
 std::string folderOf(const std::string& path) {
@@ -102,12 +102,12 @@ std::string writeTarget(const std::string& path) {
 
 std::string configFolder() {
     const std::string base = baseFolder("XDG_CONFIG_HOME", ".config");
-    return base.empty() ? base : base + "/quorvelle";
+    return base.empty() ? base : joinPath(base, "quorvelle");
 }
 
 std::string dataFolder() {
     const std::string base = baseFolder("XDG_DATA_HOME", ".local/share");
-    return base.empty() ? base : base + "/quorvelle";
+    return base.empty() ? base : joinPath(base, "quorvelle");
 }
 
 FileRead readUserFile(const std::string& path, std::vector<unsigned char>& bytes, std::size_t limit,

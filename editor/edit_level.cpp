@@ -1,5 +1,6 @@
 #include "editor/edit_level.h"
 
+#include "app/files.h"
 #include "app/user_files.h"
 #include "app/png_write.h"
 #include "world/sign_texts.h"
@@ -21,8 +22,7 @@ bool cEditLevel::open(const std::string& levelPath, std::string& error, int colu
     path = levelPath;
     const std::filesystem::path file(levelPath);
     textPath = (file.parent_path() / signTextFileName(file.filename().string())).string();
-    std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) {
+    if (!linkStatus(levelPath).exists()) {
         isNew = true;
         makeNew(columns, rows);
     } else if (!readLevelFile(levelPath, levelPath, image, error)) {
@@ -274,8 +274,7 @@ bool cEditLevel::save(std::string& error) {
     }
     bool textChanged = textDirty_;
     for (const EditAction& action : done_) textChanged = textChanged || action.textChanged;
-    std::error_code ignored;
-    const bool textThere = std::filesystem::exists(std::filesystem::symlink_status(textPath, ignored));
+    const bool textThere = linkStatus(textPath).exists();
     // The text file is written once the text was edited; an empty text is
     // not made into a file that was not there.
     if (!textLocked && textChanged && (textThere || hasSignText())) {

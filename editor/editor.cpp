@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "app/files.h"
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "app/font.h"
@@ -478,7 +479,7 @@ void cEditor::startPlayTest() {
     const std::string name = fs::path(level.path).filename().string();
     const std::string copy = (fs::path(playFolder_) / name).string();
     std::error_code ignored;
-    const bool textThere = fs::exists(fs::symlink_status(level.textPath, ignored));
+    const bool textThere = linkStatus(level.textPath).exists();
     std::string why;
     bool ok = writePngFile(copy, level.image, why);
     if (ok && (textThere || level.hasSignText())) {

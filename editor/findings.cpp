@@ -1,5 +1,6 @@
 #include "editor/findings.h"
 
+#include "app/files.h"
 #include "check/author_check.h"
 #include "world/sign_texts.h"
 
@@ -20,8 +21,7 @@ bool findingTile(const std::string& text, int& column, int& row) {
 Findings checkEditLevel(const cEditLevel& level) {
     // The words the game would show: the author's text once there is a file
     // or some text, else what the game gives a level of this name.
-    std::error_code ignored;
-    const bool textThere = std::filesystem::exists(std::filesystem::symlink_status(level.textPath, ignored));
+    const bool textThere = linkStatus(level.textPath).exists();
     const bool ownText = textThere || level.hasSignText();
     authorcheck::SignWords words(
         ownText ? level.signTexts : signTextFor(std::filesystem::path(level.path).filename().string()));

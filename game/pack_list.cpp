@@ -103,10 +103,10 @@ std::vector<PackEntry> listPacks() {
     const std::string installed = installedPacksFolder();
     for (const std::string& name : packNames(installed)) {
         if (std::find(ownNames.begin(), ownNames.end(), name) != ownNames.end()) continue;
-        entries.push_back(examinePack(installed + "/" + name, name));
+        entries.push_back(examinePack(joinPath(installed, name), name));
     }
     for (const std::string& name : ownNames) {
-        entries.push_back(examinePack(own + "/" + name, name));
+        entries.push_back(examinePack(joinPath(own, name), name));
         entries.back().own = true;
     }
     return entries;

@@ -1,10 +1,12 @@
 #include "game/records.h"
 
+#include "app/files.h"
 #include "app/ini_file.h"
 #include "app/numbers.h"
 #include "app/user_files.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -14,14 +16,15 @@ std::string sectionFor(const std::string& pack, bool assisted) {
     return lowerCase(pack) + (assisted ? " assisted" : "");
 }
 
-// The largest number a record keeps (over three hundred years in milliseconds).
-constexpr long long kMaxRecordNumber = 9999999999999LL;
-
-// The entry's whole number by the number rules, or -1 when it is missing or not one.
+// The entry's whole number by the number rules, or -1 when it is missing or
+// not one: a count of deaths up to the largest the run keeps, a time up to the
+// longest the records hold (the play times are 32-bit).
 std::int64_t entryNumber(const IniFile& ini, const std::string& section, const std::string& name) {
     const IniLine* line = ini.find(section, name);
+    const long long most = name == "fewest_deaths" ? std::numeric_limits<std::uint32_t>::max()
+                                                   : std::numeric_limits<std::int32_t>::max();
     long long value = -1;
-    if (!line || !wholeNumber(line->value, 0, kMaxRecordNumber, value)) return -1;
+    if (!line || !wholeNumber(line->value, 0, most, value)) return -1;
     return value;
 }
 
@@ -71,7 +74,7 @@ std::string sectionText(const IniFile& ini, const std::string& section) {
 
 std::string recordsFilePath() {
     const std::string data = dataFolder();
-    return data.empty() ? std::string() : data + "/records.ini";
+    return data.empty() ? std::string() : joinPath(data, "records.ini");
 }
 
 PackRecords readPackRecords(const std::string& pack, bool assisted) {

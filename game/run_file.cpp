@@ -1,12 +1,13 @@
 #include "game/run_file.h"
 
+#include "app/files.h"
 #include "app/user_files.h"
 
 #include <cstdio>
 
 std::string runFilePath() {
     const std::string folder = dataFolder();
-    return folder.empty() ? "" : folder + "/" + kRunFileName;
+    return folder.empty() ? "" : joinPath(folder, kRunFileName);
 }
 
 RunFileRead readRunFile(const std::string& path, const std::vector<std::string>& levelNames) {

@@ -465,6 +465,38 @@ TEST(Records, BestTimesAndFewestDeathsPerPackWithAssistedRunsApart) {
     EXPECT_EQ(packRecordsLine("other"), "");
 }
 
+// The records' numbers follow the number rules, within what each keeps: a
+// time is a 32-bit count of milliseconds, deaths a 32-bit count.
+TEST(Records, HandWrittenNumbersAreReadByTheNumberRules) {
+    struct Case {
+        const char* value;
+        std::int32_t best;
+        std::int64_t deaths;
+    };
+    const Case cases[] = {
+        {"1234", 1234, 1234},
+        {"0", 0, 0},
+        {"2147483647", 2147483647, 2147483647},
+        {"2147483648", -1, 2147483648LL},  // too long a time; deaths go to 4294967295
+        {"4294967296", -1, -1},
+        {"007", -1, -1},
+        {"-1", -1, -1},
+        {"+5", -1, -1},
+        {"12ms", -1, -1},
+        {"", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        ScratchHome home;
+        std::filesystem::create_directories(home.root() + "/data/quorvelle");
+        std::ofstream(home.root() + "/data/quorvelle/records.ini")
+            << "[castle]\nbest_time = " << c.value << "\nfewest_deaths = " << c.value << "\n";
+        const PackRecords records = readPackRecords("castle", false);
+        EXPECT_EQ(records.bestMillis, c.best);
+        EXPECT_EQ(records.fewestDeaths, c.deaths);
+    }
+}
+
 TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
     ScratchHome home;
     FakePlatform platform;
