@@ -20,7 +20,9 @@ using tool_tests::ScratchDir;
 
 namespace {
 
-const std::string kLevelcheck = QUORVELLE_LEVELCHECK;
+// Run as from a build in the source tree, which finds the game's pictures
+// for the previews beside its build folder.
+const std::string kLevelcheck = tool_tests::inSourceTree(QUORVELLE_LEVELCHECK);
 const fs::path kRepo = QUORVELLE_SOURCE_DIR;
 
 using Map = std::vector<std::string>;

@@ -114,18 +114,12 @@ TEST(LevelcheckPackTools, TheStarterPackPassesShowsEveryTileAndHasSignTexts) {
 TEST(LevelcheckPackTools, NewPackCopiesTheStarterPackAndNeverOverwrites) {
     ScratchDir dir;
     // A new folder, and an empty one, take the pack; from anywhere, the
-    // program finds the starter pack beside its build folder. The build being
-    // tested may sit anywhere, so a copy of the program stands in a build
-    // folder of a tree of its own, whose docs are the source folder's.
-    ScratchDir tree;
-    fs::create_directories(tree.path() / "build");
-    const fs::path program = tree.path() / "build/levelcheck";
-    fs::copy_file(kLevelcheck, program);
-    fs::create_directory_symlink(kRepo / "docs", tree.path() / "docs");
+    // program finds the starter pack beside its build folder.
+    const std::string program = tool_tests::inSourceTree(kLevelcheck);
     fs::create_directories(dir.path() / "empty");
     for (const char* target : {"mypack", "empty", "deeper/still/pack"}) {
         SCOPED_TRACE(target);
-        const auto run = runIn(dir.path(), "'" + program.string() + "' --new-pack " + target);
+        const auto run = runIn(dir.path(), "'" + program + "' --new-pack " + target);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(has(run, "made a new pack in")) << run.output;
         for (const auto& entry : fs::directory_iterator(kStarter))

@@ -58,4 +58,25 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The program at `built` as if it had been built in build/ inside the source
+// tree, where it finds the media and the docs beside its build folder: a
+// copy in build/ of a scratch tree whose media and docs are the source
+// folder's. So the tests find them wherever the build folder is. One tree
+// per program and process.
+inline std::string inSourceTree(const std::string& built) {
+    static ScratchDir tree;
+    const std::filesystem::path build = tree.path() / "build";
+    const std::filesystem::path program = build / std::filesystem::path(built).filename();
+    if (!std::filesystem::exists(program)) {
+        std::filesystem::create_directories(build);
+        std::filesystem::copy_file(built, program);
+        const std::filesystem::path source = QUORVELLE_SOURCE_DIR;
+        for (const char* folder : {"media", "docs"}) {
+            if (!std::filesystem::exists(tree.path() / folder))
+                std::filesystem::create_directory_symlink(source / folder, tree.path() / folder);
+        }
+    }
+    return program.string();
+}
+
 }  // namespace tool_tests
