@@ -1,0 +1,204 @@
+// The music service with a fake backend: which piece plays, the crossfade by
+// the time passed in, the quieter music under a pause, the S switch, the
+// music's own volume and a file that cannot be read. No sound card needed.
+#include "app/assets.h"
+#include "app/music.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the fake was told, slot by slot.
+struct FakeState {
+    struct Stream {
+        std::string path;
+        bool loop = false, playing = false;
+        float volume = -1;
+    };
+    Stream slots[2];
+    std::set<std::string> unreadable;
+    int opens = 0;
+
+    // The stream playing `path`, or null.
+    const Stream* playing(const std::string& path) const {
+        for (const Stream& s : slots)
+            if (s.playing && s.path == path) return &s;
+        return nullptr;
+    }
+    int playingCount() const { return int(slots[0].playing) + int(slots[1].playing); }
+};
+
+class FakeBackend : public MusicBackend {
+public:
+    explicit FakeBackend(FakeState& state) : state_(state) {}
+    bool open(int slot, const std::string& path, bool loop) override {
+        ++state_.opens;
+        state_.slots[slot] = FakeState::Stream();
+        if (state_.unreadable.count(path)) return false;
+        state_.slots[slot].path = path;
+        state_.slots[slot].loop = loop;
+        return true;
+    }
+    void play(int slot) override { state_.slots[slot].playing = true; }
+    void stop(int slot) override { state_.slots[slot].playing = false; }
+    void setVolume(int slot, float volume) override { state_.slots[slot].volume = volume; }
+
+private:
+    FakeState& state_;
+};
+
+std::string fakePath(Piece piece) { return pieceName(piece); }
+
+struct MusicFixture : testing::Test {
+    FakeState fake;
+    Music music{std::make_unique<FakeBackend>(fake), fakePath};
+    float volumeOf(const char* name) const {
+        const FakeState::Stream* s = fake.playing(name);
+        return s ? s->volume : -1;
+    }
+};
+
+TEST(MusicPieces, EveryScreenHasItsPieceAndOnlyTheStingEnds) {
+    EXPECT_EQ(levelPiece(1), Piece::Surface);
+    EXPECT_EQ(levelPiece(2), Piece::Underground);
+    EXPECT_EQ(levelPiece(7), Piece::Underground);
+    for (Piece p : {Piece::Title, Piece::Surface, Piece::Underground, Piece::Ending}) EXPECT_TRUE(pieceLoops(p));
+    EXPECT_FALSE(pieceLoops(Piece::Death));
+    EXPECT_STREQ(pieceName(Piece::Underground), "underground");
+}
+
+TEST_F(MusicFixture, TheFirstPieceStartsAtOnceAndTheSamePieceAgainGoesOn) {
+    music.setVolume(70);
+    music.play(Piece::Title);
+    ASSERT_NE(fake.playing("title"), nullptr);
+    EXPECT_TRUE(fake.playing("title")->loop);
+    EXPECT_FLOAT_EQ(volumeOf("title"), 70);
+    EXPECT_FALSE(music.fading());
+    music.play(Piece::Title);
+    music.play(Piece::Title);
+    EXPECT_EQ(fake.opens, 1) << "asking again must not restart the piece";
+}
+
+TEST_F(MusicFixture, AnotherPieceCrossfadesByTheTimePassedIn) {
+    music.setVolume(100);
+    music.play(Piece::Title);
+    music.play(Piece::Surface);
+    EXPECT_TRUE(music.fading());
+    EXPECT_FLOAT_EQ(volumeOf("title"), 100);
+    EXPECT_FLOAT_EQ(volumeOf("surface"), 0);
+    EXPECT_TRUE(music.advance(0.25));  // halfway
+    EXPECT_NEAR(volumeOf("title"), 50, 0.01);
+    EXPECT_NEAR(volumeOf("surface"), 50, 0.01);
+    EXPECT_TRUE(music.advance(0.24));
+    EXPECT_FALSE(music.advance(0.02));  // done, a little past the half second
+    EXPECT_EQ(fake.playing("title"), nullptr) << "the old piece stops when it has faded out";
+    EXPECT_FLOAT_EQ(volumeOf("surface"), 100);
+    EXPECT_FALSE(music.advance(1.0));
+    EXPECT_EQ(fake.playingCount(), 1);
+}
+
+TEST_F(MusicFixture, AThirdPieceDuringAFadeLeavesTwoStreamsAtMost) {
+    music.setVolume(100);
+    music.play(Piece::Title);
+    music.play(Piece::Surface);
+    music.advance(0.1);
+    music.play(Piece::Underground);
+    EXPECT_LE(fake.playingCount(), 2);
+    ASSERT_NE(fake.playing("underground"), nullptr);
+    music.advance(1.0);
+    EXPECT_EQ(fake.playingCount(), 1);
+    EXPECT_FLOAT_EQ(volumeOf("underground"), 100);
+}
+
+TEST_F(MusicFixture, TheStingComesInAtOnceAndEndsByItself) {
+    music.setVolume(80);
+    music.play(Piece::Underground);
+    music.play(Piece::Death);
+    ASSERT_NE(fake.playing("death"), nullptr);
+    EXPECT_FALSE(fake.playing("death")->loop);
+    EXPECT_FLOAT_EQ(volumeOf("death"), 80);
+    EXPECT_TRUE(music.fading()) << "the level's piece fades out under it";
+    music.advance(0.5);
+    EXPECT_EQ(fake.playingCount(), 1);
+    music.play(Piece::None);
+    music.advance(0.5);
+    EXPECT_EQ(fake.playingCount(), 0);
+}
+
+TEST_F(MusicFixture, PausedTheMusicGoesOnQuieterAndComesBack) {
+    music.setVolume(100);
+    music.play(Piece::Surface);
+    music.setQuiet(true);
+    EXPECT_FLOAT_EQ(volumeOf("surface"), float(100 * Music::kQuietShare));
+    EXPECT_EQ(fake.opens, 1);
+    music.setVolume(50);  // changed in the menu over play
+    EXPECT_FLOAT_EQ(volumeOf("surface"), float(50 * Music::kQuietShare));
+    music.setQuiet(false);
+    EXPECT_FLOAT_EQ(volumeOf("surface"), 50);
+    EXPECT_EQ(fake.opens, 1) << "it goes on where it was";
+}
+
+TEST_F(MusicFixture, TheSoundSwitchStopsEverythingAtOnceAndBringsThePieceBack) {
+    music.setVolume(100);
+    music.play(Piece::Title);
+    music.play(Piece::Surface);  // in the middle of a crossfade
+    music.setMuted(true);
+    EXPECT_EQ(fake.playingCount(), 0);
+    EXPECT_FALSE(music.fading());
+    music.play(Piece::Underground);  // the level changes while muted: nothing sounds
+    EXPECT_EQ(fake.playingCount(), 0);
+    music.setMuted(false);
+    ASSERT_NE(fake.playing("underground"), nullptr);
+    EXPECT_FLOAT_EQ(volumeOf("underground"), 100);
+    // A sting cut off by the switch is not played again.
+    music.play(Piece::Death);
+    music.setMuted(true);
+    music.setMuted(false);
+    EXPECT_EQ(fake.playingCount(), 0);
+}
+
+TEST_F(MusicFixture, MutedFromTheStartNothingIsOpened) {
+    music.setMuted(true);
+    music.play(Piece::Title);
+    EXPECT_EQ(fake.opens, 0);
+}
+
+TEST_F(MusicFixture, TheTwoVolumesAreApart) {
+    music.setVolume(40);
+    music.play(Piece::Title);
+    EXPECT_FLOAT_EQ(volumeOf("title"), 40);
+    setSoundVolume(10);  // the effects' volume
+    EXPECT_FLOAT_EQ(volumeOf("title"), 40);
+    EXPECT_EQ(currentSoundVolume(), 10);
+    setSoundVolume(100);
+    music.setVolume(0);
+    EXPECT_FLOAT_EQ(volumeOf("title"), 0);
+    music.setVolume(250);
+    EXPECT_FLOAT_EQ(volumeOf("title"), 100);
+    music.setVolume(-5);
+    EXPECT_FLOAT_EQ(volumeOf("title"), 0);
+}
+
+TEST_F(MusicFixture, AnUnreadableFileIsOneWarningAndSilence) {
+    fake.unreadable.insert("surface");
+    music.play(Piece::Title);
+    testing::internal::CaptureStderr();
+    music.play(Piece::Surface);
+    music.advance(1.0);
+    music.play(Piece::Title);
+    music.play(Piece::Surface);  // back again: no second warning
+    music.advance(1.0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "quorvelle: cannot play the music surface; playing on without it\n");
+    EXPECT_EQ(fake.playingCount(), 0);
+    EXPECT_FALSE(music.fading());
+    music.play(Piece::Underground);
+    EXPECT_NE(fake.playing("underground"), nullptr);
+}
+
+}  // namespace
