@@ -209,7 +209,7 @@ TEST(Settings, TheMusicVolumeIsReadApartFromTheEffects) {
         {"", 100, 70, ""},
         {"music_volume = 0\n", 100, 0, ""},
         {"music_volume = 100\nvolume = 40\n", 40, 100, ""},
-        {"music_volume = 35 # quiet\n", 100, 35, ""},
+        {"music_volume = 035\n", 100, 70, "line 2: bad value '035' for music_volume (a whole number from 0 to 100); using 70"},
         {"music_volume = 101\n", 100, 70, "line 2: bad value '101' for music_volume (a whole number from 0 to 100); using 70"},
         {"music_volume = -1\nvolume = 5\n", 5, 70,
          "line 2: bad value '-1' for music_volume (a whole number from 0 to 100); using 70"},

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     const fs::path gfx = outDir / "gfx", sfx = outDir / "sfx", music = outDir / "music", data = outDir / "data";
     for (const fs::path& dir : {gfx, sfx, music, data}) makeDirectory(dir);
 
+    makeMusic((srcDir / "music").string(), music.string());
+
     Sources src;
     src.dir = srcDir.string();
     src.palette = loadPalette((srcDir / "palette.txt").string());
@@ -80,7 +82,6 @@ int main(int argc, char** argv) {
     savePng(makeFontSheet(src), (gfx / "font.png").string());
     makeScreens(src, gfx.string());
     makeSounds((srcDir / "sounds.txt").string(), sfx.string());
-    makeMusic((srcDir / "music").string(), music.string());
     makeLevels((srcDir / "levels").string(), data.string());
     makePacks((srcDir / "packs").string(), (outDir / "packs").string());
     savePng(iconPicture(src, kWindowIconSize), (outDir / "icon.png").string());

@@ -45,6 +45,7 @@ struct Part {
     std::string where;           // the line the part starts on
     std::vector<std::vector<Note>> groups;  // open repeat groups: notes before each '['
     std::vector<double> groupStart;
+    std::vector<std::string> groupWhere;
 };
 
 struct Score {
@@ -53,6 +54,7 @@ struct Score {
     int bar = 4;       // beats a bar
     bool loop = false;
     double peakDb = -12;
+    double beats = 0;  // the piece's length: its longest part
     std::vector<Instrument> instruments;
     std::map<std::string, Part> parts;
 };
@@ -163,6 +165,7 @@ void readPart(Score& score, std::istringstream& in, const std::string& where) {
         if (token == "[") {
             part.groups.push_back(part.notes);
             part.groupStart.push_back(part.beats);
+            part.groupWhere.push_back(where);
             continue;
         }
         if (token.rfind("]*", 0) == 0) {
@@ -181,6 +184,7 @@ void readPart(Score& score, std::istringstream& in, const std::string& where) {
             part.beats += span * (times - 1);
             part.groups.pop_back();
             part.groupStart.pop_back();
+            part.groupWhere.pop_back();
             continue;
         }
         const auto colon = token.find(':');
@@ -240,7 +244,17 @@ Score parse(const std::string& path) {
     if (score.tempo == 0) fail(path + ": no tempo");
     if (score.parts.empty()) fail(path + ": no part");
     for (const auto& [name, part] : score.parts)
-        if (!part.groups.empty()) fail(part.where + ": a '[' of part '" + name + "' is never closed");
+        if (!part.groups.empty()) fail(part.groupWhere.back() + ": a '[' of part '" + name + "' is never closed");
+    double& beats = score.beats;
+    for (const auto& [name, part] : score.parts) beats = std::max(beats, part.beats);
+    if (score.loop) {
+        if (std::fabs(std::fmod(beats, score.bar)) > 1e-9)
+            fail(path + ": a piece that loops is whole bars long; it is " + beatsText(beats) + " beats");
+        for (const auto& [name, part] : score.parts)
+            if (std::fabs(part.beats - beats) > 1e-9)
+                fail(part.where + ": part '" + name + "' is " + beatsText(part.beats) + " beats long, the piece " +
+                     beatsText(beats) + ": in a piece that loops every part goes round together");
+    }
     return score;
 }
 
@@ -266,16 +280,7 @@ void addPart(std::vector<double>& mix, const Instrument& inst, const Part& part,
 
 void render(const Score& score, const std::string& outPath) {
     const double secondsABeat = 60.0 / score.tempo;
-    double beats = 0;
-    for (const auto& [name, part] : score.parts) beats = std::max(beats, part.beats);
-    if (score.loop) {
-        if (std::fabs(std::fmod(beats, score.bar)) > 1e-9)
-            fail(score.path + ": a piece that loops is whole bars long; it is " + beatsText(beats) + " beats");
-        for (const auto& [name, part] : score.parts)
-            if (std::fabs(part.beats - beats) > 1e-9)
-                fail(part.where + ": part '" + name + "' is " + beatsText(part.beats) + " beats long, the piece " +
-                     beatsText(beats) + ": in a piece that loops every part goes round together");
-    }
+    const double beats = score.beats;
     // Room for whatever rings past the end: echoes and drum hits.
     double tail = 0;
     for (const Instrument& i : score.instruments) tail = std::max({tail, i.delay * secondsABeat, i.hit});
@@ -326,7 +331,11 @@ void makeMusic(const std::string& musicSrcDir, const std::string& musicDir) {
         if (entry.path().extension() == ".txt") scores.push_back(entry.path());
     std::sort(scores.begin(), scores.end());
     if (scores.empty()) fail(musicSrcDir + ": no score");
-    for (const fs::path& path : scores) render(parse(path.string()), (fs::path(musicDir) / path.stem()).string() + ".ogg");
+    // Every score is read before any is played: a mistake stops mkmedia at once.
+    std::vector<Score> parsed;
+    for (const fs::path& path : scores) parsed.push_back(parse(path.string()));
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        render(parsed[i], (fs::path(musicDir) / scores[i].stem()).string() + ".ogg");
 }
 
 }  // namespace mkmedia
