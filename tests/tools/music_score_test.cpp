@@ -58,11 +58,12 @@ TEST(MusicScores, EveryPieceIsThereLoopsWithoutAStepAndStaysUnderTheEffects) {
         EXPECT_GT(peak, 3000) << "too quiet to hear";
         const int join = std::abs(int(samples.back()) - int(samples.front()));
         if (piece.loops) {
-            // 1 % of full scale: what a smooth wave moves from one sample to the next.
-            EXPECT_LT(join, 330) << "the loop steps from " << samples.back() << " to " << samples.front();
+            // 0.3 % of full scale, under what the music moves from one sample to
+            // the next on average (85 to 200): no step where the piece goes round.
+            EXPECT_LT(join, 100) << "the loop steps from " << samples.back() << " to " << samples.front();
         } else {
-            EXPECT_LT(std::abs(int(samples.front())), 330) << "a sting starts from silence";
-            EXPECT_LT(std::abs(int(samples.back())), 330) << "a sting ends in silence";
+            EXPECT_LT(std::abs(int(samples.front())), 100) << "a sting starts from silence";
+            EXPECT_LT(std::abs(int(samples.back())), 100) << "a sting ends in silence";
         }
     }
 }
