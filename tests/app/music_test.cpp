@@ -3,13 +3,27 @@
 // music's own volume and a file that cannot be read. No sound card needed.
 #include "app/assets.h"
 #include "app/music.h"
+#include "tests/tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+using tool_tests::runIn;
+using tool_tests::ScratchDir;
+using tool_tests::writeFile;
 
 namespace {
 
@@ -202,3 +216,68 @@ TEST_F(MusicFixture, AnUnreadableFileIsOneWarningAndSilence) {
 }
 
 }  // namespace
+
+// The real thing, end to end: the title streamed through SFML into OpenAL's
+// file-writing backend. Each run is a child process of this test program
+// (OpenAL reads its configuration once, when the device opens), which plays
+// for a second and a half, muted or not; the parent then reads the wave file.
+namespace {
+
+const char* const kWaveChild = "QUORVELLE_MUSIC_WAVE_CHILD";
+
+// The 16-bit samples of a wave file's data chunk (empty when there is none).
+std::vector<std::int16_t> waveSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t data = bytes.find("data");
+    std::vector<std::int16_t> samples;
+    if (data == std::string::npos) return samples;
+    for (std::size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+        samples.push_back(std::int16_t(std::uint8_t(bytes[i]) | (std::uint8_t(bytes[i + 1]) << 8)));
+    return samples;
+}
+
+int loudest(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+std::string titleFile(Piece piece) {
+    return std::string(QUORVELLE_SOURCE_DIR) + "/media/music/" + pieceName(piece) + ".ogg";
+}
+
+}  // namespace
+
+// Not a test of its own: what the child runs (skipped when run directly).
+TEST(MusicWave, Child) {
+    const char* mode = std::getenv(kWaveChild);
+    if (!mode) GTEST_SKIP() << "runs only as the child of MusicWave.TheTitleIsHeardAndSilencedBySoundOff";
+    Music music(makeSfmlMusicBackend(), titleFile);
+    music.setVolume(100);
+    music.setMuted(std::string(mode) == "muted");
+    music.play(Piece::Title);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+TEST(MusicWave, TheTitleIsHeardAndSilencedBySoundOff) {
+    if (std::getenv(kWaveChild)) GTEST_SKIP();
+    ScratchDir scratch;
+    for (const char* mode : {"playing", "muted"}) {
+        SCOPED_TRACE(mode);
+        const std::string wave = (scratch.path() / (std::string(mode) + ".wav")).string();
+        const std::string conf = (scratch.path() / (std::string(mode) + ".conf")).string();
+        writeFile(conf, "[general]\ndrivers=wave\n[wave]\nfile=" + wave + "\n");
+        const auto run = runIn(scratch.path(), std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ALSOFT_CONF='") + conf + "' " + kWaveChild + "=" + mode +
+                                                   " /proc/" + std::to_string(::getpid()) +
+                                                   "/exe --gtest_filter=MusicWave.Child");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::int16_t> samples = waveSamples(wave);
+        if (std::string(mode) == "playing") {
+            ASSERT_GT(samples.size(), 44100u) << "OpenAL wrote no second of sound";
+            EXPECT_GT(loudest(samples), 1000) << "the title is not heard";
+        } else {
+            EXPECT_EQ(loudest(samples), 0) << "sound = off, yet music is heard";
+        }
+    }
+}
