@@ -4,6 +4,7 @@
 #include "app/media_path.h"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,12 @@ public:
     bool open(int slot, const std::string& path, bool loop) override {
         sf::Music& music = streams_[slot];
         music.stop();
-        if (!music.openFromFile(path)) return false;
+        // The service says what went wrong in one line of its own: SFML's
+        // lines about the same file are kept quiet.
+        std::streambuf* const sfmlSays = sf::err().rdbuf(nullptr);
+        const bool opened = music.openFromFile(path);
+        sf::err().rdbuf(sfmlSays);
+        if (!opened) return false;
         music.setLoop(loop);
         return true;
     }

@@ -253,7 +253,8 @@ std::string titleFile(Piece piece) {
 TEST(MusicWave, Child) {
     const char* mode = std::getenv(kWaveChild);
     if (!mode) GTEST_SKIP() << "runs only as the child of MusicWave.TheTitleIsHeardAndSilencedBySoundOff";
-    Music music(makeSfmlMusicBackend(), titleFile);
+    const bool missing = std::string(mode) == "missing";
+    Music music(makeSfmlMusicBackend(), missing ? [](Piece) { return std::string("/nonexistent/title.ogg"); } : titleFile);
     music.setVolume(100);
     music.setMuted(std::string(mode) == "muted");
     music.play(Piece::Title);
@@ -280,4 +281,16 @@ TEST(MusicWave, TheTitleIsHeardAndSilencedBySoundOff) {
             EXPECT_EQ(loudest(samples), 0) << "sound = off, yet music is heard";
         }
     }
+    // A missing file: one line on standard error, nothing from SFML, and the child ends well.
+    const std::string conf = (scratch.path() / "missing.conf").string();
+    writeFile(conf, "[general]\ndrivers=null\n");
+    const auto run = runIn(scratch.path(), std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX ALSOFT_CONF='") +
+                                               conf + "' " + kWaveChild + "=missing /proc/" +
+                                               std::to_string(::getpid()) + "/exe --gtest_filter=MusicWave.Child");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string warning = "quorvelle: cannot play the music /nonexistent/title.ogg; playing on without it\n";
+    const std::size_t first = run.output.find(warning);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Failed to open"), std::string::npos) << run.output;
 }
