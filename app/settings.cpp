@@ -44,11 +44,13 @@ void readGameEntry(const IniLine& line, Settings& settings, const Reporter& repo
             report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (on or off); using " +
                                        onOff(fallback));
         }
-    } else if (line.name == "volume") {
-        if (!wholeNumber(line.value, 0, kFullVolume, settings.volume)) {
-            settings.volume = defaults.volume;
-            report.at(line.number, "bad value '" + line.value + "' for volume (a whole number from 0 to " +
-                                       std::to_string(kFullVolume) + "); using " + std::to_string(defaults.volume));
+    } else if (line.name == "volume" || line.name == "music_volume") {
+        int& field = line.name == "volume" ? settings.volume : settings.musicVolume;
+        const int fallback = line.name == "volume" ? defaults.volume : defaults.musicVolume;
+        if (!wholeNumber(line.value, 0, kFullVolume, field)) {
+            field = fallback;
+            report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (a whole number from 0 to " +
+                                       std::to_string(kFullVolume) + "); using " + std::to_string(fallback));
         }
     } else if (line.name == "scale") {
         if (!scaleFromText(line.value, settings.scale)) {
@@ -309,6 +311,11 @@ void rememberVolume(int percent) {
     store().file.settings.volume = percent;
     setSoundVolume(percent);
     remember(kGameSection, {{"volume", std::to_string(percent)}});
+}
+
+void rememberMusicVolume(int percent) {
+    store().file.settings.musicVolume = percent;
+    remember(kGameSection, {{"music_volume", std::to_string(percent)}});
 }
 
 void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions) {

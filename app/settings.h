@@ -5,6 +5,7 @@
 //   scale = 1           # window scale, kMinScale to kMaxScale
 //   fullscreen = off    # on or off
 //   volume = 100        # the sounds' volume in percent, 0 to 100
+//   music_volume = 70   # the music's volume in percent, 0 to 100
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas
 //   [assist]
@@ -35,12 +36,14 @@ inline constexpr const char* kAssistSection = "assist";
 inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
 inline constexpr int kFullVolume = 100;
+inline constexpr int kDefaultMusicVolume = 70;
 
 struct Settings {
     bool sound = true;
     int scale = 1;
     bool fullscreen = false;
     int volume = kFullVolume;
+    int musicVolume = kDefaultMusicVolume;
     KeyBindings keys = defaultBindings();
     Assists assists;
 };
@@ -79,6 +82,8 @@ void rememberScale(int scale);
 void rememberFullscreen(bool on);
 // The volume (0 to 100) is also applied to every sound at once.
 void rememberVolume(int percent);
+// The music's volume (0 to 100); the music service is told by its caller.
+void rememberMusicVolume(int percent);
 // The keys of these actions, each its own line of [keys].
 void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions);
 // Every assist's line of [assist].

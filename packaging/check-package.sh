@@ -106,6 +106,8 @@ missing=$(grep -o '](\(key\|levels\)/[^)]*)' "$guide" | sed 's/^](//; s/)$//' |
           while read -r pic; do [ -f "/usr/share/doc/quorvelle/$pic" ] || echo "$pic"; done)
 [ -f "$guide" ] && [ -z "$missing" ] && pass "the authors' guide and its pictures in /usr/share/doc/quorvelle" ||
     fail "the authors' guide or its pictures missing from /usr/share/doc/quorvelle: ${missing:-LEVELS.md}"
+grep -q ' \./usr/share/games/quorvelle/media/music/title\.ogg$' <<<"$LISTING" &&
+    pass "the music beside the media" || fail "no media/music/title.ogg in the package"
 grep -q ' \./usr/share/games/quorvelle/media/data/quorvelle\.gpl$' <<<"$LISTING" &&
     pass "the colour key's palette beside the media" || fail "no quorvelle.gpl beside the installed level images"
 # The packs that come with the game, beside the media, where the packs screen finds them.

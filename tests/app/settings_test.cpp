@@ -166,6 +166,8 @@ TEST(Settings, TheReadmesExampleReadsAsTheDefaults) {
     EXPECT_EQ(file.settings.sound, defaults.sound);
     EXPECT_EQ(file.settings.scale, defaults.scale);
     EXPECT_EQ(file.settings.fullscreen, defaults.fullscreen);
+    EXPECT_EQ(file.settings.volume, defaults.volume);
+    EXPECT_EQ(file.settings.musicVolume, defaults.musicVolume);
     EXPECT_TRUE(file.settings.assists == defaults.assists);
     for (int a = 0; a < kActionCount; ++a) {
         EXPECT_EQ(file.settings.keys.keys[a], defaults.keys.keys[a]) << actionName(static_cast<Action>(a));
@@ -193,6 +195,56 @@ TEST(Settings, TheScaleFromEndToEnd) {
                                        "' for scale (a whole number from 1 to 8); using 1");
         }
     }
+}
+
+// The two volumes are read alike and apart: the effects' at 100 and the
+// music's at 70 when the file says nothing or something wrong.
+TEST(Settings, TheMusicVolumeIsReadApartFromTheEffects) {
+    struct Case {
+        const char* lines;
+        int volume, musicVolume;
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {"", 100, 70, ""},
+        {"music_volume = 0\n", 100, 0, ""},
+        {"music_volume = 100\nvolume = 40\n", 40, 100, ""},
+        {"music_volume = 035\n", 100, 70, "line 2: bad value '035' for music_volume (a whole number from 0 to 100); using 70"},
+        {"music_volume = 101\n", 100, 70, "line 2: bad value '101' for music_volume (a whole number from 0 to 100); using 70"},
+        {"music_volume = -1\nvolume = 5\n", 5, 70,
+         "line 2: bad value '-1' for music_volume (a whole number from 0 to 100); using 70"},
+        {"volume = loud\nmusic_volume = 20\n", 100, 20,
+         "line 2: bad value 'loud' for volume (a whole number from 0 to 100); using 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::vector<std::string> warnings;
+        const Settings s = readSettings(parseIni(std::string("[game]\n") + c.lines), "s.ini", warnings);
+        EXPECT_EQ(s.volume, c.volume);
+        EXPECT_EQ(s.musicVolume, c.musicVolume);
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], std::string("quorvelle: s.ini: ") + c.warning);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+}
+
+TEST(Settings, TheMusicVolumeIsWrittenAtOnceAndThereAtTheNextStart) {
+    ScratchHome home;
+    loadUserSettings();
+    EXPECT_EQ(userSettings().musicVolume, 70);
+    rememberMusicVolume(30);
+    rememberVolume(90);
+    EXPECT_EQ(fileText(home.settingsPath()), "[game]\nmusic_volume = 30\nvolume = 90\n");
+    rememberMusicVolume(0);
+    EXPECT_EQ(fileText(home.settingsPath()), "[game]\nmusic_volume = 0\nvolume = 90\n");
+    forgetUserSettingsForTesting();
+    loadUserSettings();
+    EXPECT_EQ(userSettings().musicVolume, 0);
+    EXPECT_EQ(userSettings().volume, 90);
+    forgetUserSettingsForTesting();
 }
 
 TEST(Settings, AFullFileIsReadWithoutAWord) {

@@ -24,7 +24,7 @@ namespace {
 
 const fs::path kRepo = QUORVELLE_SOURCE_DIR;
 const std::string kMkmedia = QUORVELLE_MKMEDIA;
-const char* const kOutputDirs[] = {"gfx", "sfx", "data"};
+const char* const kOutputDirs[] = {"gfx", "sfx", "music", "data"};
 
 std::set<std::string> fileNames(const fs::path& dir) {
     std::set<std::string> names;

@@ -3,6 +3,7 @@
 // Reads the text sources in <src-dir> (normally media/src) and writes
 //   <out-dir>/gfx   the 32 pictures,
 //   <out-dir>/sfx   the 6 sounds,
+//   <out-dir>/music the music, one Ogg Vorbis file per score,
 //   <out-dir>/data  the level images, levels.txt and the colour key as a palette,
 //   <out-dir>/packs the shipped packs: each pack's level images, sign texts and pack.ini,
 //   <out-dir>/icon.png  the window icon (the 64x64 desktop icon),
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path srcDir = argv[1], outDir = argv[2];
-    const fs::path gfx = outDir / "gfx", sfx = outDir / "sfx", data = outDir / "data";
-    for (const fs::path& dir : {gfx, sfx, data}) makeDirectory(dir);
+    const fs::path gfx = outDir / "gfx", sfx = outDir / "sfx", music = outDir / "music", data = outDir / "data";
+    for (const fs::path& dir : {gfx, sfx, music, data}) makeDirectory(dir);
+
+    makeMusic((srcDir / "music").string(), music.string());
 
     Sources src;
     src.dir = srcDir.string();

@@ -76,7 +76,26 @@ Pic makeFontSheet(const Sources& src);
 void artText(Pic& pic, const Sources& src, const std::string& text, int x, int y, int scale);
 
 void makeScreens(const Sources& src, const std::string& gfxDir);
+// The synthesiser the effects and the music share: one voice, mixed into
+// `mix` (mono, kSoundRate samples a second) from its start; whatever falls
+// past the end of `mix` is dropped.
+inline constexpr int kSoundRate = 44100;
+struct Voice {
+    std::string wave;                 // square, triangle or noise
+    double at = 0, len = 0;           // start and length, seconds
+    double from = 440, to = 440;      // pitch (noise: clock rate), Hz
+    bool expSlide = true;             // slide evenly in pitch, or linearly in Hz
+    double vol = 1, duty = 0.5;
+    double attack = 0.004, release = 0.02, decay = 0;  // decay: per second, exponential
+    double vibRate = 0, vibDepth = 0;  // vibrato: Hz, fraction of the pitch
+};
+void addVoice(std::vector<double>& mix, const Voice& v);
+// A number from a source file; `where` (file:line) names the line when it is not one.
+double number(const std::string& text, const std::string& where);
+
 void makeSounds(const std::string& srcPath, const std::string& sfxDir);
+// The music: every media/src/music/NAME.txt becomes <musicDir>/NAME.ogg (docs/MUSIC.md).
+void makeMusic(const std::string& musicSrcDir, const std::string& musicDir);
 void makeLevels(const std::string& levelSrcDir, const std::string& dataDir);
 // The shipped packs: media/src/packs/NAME becomes <out>/packs/NAME.
 void makePacks(const std::string& packsSrcDir, const std::string& packsDir);

@@ -10,20 +10,16 @@
 
 namespace mkmedia {
 
+double number(const std::string& text, const std::string& where) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') fail(where + ": '" + text + "' is not a number");
+    return v;
+}
+
 namespace {
 
-constexpr int kRate = 44100;
 constexpr double kFade = 0.004;  // seconds of fade in and out
-
-struct Voice {
-    std::string wave;                 // square, triangle or noise
-    double at = 0, len = 0;           // start and length, seconds
-    double from = 440, to = 440;      // pitch (noise: clock rate), Hz
-    bool expSlide = true;             // slide evenly in pitch, or linearly in Hz
-    double vol = 1, duty = 0.5;
-    double attack = 0.004, release = 0.02, decay = 0;  // decay: per second, exponential
-    double vibRate = 0, vibDepth = 0;  // vibrato: Hz, fraction of the pitch
-};
 
 struct Effect {
     std::string name;
@@ -32,12 +28,6 @@ struct Effect {
     std::vector<Voice> voices;
 };
 
-double number(const std::string& text, const std::string& where) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') fail(where + ": '" + text + "' is not a number");
-    return v;
-}
 
 // sounds.txt:
 //   sound NAME LENGTH [peak=DB]
@@ -98,50 +88,6 @@ std::vector<Effect> parse(const std::string& path) {
     return effects;
 }
 
-void addVoice(std::vector<double>& mix, const Voice& v) {
-    const int start = int(std::lround(v.at * kRate));
-    const int count = int(std::lround(v.len * kRate));
-    const double ratio = v.expSlide ? std::pow(v.to / v.from, 1.0 / count) : 1.0;
-    const double delta = v.expSlide ? 0.0 : (v.to - v.from) / count;
-    const double decayStep = std::exp(-v.decay / kRate);
-    double freq = v.from, phase = 0, lfo = 0, level = 1;
-    unsigned lfsr = 0x4a5du;  // fixed seed: the same noise every run
-    double noise = 1;
-    for (int i = 0; i < count && start + i < int(mix.size()); ++i) {
-        const double t = double(i) / kRate, left = double(count - i) / kRate;
-        // Triangle-shaped vibrato, -1..1.
-        const double wobble = v.vibRate > 0 ? (lfo < 0.5 ? 4 * lfo - 1 : 3 - 4 * lfo) : 0;
-        const double f = freq * (1 + v.vibDepth * wobble);
-        double s = 0;
-        if (v.wave == "square") {
-            s = phase < v.duty ? 1 : -1;
-        } else if (v.wave == "triangle") {
-            s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-        } else {
-            s = noise;
-        }
-        phase += f / kRate;
-        while (phase >= 1) {
-            phase -= 1;
-            if (v.wave == "noise") {
-                // 15-bit linear feedback shift register, as old sound chips did it.
-                const unsigned bit = (lfsr ^ (lfsr >> 1)) & 1u;
-                lfsr = (lfsr >> 1) | (bit << 14);
-                noise = (lfsr & 1u) ? 1 : -1;
-            }
-        }
-        lfo += v.vibRate / kRate;
-        if (lfo >= 1) lfo -= 1;
-        double env = level;
-        if (v.attack > 0 && t < v.attack) env *= t / v.attack;
-        if (v.release > 0 && left < v.release) env *= left / v.release;
-        mix[start + i] += s * env * v.vol;
-        level *= decayStep;
-        if (v.expSlide) freq *= ratio;
-        else freq += delta;
-    }
-}
-
 void put16(std::ofstream& out, unsigned v) { out.put(char(v & 0xff)).put(char((v >> 8) & 0xff)); }
 void put32(std::ofstream& out, unsigned v) { put16(out, v & 0xffff), put16(out, v >> 16); }
 
@@ -155,8 +101,8 @@ void writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
     put32(out, 16);
     put16(out, 1);  // PCM
     put16(out, 1);  // mono
-    put32(out, kRate);
-    put32(out, kRate * 2);
+    put32(out, kSoundRate);
+    put32(out, kSoundRate * 2);
     put16(out, 2);
     put16(out, 16);
     out.write("data", 4);
@@ -167,11 +113,55 @@ void writeWav(const std::string& path, const std::vector<std::int16_t>& samples)
 
 }  // namespace
 
+void addVoice(std::vector<double>& mix, const Voice& v) {
+    const int start = int(std::lround(v.at * kSoundRate));
+    const int count = int(std::lround(v.len * kSoundRate));
+    const double ratio = v.expSlide ? std::pow(v.to / v.from, 1.0 / count) : 1.0;
+    const double delta = v.expSlide ? 0.0 : (v.to - v.from) / count;
+    const double decayStep = std::exp(-v.decay / kSoundRate);
+    double freq = v.from, phase = 0, lfo = 0, level = 1;
+    unsigned lfsr = 0x4a5du;  // fixed seed: the same noise every run
+    double noise = 1;
+    for (int i = 0; i < count && start + i < int(mix.size()); ++i) {
+        const double t = double(i) / kSoundRate, left = double(count - i) / kSoundRate;
+        // Triangle-shaped vibrato, -1..1.
+        const double wobble = v.vibRate > 0 ? (lfo < 0.5 ? 4 * lfo - 1 : 3 - 4 * lfo) : 0;
+        const double f = freq * (1 + v.vibDepth * wobble);
+        double s = 0;
+        if (v.wave == "square") {
+            s = phase < v.duty ? 1 : -1;
+        } else if (v.wave == "triangle") {
+            s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        } else {
+            s = noise;
+        }
+        phase += f / kSoundRate;
+        while (phase >= 1) {
+            phase -= 1;
+            if (v.wave == "noise") {
+                // 15-bit linear feedback shift register, as old sound chips did it.
+                const unsigned bit = (lfsr ^ (lfsr >> 1)) & 1u;
+                lfsr = (lfsr >> 1) | (bit << 14);
+                noise = (lfsr & 1u) ? 1 : -1;
+            }
+        }
+        lfo += v.vibRate / kSoundRate;
+        if (lfo >= 1) lfo -= 1;
+        double env = level;
+        if (v.attack > 0 && t < v.attack) env *= t / v.attack;
+        if (v.release > 0 && left < v.release) env *= left / v.release;
+        mix[start + i] += s * env * v.vol;
+        level *= decayStep;
+        if (v.expSlide) freq *= ratio;
+        else freq += delta;
+    }
+}
+
 void makeSounds(const std::string& srcPath, const std::string& sfxDir) {
     for (const Effect& e : parse(srcPath)) {
-        std::vector<double> mix(std::size_t(std::lround(e.length * kRate)), 0.0);
+        std::vector<double> mix(std::size_t(std::lround(e.length * kSoundRate)), 0.0);
         for (const Voice& v : e.voices) addVoice(mix, v);
-        const int fade = int(kFade * kRate);
+        const int fade = int(kFade * kSoundRate);
         for (int i = 0; i < fade && i < int(mix.size()); ++i) {
             mix[i] *= double(i) / fade;
             mix[mix.size() - 1 - i] *= double(i) / fade;
