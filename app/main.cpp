@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     // Each frame reads its input once, and the run is recorded from it.
     cRunRecorder recorder;
     cTitleDemo demo;
-    holdFrameInput(sampleFrameInput());
+    cInputSampler sampler;
+    holdFrameInput(sampler.sample(false));
     game->startUp();
     recorder.begin(*game);
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
             // Fullscreen or another scale: the game draws into whatever shows it now.
             game->window = &gameCanvas();
             game->window->setView(game->level.view);
+            sampler.pictureMoved();  // the pointer stood still: it points elsewhere in the picture
             happened = true;
         }
         // A still screen is drawn only when something happens, or now and then
@@ -136,11 +138,15 @@ int main(int argc, char** argv) {
             continue;
         }
         // The input of the frame that runs, read once and held for all of it.
-        const FrameInput input = sampleFrameInput(game->menuShown());
+        const FrameInput input = sampler.sample(game->menuShown());
         holdFrameInput(input);
         clearFrame();
+        const bool demoShowed = demo.showing();
         if (!demo.frame(*game, input, anyPressTaken(), game->window)) {
-            game->frameStep();
+            // After the demo the run's recording starts again, from a title
+            // that takes no key as a press, as a new record's does.
+            if (demoShowed) recorder.begin(*game);
+            game->frameStep(input);
             recorder.frame(*game, input);
         }
         showFrame();  // paced to 60 frames per second while anything moves

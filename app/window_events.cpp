@@ -9,6 +9,7 @@ namespace {
 PressedCommands pressed;
 std::size_t taken = 0;
 bool anyPress = false;
+TakenPresses presses;
 
 }  // namespace
 
@@ -29,6 +30,7 @@ bool drainEvents(sf::Window& window, bool escapeQuits) {
                     break;
                 }
                 anyPress = true;
+                notePressEvent(event);
                 Command command;
                 if (commandForKey(event.key.code, event.key.alt, command) && pressed.count < PressedCommands::kMax) {
                     pressed.commands[pressed.count++] = command;
@@ -38,6 +40,7 @@ bool drainEvents(sf::Window& window, bool escapeQuits) {
             case sf::Event::JoystickButtonPressed:
             case sf::Event::MouseButtonPressed:
                 anyPress = true;
+                notePressEvent(event);
                 break;
             case sf::Event::LostFocus:
                 setInputFocused(false);
@@ -58,5 +61,34 @@ bool anyPressTaken() { return anyPress; }
 PressedCommands takePressedCommands() {
     const PressedCommands taken = pressed;
     pressed.count = 0;
+    return taken;
+}
+
+bool TakenPresses::any() const {
+    if (mouseLeft || padButtons) return true;
+    for (bool key : keys)
+        if (key) return true;
+    return false;
+}
+
+void notePressEvent(const sf::Event& event) {
+    switch (event.type) {
+        case sf::Event::KeyPressed:
+            if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) presses.keys[event.key.code] = true;
+            break;
+        case sf::Event::MouseButtonPressed:
+            if (event.mouseButton.button == sf::Mouse::Left) presses.mouseLeft = true;
+            break;
+        case sf::Event::JoystickButtonPressed:
+            if (event.joystickButton.button < 32) presses.padButtons |= 1u << event.joystickButton.button;
+            break;
+        default:
+            break;
+    }
+}
+
+TakenPresses takePresses() {
+    const TakenPresses taken = presses;
+    presses = TakenPresses();
     return taken;
 }

@@ -6,6 +6,9 @@
 
 #include <SFML/Window/Window.hpp>
 #include <cstddef>
+#include <cstdint>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 // Takes pending events up to the first close or Escape press and says
 // whether one came; events after it stay queued. Taking events is also what
@@ -31,3 +34,17 @@ struct PressedCommands {
 
 // Hands over the commands pressed, and forgets them.
 PressedCommands takePressedCommands();
+
+// The presses the window's events held since they were last taken: keys,
+// the left mouse button, pad buttons. The frame's sampler takes them, so
+// that a press let go again before the frame is still seen.
+struct TakenPresses {
+    bool keys[sf::Keyboard::KeyCount] = {};
+    bool mouseLeft = false;
+    std::uint32_t padButtons = 0;  // bit b: button b of any pad
+    bool any() const;
+};
+// Notes a press event (key, mouse button, pad button; others are ignored).
+// drainEvents notes every press it takes; tests may note their own.
+void notePressEvent(const sf::Event& event);
+TakenPresses takePresses();

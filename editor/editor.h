@@ -109,7 +109,6 @@ private:
     bool findingsStale_ = true;
     std::int32_t editedAt_ = 0;
     std::string playFolder_;     // where the play-test's copy of the level lies
-    bool tabWasDown_ = false;
 };
 
 // Runs the editor on `path` in the game window (already open) until the

@@ -30,11 +30,8 @@ void cGame::startUp() {
     spaceWasDown = true;  // a Space still held from before is not a press
     spaceDown = false;
     sWasDown = true;      // nor is an S still held
-    pauseWasDown = true;  // nor the pause key
-    pauseDown = false;
+    settleInput_ = true;  // nor any other key still held
     paused = false;
-    continueWasDown = true;
-    continueDown = false;
     heartsTotal = 0;
     signsTotal = 0;
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;
@@ -104,7 +101,8 @@ void cGame::readLevelList() {
 }
 
 void cGame::ignoreHeldKeys() {
-    spaceWasDown = sWasDown = pauseWasDown = continueWasDown = true;
+    spaceWasDown = sWasDown = true;
+    settleInput_ = true;
 }
 
 void cGame::scanLevels() { ::scanLevels(levelSource, levelNames, heartsTotal, signsTotal); }

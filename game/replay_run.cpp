@@ -210,9 +210,11 @@ bool cReplayRun::step() {
         frame_ = replay_.header.frames;
         return false;
     }
-    const FrameInput& input = replay_.inputs[frame_];
-    holdFrameInput(input);
-    game_->frameStep();
+    FrameInput input = replay_.inputs[frame_];
+    deriveEdges(input, before_);
+    before_ = input;
+    holdFrameInput(input);  // and held after it, as the loop holds the frame's input
+    game_->frameStep(input);
     inputs_ = inputsDigest(inputs_, input);
     ++frame_;
     if (frame_ % kReplayCheckEvery == 0 && difference_.empty()) {

@@ -61,6 +61,7 @@ private:
     std::uint32_t inputs_ = kNoInputsDigest;
     cGame* game_ = nullptr;
     std::uint32_t frame_ = 0;
+    FrameInput before_;  // the frame before, for the presses of this one
     std::string difference_;
 };
 
