@@ -75,6 +75,7 @@ void deriveEdges(FrameInput& now, const FrameInput& before) {
 
 FrameInput cInputSampler::sample(bool menu) {
     FrameInput input = sampleFrameInput(menu);
+    if (!menu) takeEscapePress();  // an Escape no menu was there to take
     const TakenPresses taps = takePresses();
     if (menu && input.focused) {
         // A quick press, down and up between two frames, is held for this one.

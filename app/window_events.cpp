@@ -10,19 +10,23 @@ PressedCommands pressed;
 std::size_t taken = 0;
 bool anyPress = false;
 TakenPresses presses;
+std::vector<sf::Event> events;
+constexpr std::size_t kMostEventsKept = 4096;  // a screen that never takes them keeps no more
 
 }  // namespace
 
-bool drainEvents(sf::Window& window, bool escapeQuits) {
+bool drainEvents(sf::Window& window, bool escapeQuits, bool closeQuits) {
     pressed.count = 0;
     taken = 0;
     anyPress = false;
     sf::Event event;
     while (window.pollEvent(event)) {
         ++taken;
+        if (events.size() < kMostEventsKept) events.push_back(event);
         switch (event.type) {
             case sf::Event::Closed:
-                return true;
+                if (closeQuits) return true;
+                break;
             case sf::Event::KeyPressed: {
                 if (event.key.code == sf::Keyboard::Escape) {
                     if (escapeQuits) return true;
@@ -85,6 +89,12 @@ void notePressEvent(const sf::Event& event) {
         default:
             break;
     }
+}
+
+std::vector<sf::Event> takeEvents() {
+    std::vector<sf::Event> taken;
+    taken.swap(events);
+    return taken;
 }
 
 TakenPresses takePresses() {

@@ -6,6 +6,7 @@
 
 #include <SFML/Window/Window.hpp>
 #include <cstddef>
+#include <vector>
 #include <cstdint>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -17,7 +18,9 @@
 // commands' keys are kept for runWindowCommands. While the game shows one of
 // its menus (`escapeQuits` false) Escape is the menu's "back": its press is
 // noted for the menus (noteEscapePress) and quits nothing.
-bool drainEvents(sf::Window& window, bool escapeQuits = true);
+// With `closeQuits` false the close button quits nothing either: the screen
+// that asked reads the event (the editor asks before it leaves).
+bool drainEvents(sf::Window& window, bool escapeQuits = true, bool closeQuits = true);
 
 // How many events drainEvents took last (a still screen draws after any).
 std::size_t eventsTakenLast();
@@ -34,6 +37,10 @@ struct PressedCommands {
 
 // Hands over the commands pressed, and forgets them.
 PressedCommands takePressedCommands();
+
+// Every event drainEvents took since they were last handed over, in order:
+// the screen that reads the window's own events (the editor) gets them all.
+std::vector<sf::Event> takeEvents();
 
 // The presses the window's events held since they were last taken: keys,
 // the left mouse button, pad buttons. The frame's sampler takes them, so

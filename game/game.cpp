@@ -137,11 +137,10 @@ void cGame::beginRun(RunRequest::Begin begin) {
     if (begin == RunRequest::Continue && runMemory.offered) {
         continueRun();
     } else if (begin != RunRequest::AtTitle && !packName.empty()) {
-        // A pack chosen on the packs screen begins at its first level.
-        setFontSmoothing(false);
-        startClock = clockNow();
+        // A pack chosen on the packs screen begins at its first level,
+        // through its intro page when it has one, as --levels does.
         currentLevel = 0;
-        nextLevel();
+        beginFirstLevel();
     } else if (begin != RunRequest::AtTitle) {
         state = Story1;  // the game's own levels begin with their story
     }

@@ -61,12 +61,7 @@ std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
 
 void cGame::loadPackList() {
     menus.packs = listPacks();
-    menus.previews.clear();
-    menus.previews.resize(menus.packs.size());
-    for (std::size_t i = 0; i < menus.packs.size(); ++i) {
-        const sf::Image& preview = menus.packs[i].preview;
-        if (preview.getSize().x > 0) menus.previews[i].loadFromImage(preview);
-    }
+    menus.previews.clear();  // made as they are first drawn: a check without a window makes none
 }
 
 void cGame::choosePack(int entry) {
@@ -123,6 +118,14 @@ void cGame::packsStep() {
 
 void cGame::drawPacks() {
     if (!window) return;
+    if (menus.previews.size() != menus.packs.size()) {
+        menus.previews.clear();
+        menus.previews.resize(menus.packs.size());
+        for (std::size_t i = 0; i < menus.packs.size(); ++i) {
+            const sf::Image& preview = menus.packs[i].preview;
+            if (preview.getSize().x > 0) menus.previews[i].loadFromImage(preview);
+        }
+    }
     drawMenuTitle(*window, "LEVEL PACKS", 20);
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
     drawMenuRows(*window, list, packRows(menus.packs));
