@@ -7,6 +7,8 @@
 #include "app/window.h"
 #include "app/window_events.h"
 #include "game/game.h"
+#include "game/play_screen.h"
+#include "game/screen.h"
 #include "game/records.h"
 #include "game/replay_run.h"
 #include "tests/support/test_support.h"
@@ -258,6 +260,72 @@ TEST(Seams, ThePauseMenuMarksResumeAndTakesQuickClicksButNoRestingPointer) {
     frame();
     frame({Key::Space});
     EXPECT_FALSE(game->paused);
+}
+
+struct FakeScreen : cScreen {
+    bool over = false;
+    int uncoveredTimes = 0;
+    std::unique_ptr<cScreen> next;
+    void update(const FrameInput&, const ScreenFrame&) override {}
+    bool done() const override { return over; }
+    std::unique_ptr<cScreen> takeAbove() override { return std::move(next); }
+    void uncovered(cScreen&) override { ++uncoveredTimes; }
+};
+
+// The screen beneath one that leaves (the pack's menu after the editor) is
+// drawn at once, not at the still screens' once a second.
+TEST(Screens, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
+    cScreenStack stack;
+    auto below = std::make_unique<FakeScreen>();
+    FakeScreen* bottom = below.get();
+    stack.push(std::move(below));
+    stack.takeChanged();
+    auto above = std::make_unique<FakeScreen>();
+    FakeScreen* top = above.get();
+    bottom->next = std::move(above);
+    EXPECT_TRUE(stack.settle());
+    EXPECT_EQ(&stack.top(), top);
+    EXPECT_TRUE(stack.takeChanged());
+    EXPECT_TRUE(stack.settle());
+    EXPECT_FALSE(stack.takeChanged());
+    top->over = true;
+    EXPECT_TRUE(stack.settle());
+    EXPECT_EQ(&stack.top(), bottom);
+    EXPECT_EQ(bottom->uncoveredTimes, 1);
+    EXPECT_TRUE(stack.takeChanged());
+    bottom->over = true;
+    EXPECT_FALSE(stack.settle());
+    EXPECT_TRUE(stack.empty());
+}
+
+// The title stands still, but its demo moves: the loop draws it every frame.
+TEST(Screens, TheTitlesDemoIsNoStillScreen) {
+    FakePlatform platform;
+    ASSERT_FALSE(shippedDemos().empty());
+    holdFrameInput(sampleFrameInput());
+    cGame* game = new cGame(&mainWindow);
+    game->startUp();
+    cPlayScreen screen(game, nullptr);
+    cInputSampler sampler;
+    ScreenFrame frame;
+    frame.target = &mainWindow;
+    auto step = [&] {
+        fakeNow += 17;
+        const FrameInput input = sampler.sample(screen.menuShown());
+        holdFrameInput(input);
+        mainWindow.clear(kClearColour);
+        screen.update(input, frame);
+        screen.afterFrame();
+    };
+    step();
+    EXPECT_TRUE(screen.still());
+    fakeNow += kDemoIdleMillis;
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_TRUE(screen.demoShowing());
+    EXPECT_TRUE(game->screenIsStill());
+    EXPECT_FALSE(screen.still());
+    releaseFrameInput();
+    setGameClockState(GameClockState());
 }
 
 }  // namespace
