@@ -1,6 +1,5 @@
 #include "game/play_screen.h"
 
-#include "app/window_events.h"
 #include "game/game.h"
 
 cPlayScreen::cPlayScreen(cGame* game, EditorMaker openEditor) : game_(game), openEditor_(openEditor) {
@@ -19,8 +18,14 @@ void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
         game_->window = frame.target;
         if (game_->window) game_->window->setView(game_->level.view);
     }
+    // A key, button or click pressed since the frame before ends the demo.
+    bool pressed = false;
+    for (const sf::Event& event : frame.events) {
+        pressed = pressed || (event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Escape) ||
+                  event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::JoystickButtonPressed;
+    }
     const bool demoShowed = demo_.showing();
-    if (demo_.frame(*game_, input, anyPressTaken(), game_->window)) return;
+    if (demo_.frame(*game_, input, pressed, game_->window)) return;
     // After the demo the run's recording starts again, from a title that
     // takes no key as a press, as a new record's does.
     if (demoShowed) recorder_.begin(*game_);

@@ -274,7 +274,7 @@ struct FakeScreen : cScreen {
 
 // The screen beneath one that leaves (the pack's menu after the editor) is
 // drawn at once, not at the still screens' once a second.
-TEST(Screens, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
+TEST(ScreenStack, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
     cScreenStack stack;
     auto below = std::make_unique<FakeScreen>();
     FakeScreen* bottom = below.get();
@@ -299,8 +299,14 @@ TEST(Screens, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
 }
 
 // The title stands still, but its demo moves: the loop draws it every frame.
-TEST(Screens, TheTitlesDemoIsNoStillScreen) {
+TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
     FakePlatform platform;
+    struct Restore {
+        ~Restore() {
+            releaseFrameInput();
+            setGameClockState(GameClockState());
+        }
+    } restore;
     ASSERT_FALSE(shippedDemos().empty());
     holdFrameInput(sampleFrameInput());
     cGame* game = new cGame(&mainWindow);
@@ -324,8 +330,6 @@ TEST(Screens, TheTitlesDemoIsNoStillScreen) {
     ASSERT_TRUE(screen.demoShowing());
     EXPECT_TRUE(game->screenIsStill());
     EXPECT_FALSE(screen.still());
-    releaseFrameInput();
-    setGameClockState(GameClockState());
 }
 
 }  // namespace
