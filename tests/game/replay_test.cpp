@@ -570,6 +570,9 @@ TEST(Records, ARunIsAssistedByTheAssistsItUsedNotThoseAtItsEnd) {
         EXPECT_EQ(readPackRecords("quorvelle", !c.assisted).bestMillis, -1);
         EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle-assisted.qrec"), c.assisted);
         EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle.qrec"), !c.assisted);
+    }
+}
+
 // Whatever ends the demo does nothing more: a key that would open a menu on
 // the title (O, L), and a pad's action held without any press the window saw.
 TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
