@@ -2,11 +2,11 @@
 
 #include "app/bindings.h"
 #include "app/platform.h"
+#include "app/window_events.h"
 
 namespace {
 
 bool held = false;
-bool escapeTaken = false;  // the held frame's Escape press went to a menu already
 FrameInput current;
 
 std::uint8_t liveMenuKeys() {
@@ -54,31 +54,59 @@ FrameInput sampleFrameInput(bool menu) {
     return input;
 }
 
-bool menuKeyHeld(std::uint8_t bit) { return held ? (current.menuKeys & bit) != 0 : (liveMenuKeys() & bit) != 0; }
-
-bool menuEscapePressed() {
-    if (!held) return takeEscapePress();
-    const bool pressed = current.escapePressed && !escapeTaken;
-    escapeTaken = true;
-    return pressed;
+void FrameInput::clearEdges() {
+    actionsPressed = actionsReleased = 0;
+    menuPressed = menuReleased = 0;
+    mousePressed = mouseReleased = mouseMoved = false;
+    reloadPressed = false;
+    escapePressed = false;
 }
 
-int menuKeyDown() { return held ? current.keyDown : liveKeyDown(); }
+void deriveEdges(FrameInput& now, const FrameInput& before) {
+    now.actionsPressed = static_cast<std::uint16_t>(now.actions & ~before.actions);
+    now.actionsReleased = static_cast<std::uint16_t>(before.actions & ~now.actions);
+    now.menuPressed = static_cast<std::uint8_t>(now.menuKeys & ~before.menuKeys);
+    now.menuReleased = static_cast<std::uint8_t>(before.menuKeys & ~now.menuKeys);
+    now.mousePressed = now.mouseLeft && !before.mouseLeft;
+    now.mouseReleased = before.mouseLeft && !now.mouseLeft;
+    now.reloadPressed = now.reloadKey && !before.reloadKey;
+    now.mouseMoved = now.mouseInside && before.mouseInside && (now.mouseX != before.mouseX || now.mouseY != before.mouseY);
+}
 
-MouseState menuMouse() {
-    if (!held) return mouseState();
-    MouseState mouse;
-    mouse.inside = current.mouseInside;
-    mouse.x = current.mouseX;
-    mouse.y = current.mouseY;
-    mouse.leftHeld = current.mouseLeft;
-    return mouse;
+FrameInput cInputSampler::sample(bool menu) {
+    FrameInput input = sampleFrameInput(menu);
+    if (!menu) takeEscapePress();  // an Escape no menu was there to take
+    const TakenPresses taps = takePresses();
+    if (menu && input.focused) {
+        // A quick press, down and up between two frames, is held for this one.
+        using Key = sf::Keyboard::Key;
+        const struct {
+            Key key;
+            std::uint8_t bit;
+        } keys[] = {{Key::Up, kMenuKeyUp},       {Key::Down, kMenuKeyDown},   {Key::Left, kMenuKeyLeft},
+                    {Key::Right, kMenuKeyRight}, {Key::Space, kMenuKeySpace}, {Key::Enter, kMenuKeyEnter},
+                    {Key::Backspace, kMenuKeyBackspace}};
+        for (const auto& k : keys)
+            if (taps.keys[k.key]) input.menuKeys |= k.bit;
+        if (taps.padButtons & (1u << kPadBackButton)) input.menuKeys |= kMenuKeyPadBack;
+        if (taps.mouseLeft && input.mouseInside) input.mouseLeft = true;
+    }
+    if (pictureMoved_) {
+        // The pointer stood still while the picture moved beneath it: it is
+        // seen again from the next frame on, where it is then.
+        input.mouseInside = false;
+        input.mouseLeft = false;
+        input.mouseX = input.mouseY = 0;
+        pictureMoved_ = false;
+    }
+    deriveEdges(input, before_);
+    before_ = input;
+    return input;
 }
 
 void holdFrameInput(const FrameInput& input) {
     current = input;
     held = true;
-    escapeTaken = false;
 }
 
 void releaseFrameInput() { held = false; }

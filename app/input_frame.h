@@ -5,6 +5,8 @@
 // A run is then fixed by its start, its seed and these, frame by frame.
 #pragma once
 
+#include "app/bindings.h"
+
 #include <cstdint>
 
 // The keys a menu reads besides the actions (bits of FrameInput::menuKeys).
@@ -27,6 +29,22 @@ struct FrameInput {
     bool mouseLeft = false;
     std::int16_t mouseX = 0, mouseY = 0;
 
+    // What went down and up since the frame before: not recorded, but worked
+    // out from the frame before (deriveEdges), live and in a replay alike.
+    std::uint16_t actionsPressed = 0, actionsReleased = 0;
+    std::uint8_t menuPressed = 0, menuReleased = 0;
+    bool mousePressed = false, mouseReleased = false;
+    bool mouseMoved = false;  // over the picture in both frames, at another point
+    bool reloadPressed = false;
+
+    bool held(Action a) const { return (actions >> static_cast<int>(a)) & 1u; }
+    bool pressed(Action a) const { return (actionsPressed >> static_cast<int>(a)) & 1u; }
+    bool released(Action a) const { return (actionsReleased >> static_cast<int>(a)) & 1u; }
+    bool menuHeld(std::uint8_t bit) const { return (menuKeys & bit) != 0; }
+    bool menuKeyPressed(std::uint8_t bit) const { return (menuPressed & bit) != 0; }
+    // Nothing went down or up: the frame after a screen changed hands, say.
+    void clearEdges();
+
     bool menuPart() const { return menuKeys || escapePressed || keyDown >= 0 || mouseInside; }
     bool sameHeld(const FrameInput& o) const {
         return actions == o.actions && focused == o.focused && reloadKey == o.reloadKey && menuKeys == o.menuKeys &&
@@ -39,14 +57,31 @@ struct FrameInput {
 
 // The readings as they are right now: keys, pads, focus and the real clock;
 // with `menu`, what the game's menus read too (a pending Escape is taken).
+// No edges: see deriveEdges, or cInputSampler.
 FrameInput sampleFrameInput(bool menu = false);
 
-// What the menus read, from the held frame when there is one, else live.
-bool menuKeyHeld(std::uint8_t bit);
-bool menuEscapePressed();  // each press once
-int menuKeyDown();         // the lowest-numbered key held, -1 for none
+// Works out what went down and up in `now` since `before`.
+void deriveEdges(FrameInput& now, const FrameInput& before);
+
+// The frame loop's sampler: once a frame, the readings now with their edges
+// against the frame before. A key of the menus or a mouse click pressed and
+// let go between two frames (seen only in the window's events) counts as
+// held for the frame, so the menus and the editor never lose a quick press.
+class cInputSampler {
+public:
+    FrameInput sample(bool menu);
+    // The picture moved under the pointer (fullscreen, another scale): a
+    // pointer that stood still is not taken to have moved.
+    void pictureMoved() { pictureMoved_ = true; }
+    const FrameInput& last() const { return before_; }
+
+private:
+    FrameInput before_;
+    bool pictureMoved_ = false;
+};
+
+// What the menus read, live: for tools and tests without a frame loop.
 struct MouseState;
-MouseState menuMouse();
 
 // From now on the clock, the actions, the focus and F5 read as `input`,
 // until the next holdFrameInput or releaseFrameInput.

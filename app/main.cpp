@@ -11,6 +11,8 @@
 #include "app/window_events.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/play_screen.h"
+#include "game/screen.h"
 #include "game/replay_run.h"
 #include "world/level_source.h"
 
@@ -48,6 +50,53 @@ int chooseLevelSource(const GameOptions& options, LevelSource& source) {
     return -1;
 }
 
+// The editor for a level of the player's own pack, above the game.
+std::unique_ptr<cScreen> packLevelEditor(const std::string& path) {
+    std::string error;
+    return openEditorScreen(path, kNewLevelColumns, kNewLevelRows, error);
+}
+
+// The one frame loop, for every screen: takes the window's events (Escape
+// and the close button quit, unless a menu or the screen owns them), carries
+// out the window commands, and when a frame is due (a still screen is drawn
+// only when something happens) samples the input once, runs the top screen
+// on it, draws and shows the frame.
+void runScreens(cScreenStack& screens) {
+    mainWindow.setFramerateLimit(kFrameRate);
+    cFramePacer pacer;
+    cInputSampler sampler;
+    bool quit = false;
+    bool windowChanged = false;
+    while (!quit) {
+        cScreen& top = screens.top();
+        const bool owns = top.ownsQuitKeys();
+        quit = drainEvents(mainWindow, !top.menuShown() && !owns, !owns);
+        bool happened = eventsTakenLast() > 0 || screens.takeChanged();
+        if (runWindowCommands()) {
+            sampler.pictureMoved();  // the pointer stood still: it points elsewhere in the picture
+            windowChanged = happened = true;
+        }
+        if (!quit && !pacer.frameDue(top.still(), happened, pacingMillis())) {
+            sleepIdleSlice();
+            continue;
+        }
+        // The input of the frame that runs, read once and held for all of it.
+        const FrameInput input = sampler.sample(top.menuShown());
+        holdFrameInput(input);
+        ScreenFrame frame;
+        frame.target = &gameCanvas();
+        frame.windowChanged = windowChanged;
+        frame.events = takeEvents();
+        windowChanged = false;
+        clearFrame();
+        top.update(input, frame);
+        showFrame();  // paced to 60 frames a second while anything moves
+        top.afterFrame();
+        if (!screens.settle()) quit = true;
+    }
+    screens.leaveAll();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,104 +117,54 @@ int main(int argc, char** argv) {
     }
     if (asked.check) {
         soundMuted = true;
-        return checkReplayFile(asked.replayFile, source);
+        return checkReplayFile(asked.replayFile, source);  // no window, no display
     }
 
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
+    cScreenStack screens;
     if (!asked.replayFile.empty()) {
         // The player's settings stay as they are: a replay writes nothing.
         soundMuted = false;
         loadAssets();
         openMainWindow(windowOptions(parsed, userSettings()));
-        mainWindow.setFramerateLimit(kFrameRate);
-        const int replayStatus = playReplayInWindow(asked.replayFile, source);
-        mainWindow.close();
-        releaseSounds();
-        return replayStatus;
-    }
-
-    // The level editor runs in the game window with its own loop.
-    if (!parsed.options.editFile.empty()) {
+        screens.push(openReplayViewer(asked.replayFile, source));
+        if (screens.empty()) {
+            mainWindow.close();
+            releaseSounds();
+            return 1;
+        }
+    } else if (!asked.editFile.empty()) {
+        // The level editor in the game window.
         loadUserSettings();
         soundMuted = !userSettings().sound;
         loadAssets();
         openMainWindow(windowOptions(parsed, userSettings()));
-        const GameOptions& o = parsed.options;
-        const int status = runEditor(o.editFile, o.editColumns > 0 ? o.editColumns : kNewLevelColumns,
-                                     o.editRows > 0 ? o.editRows : kNewLevelRows);
-        releaseSounds();
-        return status;
+        std::string error;
+        screens.push(openEditorScreen(asked.editFile, asked.editColumns > 0 ? asked.editColumns : kNewLevelColumns,
+                                      asked.editRows > 0 ? asked.editRows : kNewLevelRows, error));
+        if (!error.empty()) {
+            std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+            screens.leaveAll();
+            mainWindow.close();
+            releaseSounds();
+            return 1;
+        }
+    } else {
+        soundMuted = false;
+        loadUserSettings();
+        soundMuted = !userSettings().sound;
+        loadAssets();
+        openMainWindow(windowOptions(parsed, userSettings()));
+        setMouseReader(windowMouse);  // the menus can be pointed at
+        cGame* game = new cGame(&gameCanvas(), source);
+        // The shipped levels, for a player: runs are saved and offered. An
+        // author's levels (--level, --levels) keep nothing.
+        game->runMemory.enabled = !game->authorMode();
+        holdFrameInput(sampleFrameInput());  // the clock as the run starts up
+        game->startUp();
+        screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor));
     }
-
-    soundMuted = false;
-    loadUserSettings();
-    soundMuted = !userSettings().sound;
-    loadAssets();
-    openMainWindow(windowOptions(parsed, userSettings()));
-    setMouseReader(windowMouse);  // the menus can be pointed at
-    cGame* game = new cGame(&gameCanvas(), source);
-    // The shipped levels, for a player: runs are saved and offered. An
-    // author's levels (--level, --levels) keep nothing.
-    game->runMemory.enabled = !game->authorMode();
-    mainWindow.setFramerateLimit(kFrameRate);
-    // Each frame reads its input once, and the run is recorded from it.
-    cRunRecorder recorder;
-    cTitleDemo demo;
-    holdFrameInput(sampleFrameInput());
-    game->startUp();
-    recorder.begin(*game);
-
-    cFramePacer pacer;
-    bool quit = false;
-    bool editorLeft = false;  // the screen beneath the editor is drawn at once
-    while (!quit) {
-        quit = drainEvents(mainWindow, !game->menuShown());  // in a menu Escape goes back, never quits
-        bool happened = eventsTakenLast() > 0 || editorLeft;
-        editorLeft = false;
-        if (runWindowCommands()) {
-            // Fullscreen or another scale: the game draws into whatever shows it now.
-            game->window = &gameCanvas();
-            game->window->setView(game->level.view);
-            happened = true;
-        }
-        // A still screen is drawn only when something happens, or now and then
-        // (the title's demo moves, though the title beneath it stands still).
-        const bool still = game->screenIsStill() && !demo.showing();
-        if (!quit && !pacer.frameDue(still, happened, pacingMillis())) {
-            sleepIdleSlice();
-            continue;
-        }
-        // The input of the frame that runs, read once and held for all of it.
-        const FrameInput input = sampleFrameInput(game->menuShown());
-        holdFrameInput(input);
-        clearFrame();
-        if (!demo.frame(*game, input, anyPressTaken(), game->window)) {
-            game->frameStep();
-            recorder.frame(*game, input);
-        }
-        showFrame();  // paced to 60 frames per second while anything moves
-        if (game->quitRequested) quit = true;  // the pause menu's "quit game"
-        if (game->editRequest.pending) {
-            // "Edit" or "New level" on a pack of the player's own: the editor in
-            // this window, then back to the pack's menu. Closing the window in
-            // the editor ends the game too.
-            std::string error;
-            bool closed = false;
-            editInGameWindow(game->editRequest.path, kNewLevelColumns, kNewLevelRows, error, closed);
-            game->window = &gameCanvas();
-            game->editFinished(error);
-            editorLeft = true;
-            if (closed) quit = true;
-        }
-        if (game->restartRequested) {
-            recorder.finish(*game);
-            game = replaceGame(game);
-            recorder.begin(*game);
-        }
-    }
-    recorder.finish(*game);
-
-    game->saveRunOnQuit();  // only when quitting during play
+    runScreens(screens);
     mainWindow.close();
     releaseSounds();  // closes the audio device, which would complain at exit otherwise
     return 0;

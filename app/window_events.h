@@ -6,6 +6,10 @@
 
 #include <SFML/Window/Window.hpp>
 #include <cstddef>
+#include <vector>
+#include <cstdint>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 // Takes pending events up to the first close or Escape press and says
 // whether one came; events after it stay queued. Taking events is also what
@@ -14,7 +18,9 @@
 // commands' keys are kept for runWindowCommands. While the game shows one of
 // its menus (`escapeQuits` false) Escape is the menu's "back": its press is
 // noted for the menus (noteEscapePress) and quits nothing.
-bool drainEvents(sf::Window& window, bool escapeQuits = true);
+// With `closeQuits` false the close button quits nothing either: the screen
+// that asked reads the event (the editor asks before it leaves).
+bool drainEvents(sf::Window& window, bool escapeQuits = true, bool closeQuits = true);
 
 // How many events drainEvents took last (a still screen draws after any).
 std::size_t eventsTakenLast();
@@ -31,3 +37,21 @@ struct PressedCommands {
 
 // Hands over the commands pressed, and forgets them.
 PressedCommands takePressedCommands();
+
+// Every event drainEvents took since they were last handed over, in order:
+// the screen that reads the window's own events (the editor) gets them all.
+std::vector<sf::Event> takeEvents();
+
+// The presses the window's events held since they were last taken: keys,
+// the left mouse button, pad buttons. The frame's sampler takes them, so
+// that a press let go again before the frame is still seen.
+struct TakenPresses {
+    bool keys[sf::Keyboard::KeyCount] = {};
+    bool mouseLeft = false;
+    std::uint32_t padButtons = 0;  // bit b: button b of any pad
+    bool any() const;
+};
+// Notes a press event (key, mouse button, pad button; others are ignored).
+// drainEvents notes every press it takes; tests may note their own.
+void notePressEvent(const sf::Event& event);
+TakenPresses takePresses();

@@ -729,63 +729,53 @@ void cEditor::drawQuestion() {
     drawText(target, "ESC: GO ON EDITING", 176, 282, 0.5);
 }
 
-// ---- The editor's own loop ----
+// ---- The editor as a screen of the frame loop ----
 
 namespace {
 
-// The editor's own loop, until the author leaves it.
-void editorLoop(cEditor& editor, sf::RenderTarget*& target) {
-    mainWindow.setFramerateLimit(kFrameRate);
-    mainWindow.setKeyRepeatEnabled(true);
-    setFontSmoothing(false);
-    while (!editor.done) {
-        sf::Event event;
-        while (mainWindow.pollEvent(event)) editor.handleEvent(event);
-        target = &gameCanvas();
-        clearFrame();
-        editor.frame();
-        showFrame();
+class cEditorScreen final : public cScreen {
+public:
+    cEditorScreen() : editor_(target_) {
+        // A play-test may stop or speed the game clock: the game's is put back after.
+        clock_ = gameClockState();
+        mainWindow.setKeyRepeatEnabled(true);
+        setFontSmoothing(false);
     }
-    editor.stopPlayTest();
-}
+    ~cEditorScreen() override {
+        editor_.stopPlayTest();
+        setGameClockState(clock_);
+        mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
+        setFontSmoothing(false);
+    }
+    bool open(const std::string& path, int columns, int rows, std::string& error) {
+        if (editor_.open(path, error, columns, rows)) return true;
+        failure_ = error;
+        editor_.done = true;
+        return false;
+    }
+    void update(const FrameInput& input, const ScreenFrame& frame) override {
+        (void)input;  // the editor reads the window's events; its play-test reads the frame's held input
+        target_ = frame.target;
+        for (const sf::Event& event : frame.events) editor_.handleEvent(event);
+        editor_.frame();
+    }
+    bool ownsQuitKeys() const override { return true; }
+    bool done() const override { return editor_.done; }
+    // Closing the window in the editor ends the game too.
+    bool endsAll() const override { return editor_.closeAsked; }
+    std::string failure() const override { return failure_; }
+
+private:
+    sf::RenderTarget* target_ = nullptr;  // before editor_, which holds a reference to it
+    cEditor editor_;
+    GameClockState clock_;
+    std::string failure_;
+};
 
 }  // namespace
 
-int runEditor(const std::string& path, int columns, int rows) {
-    sf::RenderTarget* target = &gameCanvas();
-    cEditor editor(target);
-    std::string error;
-    if (!editor.open(path, error, columns, rows)) {
-        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
-        mainWindow.close();
-        return 1;
-    }
-    editorLoop(editor, target);
-    mainWindow.close();
-    return 0;
-}
-
-bool editInGameWindow(const std::string& path, int columns, int rows, std::string& error, bool& windowClosed) {
-    windowClosed = false;
-    // The editor and its play-test read the live clock and keys, and a
-    // play-test may stop or speed the game clock: the game's are put back after.
-    const bool inputHeld = frameInputHeld();
-    const FrameInput input = heldFrameInput();
-    releaseFrameInput();
-    const GameClockState clock = gameClockState();
-    bool opened = false;
-    {
-        sf::RenderTarget* target = &gameCanvas();
-        cEditor editor(target);
-        opened = editor.open(path, error, columns, rows);
-        if (opened) {
-            editorLoop(editor, target);
-            windowClosed = editor.closeAsked;
-        }
-    }
-    setGameClockState(clock);
-    mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
-    setFontSmoothing(false);
-    if (inputHeld) holdFrameInput(input);
-    return opened;
+std::unique_ptr<cScreen> openEditorScreen(const std::string& path, int columns, int rows, std::string& error) {
+    auto screen = std::make_unique<cEditorScreen>();
+    screen->open(path, columns, rows, error);
+    return screen;
 }

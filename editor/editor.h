@@ -5,10 +5,12 @@
 
 #include "editor/edit_level.h"
 #include "editor/findings.h"
+#include "game/screen.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class cGame;
@@ -108,16 +110,10 @@ private:
     bool findingsStale_ = true;
     std::int32_t editedAt_ = 0;
     std::string playFolder_;     // where the play-test's copy of the level lies
-    bool tabWasDown_ = false;
 };
 
-// Runs the editor on `path` in the game window (already open) until the
-// author leaves; returns the program's exit status.
-int runEditor(const std::string& path, int columns, int rows);
-
-// The editor inside the game (from the packs screen): runs it on `path` in
-// the game window, which stays open, and leaves the window, the game clock
-// and the frame's input as the game had them. False with `error` when the
-// level cannot be edited; `windowClosed` tells whether the author left by
-// closing the window.
-bool editInGameWindow(const std::string& path, int columns, int rows, std::string& error, bool& windowClosed);
+// The editor on `path` as a screen of the frame loop, in the game window.
+// A level that cannot be edited gives a screen already done, its failure()
+// the reason, also left in `error`. Closing the window in it ends the loop
+// (endsAll); leaving puts back the game clock as the game had it.
+std::unique_ptr<cScreen> openEditorScreen(const std::string& path, int columns, int rows, std::string& error);

@@ -29,11 +29,8 @@ void cGame::startUp() {
     spaceWasDown = true;  // a Space still held from before is not a press
     spaceDown = false;
     sWasDown = true;      // nor is an S still held
-    pauseWasDown = true;  // nor the pause key
-    pauseDown = false;
+    settleInput_ = true;  // nor any other key still held
     paused = false;
-    continueWasDown = true;
-    continueDown = false;
     heartsTotal = 0;
     signsTotal = 0;
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;
@@ -98,7 +95,8 @@ void cGame::readLevelList() {
 }
 
 void cGame::ignoreHeldKeys() {
-    spaceWasDown = sWasDown = pauseWasDown = continueWasDown = true;
+    spaceWasDown = sWasDown = true;
+    settleInput_ = true;
 }
 
 void cGame::scanLevels() { ::scanLevels(levelSource, levelNames, heartsTotal, signsTotal); }
@@ -133,11 +131,10 @@ void cGame::beginRun(RunRequest::Begin begin) {
     if (begin == RunRequest::Continue && runMemory.offered) {
         continueRun();
     } else if (begin != RunRequest::AtTitle && !packName.empty()) {
-        // A pack chosen on the packs screen begins at its first level.
-        setFontSmoothing(false);
-        startClock = clockNow();
+        // A pack chosen on the packs screen begins at its first level,
+        // through its intro page when it has one, as --levels does.
         currentLevel = 0;
-        nextLevel();
+        beginFirstLevel();
     } else if (begin != RunRequest::AtTitle) {
         state = Story1;  // the game's own levels begin with their story
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/assists.h"
+#include "app/input_frame.h"
 #include "game/menus.h"
 #include "game/run_numbers.h"
 #include "game/saved_run.h"
@@ -117,7 +118,11 @@ public:
     // Reads the level list file into levelNames, with one empty mark list per name.
     void readLevelList();
 
-    // One frame: the screen that `state` names (screens.cpp, results.cpp).
+    // One frame: the screen that `state` names (screens.cpp, results.cpp),
+    // with what the frame read. Without an input it reads the frame held
+    // (app/input_frame.h) or else the platform's readings now, with their
+    // edges against what it read the frame before.
+    void frameStep(const FrameInput& input);
     void frameStep();
     void resultsStep();
     // Whether nothing on the screen moves until a key is pressed: a page
@@ -210,14 +215,12 @@ public:
 
 private:
     bool sDown = false;
-    bool continueWasDown = true;  // the continue key (C), read like Space and S
-    bool continueDown = false;
-    bool pauseWasDown = true;     // the pause key, likewise
-    bool pauseDown = false;
-    bool optionsWasDown = true;   // the title's options and packs keys, likewise
-    bool optionsDown = false;
-    bool packsWasDown = true;
-    bool packsDown = false;
+    // The frame's input, as the screens read it; its presses are nothing in
+    // the first frame after start-up or ignoreHeldKeys (settleInput_), as
+    // Space and S are not.
+    FrameInput frame_;
+    bool settleInput_ = true;
+    FrameInput lastRead_;  // what frameStep() read on its own the frame before
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
     bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
@@ -228,11 +231,11 @@ private:
     // Enters level 1 of a run, through the pack's intro page when it has one.
     void beginFirstLevel();
     void leaveIntro();
-    bool pausePressed() const { return pauseDown && !pauseWasDown; }
-    bool continuePressed() const { return continueDown && !continueWasDown; }
     void drawMenuKeysLine();
     void drawMenuBackdrop();
     void keepKeyHistory();
+    void screensStep();
+    void settleInput() { frame_.clearEdges(); }
     void chooseNewRun();
     void choosePack(int entry);
     void changeOption(int row, int step);

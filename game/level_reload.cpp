@@ -101,9 +101,7 @@ bool cGame::reloadLevel() {
 
 void cGame::watchLevelFiles() {
     if (!authorMode() || state != Playing) return;
-    const bool f5Down = keyHeld(sf::Keyboard::F5);
-    const bool byHand = f5Down && !levelWatch.f5WasDown;
-    levelWatch.f5WasDown = f5Down;
+    const bool byHand = frame_.reloadPressed;
     const std::int32_t now = clockNow();
     bool saved = false;
     if (now >= levelWatch.nextPoll) {

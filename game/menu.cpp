@@ -3,7 +3,6 @@
 #include "app/bindings.h"
 #include "app/drawing.h"
 #include "app/font.h"
-#include "app/input_frame.h"
 #include "app/platform.h"
 #include "app/window_layout.h"
 
@@ -17,54 +16,20 @@ constexpr double kGlyph = kGlyphSize * kMenuTextScale;  // 16 pixels
 const sf::Color kSelectedBar(255, 255, 255, 56);
 const sf::Color kGreyVeil(0, 0, 0, 150);
 
-bool controlHeld(MenuControl control) {
-    switch (control) {
-        // Read through the frame's input, so that a replay walks the menus as the player did.
-        case MenuControl::Up: return menuKeyHeld(kMenuKeyUp) || actionHeld(Action::Up);
-        case MenuControl::Down: return menuKeyHeld(kMenuKeyDown) || actionHeld(Action::Down);
-        case MenuControl::Left: return menuKeyHeld(kMenuKeyLeft) || actionHeld(Action::Left);
-        case MenuControl::Right: return menuKeyHeld(kMenuKeyRight) || actionHeld(Action::Right);
-        case MenuControl::Choose:
-            return menuKeyHeld(kMenuKeySpace) || menuKeyHeld(kMenuKeyEnter) || actionHeld(Action::Act);
-        case MenuControl::Back:  // and Escape, from the events
-            return menuKeyHeld(kMenuKeyBackspace) || menuKeyHeld(kMenuKeyPadBack);
-    }
-    return false;
-}
-
 }  // namespace
 
-void cMenuInput::readMouse() {
-    mouseBefore = mouseNow;
-    mouseNow = menuMouse();
-    moved = mouseNow.inside && lastX >= 0 && (mouseNow.x != lastX || mouseNow.y != lastY);
-    if (mouseNow.inside) {
-        lastX = mouseNow.x;
-        lastY = mouseNow.y;
+bool menuPressed(const FrameInput& in, MenuControl control) {
+    switch (control) {
+        case MenuControl::Up: return in.menuKeyPressed(kMenuKeyUp) || in.pressed(Action::Up);
+        case MenuControl::Down: return in.menuKeyPressed(kMenuKeyDown) || in.pressed(Action::Down);
+        case MenuControl::Left: return in.menuKeyPressed(kMenuKeyLeft) || in.pressed(Action::Left);
+        case MenuControl::Right: return in.menuKeyPressed(kMenuKeyRight) || in.pressed(Action::Right);
+        case MenuControl::Choose:
+            return in.menuKeyPressed(kMenuKeySpace) || in.menuKeyPressed(kMenuKeyEnter) || in.pressed(Action::Act);
+        case MenuControl::Back:
+            return in.escapePressed || in.menuKeyPressed(kMenuKeyBackspace) || in.menuKeyPressed(kMenuKeyPadBack);
     }
-}
-
-void cMenuInput::read() {
-    for (int c = 0; c < kMenuControlCount; ++c) {
-        before[c] = now[c];
-        now[c] = controlHeld(static_cast<MenuControl>(c));
-    }
-    escapeNow = menuEscapePressed();
-    readMouse();
-}
-
-void cMenuInput::settle() {
-    for (int c = 0; c < kMenuControlCount; ++c) before[c] = now[c] = controlHeld(static_cast<MenuControl>(c));
-    escapeNow = false;
-    readMouse();
-    mouseBefore = mouseNow;
-    moved = false;
-}
-
-bool cMenuInput::pressed(MenuControl control) const {
-    const int c = static_cast<int>(control);
-    if (control == MenuControl::Back && escapeNow) return true;
-    return now[c] && !before[c];
+    return false;
 }
 
 int MenuList::rowAt(int x, int y, int count) const {
@@ -84,19 +49,18 @@ void MenuList::keepSelectedShown(int count) {
     if (firstShown > count - visibleRows) firstShown = std::max(0, count - visibleRows);
 }
 
-bool MenuList::step(const cMenuInput& input, int count) {
+bool MenuList::step(const FrameInput& input, int count) {
     if (count <= 0) return false;
-    if (input.pressed(MenuControl::Up)) selected = selected <= 0 ? count - 1 : selected - 1;
-    if (input.pressed(MenuControl::Down)) selected = selected < 0 || selected >= count - 1 ? 0 : selected + 1;
-    const MouseState& mouse = input.mouse();
-    const int pointed = mouse.inside ? rowAt(mouse.x, mouse.y, count) : -1;
-    if (input.pointerMoved() && pointed >= 0) selected = pointed;
+    if (menuPressed(input, MenuControl::Up)) selected = selected <= 0 ? count - 1 : selected - 1;
+    if (menuPressed(input, MenuControl::Down)) selected = selected < 0 || selected >= count - 1 ? 0 : selected + 1;
+    const int pointed = input.mouseInside ? rowAt(input.mouseX, input.mouseY, count) : -1;
+    if (input.mouseMoved && pointed >= 0) selected = pointed;
     keepSelectedShown(count);
-    if (input.clicked() && pointed >= 0) {
+    if (input.mousePressed && pointed >= 0) {
         selected = pointed;
         return true;
     }
-    return selected >= 0 && input.pressed(MenuControl::Choose);
+    return selected >= 0 && menuPressed(input, MenuControl::Choose);
 }
 
 void drawMenuRows(sf::RenderTarget& target, const MenuList& list, const std::vector<MenuRow>& rows) {

@@ -3,6 +3,7 @@
 // look (the bitmap font at half scale on the translucent panel).
 #pragma once
 
+#include "app/input_frame.h"
 #include "app/platform.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -12,36 +13,13 @@
 enum class MenuControl { Up, Down, Left, Right, Choose, Back };
 inline constexpr int kMenuControlCount = 6;
 
-// The menus' controls: Up/Down/Left/Right are the arrows, the keys bound to
-// the four directions and the pad's D-pad and stick; Choose is Space, Enter,
-// the keys bound to the action and the pad's south button; Back is Escape,
-// Backspace and the pad's east button. Read once a frame; a press is a
-// control held now that was not held the frame before.
-class cMenuInput {
-public:
-    void read();
-    // Everything held now counts as held before: nothing is a press until released.
-    void settle();
-    bool pressed(MenuControl control) const;
-    // Escape alone (Back is also Backspace, which may be bound to an action).
-    bool escapePressed() const { return escapeNow; }
-    // The mouse: where it is, whether it moved since the last frame, and a
-    // press of its left button.
-    const MouseState& mouse() const { return mouseNow; }
-    bool pointerMoved() const { return moved; }
-    bool clicked() const { return mouseNow.leftHeld && !mouseBefore.leftHeld; }
-
-private:
-    bool now[kMenuControlCount] = {};
-    bool before[kMenuControlCount] = {true, true, true, true, true, true};
-    bool escapeNow = false;
-    MouseState mouseNow, mouseBefore;
-    // Where the pointer was last seen over the picture: it moves only when it
-    // is seen elsewhere (not when the window merely gets the focus back).
-    int lastX = -1, lastY = -1;
-    bool moved = false;
-    void readMouse();
-};
+// The menus' controls, read from the frame's input: Up/Down/Left/Right are
+// the arrows, the keys bound to the four directions and the pad's D-pad and
+// stick; Choose is Space, Enter, the keys bound to the action and the pad's
+// south button; Back is Escape, Backspace and the pad's east button. A press
+// is a control down in this frame that was not in the frame before (or one
+// pressed and let go between the two).
+bool menuPressed(const FrameInput& input, MenuControl control);
 
 struct MenuRow {
     std::string label;
@@ -64,9 +42,10 @@ struct MenuList {
 
     // The row under the picture point (x, y), or -1.
     int rowAt(int x, int y, int count) const;
-    // Moves the selection with Up and Down (wrapping) and the mouse;
-    // returns whether Choose or a click chose the selected row.
-    bool step(const cMenuInput& input, int count);
+    // Moves the selection with Up and Down (wrapping) and the mouse (only
+    // when it moves, or clicks); returns whether Choose or a click chose the
+    // selected row.
+    bool step(const FrameInput& input, int count);
     void keepSelectedShown(int count);
 };
 

@@ -30,12 +30,12 @@ std::string savedRunPath(const std::string& packName) {
 void cGame::openMenu(MenuScreen screen) {
     if (menus.screen != MenuScreen::None) menus.trail.push_back(menus.screen);
     menus.screen = screen;
-    menus.input.settle();
     MenuList& list = menus.lists[static_cast<int>(screen)];
     list.selected = 0;
     list.firstShown = 0;
     menus.waiting = false;
     menus.notice.clear();
+    settleInput();  // the key that opened it is no press in it
     if (screen == MenuScreen::Packs) loadPackList();
 }
 
@@ -50,7 +50,7 @@ void cGame::backFromMenu() {
         menus.screen = menus.trail.back();
         menus.trail.pop_back();
     }
-    menus.input.settle();
+    settleInput();
 }
 
 void cGame::drawMenuBackdrop() {
@@ -130,8 +130,8 @@ void cGame::askStep() {
     list.rowHeight = 32;
     list.visibleRows = kAskRows;
 
-    const bool chosen = list.step(menus.input, kAskRows);
-    if (menus.input.pressed(MenuControl::Back)) {
+    const bool chosen = list.step(frame_, kAskRows);
+    if (menuPressed(frame_, MenuControl::Back)) {
         backFromMenu();
     } else if (chosen && list.selected == AskBack) {
         backFromMenu();

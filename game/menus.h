@@ -28,7 +28,6 @@ struct SaveQuestion {
 struct MenuState {
     MenuScreen screen = MenuScreen::None;
     std::vector<MenuScreen> trail;  // the menus Back returns to; empty: the title or the pause
-    cMenuInput input;
     MenuList lists[kMenuScreenCount];  // each menu's rows and selection
     MenuList pauseList;
     // The keys menu: waiting for the key of `waitingFor`, and what the last change did.
@@ -61,6 +60,10 @@ std::string savedRunPath(const std::string& packName);
 // name left empty leaves its part out; `level` 0 offers no run.
 std::string titleKeysLine(const std::string& optionsKey, const std::string& packsKey, const std::string& continueKey,
                           int level);
+
+// The packs screen's rows: each pack's name, its levels, and its records
+// or why it cannot be played; "Back" last.
+std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs);
 
 // A speed chosen during a run takes effect when the next record begins (replaceGame).
 void applyWaitingSpeed();

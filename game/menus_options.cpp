@@ -144,16 +144,16 @@ void cGame::optionsStep() {
     list.rowHeight = 28;
     list.valueX = 368;
     list.visibleRows = kOptionRows;
-    const cMenuInput& input = menus.input;
-    if (input.pressed(MenuControl::Back)) {
+    const FrameInput& input = frame_;
+    if (menuPressed(input, MenuControl::Back)) {
         backFromMenu();
         return;
     }
     if (list.step(input, kOptionRows)) {
         changeOption(list.selected, 0);
-    } else if (input.pressed(MenuControl::Left)) {
+    } else if (menuPressed(input, MenuControl::Left)) {
         changeOption(list.selected, -1);
-    } else if (input.pressed(MenuControl::Right)) {
+    } else if (menuPressed(input, MenuControl::Right)) {
         changeOption(list.selected, +1);
     }
 }
@@ -198,18 +198,18 @@ void cGame::keysStep() {
     list.valueX = 224;
     list.sideX = 520;
     list.visibleRows = kKeyRows;
-    const cMenuInput& input = menus.input;
+    const FrameInput& input = frame_;
 
     if (menus.waiting) {
         // The next key pressed, of those that have a name; Escape (or the pad's back) cancels.
-        if (input.escapePressed() || menuKeyHeld(kMenuKeyPadBack)) {
+        if (input.escapePressed || input.menuHeld(kMenuKeyPadBack)) {
             menus.waiting = false;
             menus.notice = "Nothing changed.";
-            menus.input.settle();
+            settleInput();
             return;
         }
         for (Key key : namedKeys()) {
-            const bool held = menuKeyDown() == static_cast<int>(key);  // one key at a time
+            const bool held = input.keyDown == static_cast<int>(key);  // one key at a time
             const bool pressed = held && !menus.keyWasHeld[key];
             menus.keyWasHeld[key] = held;
             if (!pressed || !menus.waiting) continue;
@@ -224,11 +224,11 @@ void cGame::keysStep() {
                                                 fitted(keyListText(bindings.of(from)), 18) + ".";
             menus.waiting = false;
         }
-        if (!menus.waiting) menus.input.settle();
+        if (!menus.waiting) settleInput();
         return;
     }
 
-    if (input.pressed(MenuControl::Back)) {
+    if (menuPressed(input, MenuControl::Back)) {
         backFromMenu();
         return;
     }
@@ -244,7 +244,7 @@ void cGame::keysStep() {
     } else {
         menus.waiting = true;
         menus.waitingFor = static_cast<Action>(list.selected);
-        for (Key key : namedKeys()) menus.keyWasHeld[key] = menuKeyDown() == static_cast<int>(key);  // the key that chose is no answer
+        for (Key key : namedKeys()) menus.keyWasHeld[key] = input.keyDown == static_cast<int>(key);  // the key that chose is no answer
         menus.notice = std::string("Press a key for ") + actionLabel(menus.waitingFor) + ".\nEscape: no change.";
     }
 }

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kPreviewX = 48;
 
+}  // namespace
+
 std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
     std::vector<MenuRow> rows;
     for (const PackEntry& pack : packs) {
@@ -34,6 +36,8 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
     rows.push_back(MenuRow{"Back", "", ""});
     return rows;
 }
+
+namespace {
 
 // The Pack menu's rows: Play, one "Edit" per listed level, New level, Back.
 constexpr int kPackFirstLevelRow = 1;
@@ -57,12 +61,7 @@ std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
 
 void cGame::loadPackList() {
     menus.packs = listPacks();
-    menus.previews.clear();
-    menus.previews.resize(menus.packs.size());
-    for (std::size_t i = 0; i < menus.packs.size(); ++i) {
-        const sf::Image& preview = menus.packs[i].preview;
-        if (preview.getSize().x > 0) menus.previews[i].loadFromImage(preview);
-    }
+    menus.previews.clear();  // made as they are first drawn: a check without a window makes none
 }
 
 void cGame::choosePack(int entry) {
@@ -95,15 +94,15 @@ void cGame::packsStep() {
     list.rowLines = 3;
     list.visibleRows = 6;
     const int count = static_cast<int>(menus.packs.size()) + 1;  // and Back
-    if (menus.input.pressed(MenuControl::Back)) {
+    if (menuPressed(frame_, MenuControl::Back)) {
         backFromMenu();
         return;
     }
     const int before = list.selected;
-    const bool chosen = list.step(menus.input, count);
+    const bool chosen = list.step(frame_, count);
     if (list.selected != before) menus.notice.clear();
     // Right on a pack of the player's own: its menu, to edit its levels.
-    if (!chosen && menus.input.pressed(MenuControl::Right) && list.selected >= 0 && list.selected < count - 1 &&
+    if (!chosen && menuPressed(frame_, MenuControl::Right) && list.selected >= 0 && list.selected < count - 1 &&
         menus.packs[static_cast<std::size_t>(list.selected)].own) {
         menus.pack = list.selected;
         openMenu(MenuScreen::Pack);
@@ -119,6 +118,14 @@ void cGame::packsStep() {
 
 void cGame::drawPacks() {
     if (!window) return;
+    if (menus.previews.size() != menus.packs.size()) {
+        menus.previews.clear();
+        menus.previews.resize(menus.packs.size());
+        for (std::size_t i = 0; i < menus.packs.size(); ++i) {
+            const sf::Image& preview = menus.packs[i].preview;
+            if (preview.getSize().x > 0) menus.previews[i].loadFromImage(preview);
+        }
+    }
     drawMenuTitle(*window, "LEVEL PACKS", 20);
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
     drawMenuRows(*window, list, packRows(menus.packs));
@@ -155,12 +162,12 @@ void cGame::packStep() {
     list.visibleRows = 12;
     const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
     const int count = packRowCount(pack);
-    if (menus.input.pressed(MenuControl::Back) || menus.input.pressed(MenuControl::Left)) {
+    if (menuPressed(frame_, MenuControl::Back) || menuPressed(frame_, MenuControl::Left)) {
         backFromMenu();
         return;
     }
     const int before = list.selected;
-    const bool chosen = list.step(menus.input, count);
+    const bool chosen = list.step(frame_, count);
     if (list.selected != before) menus.notice.clear();
     if (!chosen) return;
     const int row = list.selected;
@@ -230,7 +237,6 @@ void cGame::editFinished(const std::string& error) {
         packs.firstShown = 0;
     }
     menus.notice = fitted(notice, 34);
-    menus.input.settle();  // the key that left the editor is no press here
 }
 
 void cGame::drawPack() {

@@ -93,6 +93,19 @@ PackEntry examinePack(const std::string& folder, const std::string& name) {
     return entry;
 }
 
+bool findPackNamed(const std::string& name, LevelSource& source) {
+    for (const std::string& folder : {packsFolder(), installedPacksFolder()}) {
+        if (folder.empty()) continue;
+        const std::vector<std::string> names = packNames(folder);
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        source = LevelSource();
+        source.kind = LevelSource::Pack;
+        source.folder = folder + "/" + name;
+        return true;
+    }
+    return false;
+}
+
 std::vector<PackEntry> listPacks() {
     std::vector<PackEntry> entries;
     entries.push_back(shippedEntry());

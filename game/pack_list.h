@@ -32,6 +32,10 @@ std::string installedPacksFolder();
 // packs, each sorted by name.
 std::vector<PackEntry> listPacks();
 
+// The pack the packs screen lists under `name` (the player's own before an
+// installed one): false when there is none.
+bool findPackNamed(const std::string& name, LevelSource& source);
+
 // Looks over the pack in `folder` with the game's own reading of the list,
 // the level images, their heroes and their sign texts; the first refusal is
 // kept in `reason`.

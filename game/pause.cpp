@@ -3,8 +3,8 @@
 // the hero's hurt, blink, fall and key-shuffle timers and the play time all
 // leave the pause out. The paused frame shows the last frame of play dimmed
 // under the pause menu: resume, the options, restart the level, save and quit
-// to the title, quit the game. P (or the pad's Start) resumes at once; no
-// entry is marked until the player moves to one, so Space alone does nothing.
+// to the title, quit the game. P (or the pad's Start) resumes at once, and
+// so does Space, as "Resume" is marked when the pause opens.
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "app/platform.h"
@@ -36,15 +36,17 @@ void cGame::playingStep() {
     level.playStep();
     if (level.levelChanged || state != Playing) return;  // a new level or the death screen comes first
     // Away from the window the player cannot play: stop until he is back.
-    if (pausePressed() || !inputFocused()) pausePlay();
+    if (frame_.pressed(Action::Pause) || !inputFocused()) pausePlay();
 }
 
 void cGame::pauseMenuStep() {
     MenuList& list = menus.pauseList;
-    const bool chosen = list.step(menus.input, kPauseRows);
-    const bool resume = pausePressed() || menus.input.pressed(MenuControl::Back) || (chosen && list.selected == ResumeRow);
+    const bool chosen = list.step(frame_, kPauseRows);
+    const bool resume = frame_.pressed(Action::Pause) || menuPressed(frame_, MenuControl::Back) ||
+                        (chosen && list.selected == ResumeRow);
     if (resume) {
         resumePlay();
+        if (chosen) spaceWasDown = true;  // the Space that chose "Resume" is no press in the level
         level.playStep();  // the frame of the press plays on
         return;
     }
@@ -76,7 +78,7 @@ void cGame::pausePlay() {
     list.rowHeight = 24;
     list.visibleRows = kPauseRows;
     list.right = kPanelRight - 8;
-    list.selected = -1;  // nothing marked until the player moves
+    list.selected = ResumeRow;  // Space alone resumes
     drawPause();
 }
 

@@ -291,7 +291,7 @@ std::string replayBytes(const Replay& replay) {
     putU64(out, h.packHash);
     putU64(out, h.seed);
     putText(out, h.assists);
-    putU8(out, h.finished ? 1 : 0);
+    putU8(out, static_cast<std::uint8_t>((h.finished ? 1 : 0) | ((h.begin & 3u) << 1) | (h.packChosen ? 8 : 0)));
     putBlock(out, h.savedRun.size() <= kMaxReplaySavedRun ? h.savedRun : std::string());
     putI32(out, h.pausedMillis);
     putU32(out, static_cast<std::uint32_t>(replay.inputs.size()));
@@ -318,16 +318,22 @@ bool parseReplay(const unsigned char* bytes, std::size_t size, Replay& replay, s
     ReplayHeader& h = replay.header;
     h.format = r.u16();
     h.rules = r.u16();
-    if (r.ok && h.format != kReplayFormat) {
-        return fail(why, "recording format " + std::to_string(h.format) + ", this game reads format " +
-                             std::to_string(kReplayFormat));
+    if (r.ok && (h.format < kOldestReplayFormat || h.format > kReplayFormat)) {
+        return fail(why, "recording format " + std::to_string(h.format) + ", this game reads formats " +
+                             std::to_string(kOldestReplayFormat) + " to " + std::to_string(kReplayFormat));
     }
     h.gameVersion = r.text();
     h.packName = r.text();
     h.packHash = r.u64();
     h.seed = r.u64();
     h.assists = r.text();
-    h.finished = r.u8() & 1;
+    const std::uint8_t flags = r.u8();
+    h.finished = flags & 1;
+    if (h.format >= 3) {
+        h.begin = static_cast<std::uint8_t>((flags >> 1) & 3u);
+        h.packChosen = flags & 8;
+        if (h.begin > 2) return fail(why, "it began in a way this game does not know");
+    }
     Reader saved{nullptr, nullptr};
     if (r.block(kMaxReplaySavedRun, saved)) h.savedRun.assign(reinterpret_cast<const char*>(saved.at), saved.end - saved.at);
     h.pausedMillis = r.i32();

@@ -16,8 +16,11 @@
 
 class cGame;
 
-// The file's layout; a file of another layout is refused.
-inline constexpr std::uint16_t kReplayFormat = 2;
+// The file's layout; a file of another layout is refused. Format 3 says
+// how the run began (see ReplayHeader::begin); format 2, which has no room
+// for it, is still read, as a run that began at the title.
+inline constexpr std::uint16_t kReplayFormat = 3;
+inline constexpr std::uint16_t kOldestReplayFormat = 2;
 // The rules of play, raised whenever a change makes old runs play out
 // differently. A recording of other rules is refused; one made by another
 // version of the game with the same rules plays.
@@ -50,6 +53,12 @@ struct ReplayHeader {
     std::uint64_t seed = 0;
     std::string assists;       // assistsText of those in force
     bool finished = false;     // the run reached its end (the ending or the results)
+    // How the run began, as the record that played it was made: at the
+    // title (0), or straight into a new run (1) or a saved run continued (2),
+    // as a choice on the packs screen begins it; and whether its pack was
+    // chosen there (a player's run, found again by the pack's name).
+    std::uint8_t begin = 0;
+    bool packChosen = false;
     std::string savedRun;      // run.ini as offered on the title, or empty
     std::int32_t pausedMillis = 0;  // the game clock's pauses before the run began
     std::int32_t startMillis = 0;   // the real clock as the run started up

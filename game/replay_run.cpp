@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "app/window_events.h"
 #include "game/game.h"
+#include "game/pack_list.h"
 #include "game/records.h"
 #include "game/run_format.h"
 #include "world/level.h"
@@ -63,8 +64,9 @@ std::string replaysFolder() {
 
 // ---- Recording ----
 
-void cRunRecorder::begin(const cGame& game) {
+void cRunRecorder::begin(const cGame& game, int begin) {
     replay_ = Replay();
+    leftTitle_ = false;
     inputs_ = kNoInputsDigest;
     ReplayHeader& h = replay_.header;
     h.gameVersion = QUORVELLE_VERSION;
@@ -72,8 +74,10 @@ void cRunRecorder::begin(const cGame& game) {
     h.packName = pack.name;
     h.packHash = pack.hash;
     h.seed = game.randomSource.seed();
+    h.begin = static_cast<std::uint8_t>(begin);
+    h.packChosen = !game.packName.empty();
     h.assists = assistsText(activeAssists());
-    if (game.runMemory.offered) h.savedRun = savedRunText(game.runMemory.offer);
+    if (game.runMemory.offered || begin == RunRequest::Continue) h.savedRun = savedRunText(game.runMemory.offer);
     h.pausedMillis = gameClockState().pausedMillis;
     h.startMillis = frameInputHeld() ? heldFrameInput().realMillis : realClockNow();
     levelSeen_ = game.currentLevel;
@@ -104,6 +108,7 @@ void cRunRecorder::frame(const cGame& game, const FrameInput& input) {
     if (replay_.inputs.size() % kReplayCheckEvery == 0) replay_.checks.push_back(runStateHash(game, inputs_));
     noteLevel(game);
     replay_.header.finished = replay_.header.finished || runFinished(game);
+    leftTitle_ = leftTitle_ || game.state != Title;
 }
 
 Replay cRunRecorder::take(const cGame& game) const {
@@ -123,7 +128,7 @@ void cRunRecorder::finish(const cGame& game) {
     const ReplayHeader& h = replay_.header;
     const bool finished = h.finished;
     const std::string folder = replaysFolder();
-    if (folder.empty() || h.frames == 0) return;
+    if (folder.empty() || h.frames == 0 || !leftTitle_) return;
     writeRecording(folder + "/" + kLastRunName, replay_);
     if (!finished) return;
 
@@ -188,7 +193,16 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
     FrameInput startInput;
     startInput.realMillis = h.startMillis;
     holdFrameInput(startInput);
-    game_ = new cGame(window, source);
+    // A pack chosen on the packs screen is found again by its name, where
+    // that screen looks, unless the levels are named (--levels).
+    LevelSource levels = source;
+    if (h.packChosen && h.packName != kShippedRecordName && source.kind == LevelSource::Shipped &&
+        !findPackNamed(h.packName, levels)) {
+        why = "it was made on the levels of '" + h.packName + "', which is not among the packs";
+        return false;
+    }
+    game_ = new cGame(window, levels);
+    if (h.packChosen && h.packName != kShippedRecordName) game_->packName = h.packName;
     game_->randomSource.reseed(h.seed);
     game_->runMemory.enabled = false;  // a replay keeps nothing of the run
     game_->startUp();
@@ -197,6 +211,8 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
         game_->runMemory.offer = offer;
         game_->runMemory.offered = true;
     }
+    // Begun as the record that played it was: straight into the run.
+    if (h.begin != RunRequest::AtTitle) game_->beginRun(static_cast<RunRequest::Begin>(h.begin));
     return true;
 }
 
@@ -210,9 +226,11 @@ bool cReplayRun::step() {
         frame_ = replay_.header.frames;
         return false;
     }
-    const FrameInput& input = replay_.inputs[frame_];
-    holdFrameInput(input);
-    game_->frameStep();
+    FrameInput input = replay_.inputs[frame_];
+    deriveEdges(input, before_);
+    before_ = input;
+    holdFrameInput(input);  // and held after it, as the loop holds the frame's input
+    game_->frameStep(input);
     inputs_ = inputsDigest(inputs_, input);
     ++frame_;
     if (frame_ % kReplayCheckEvery == 0 && difference_.empty()) {
@@ -266,70 +284,73 @@ int checkReplayFile(const std::string& path, const LevelSource& source) {
 
 namespace {
 
-// A key of the replay's own controls went down since the last look.
-struct KeyEdge {
-    sf::Keyboard::Key key;
-    bool was = false;
-    bool pressed() {
-        const bool now = keyboardHeld(key);
-        const bool edge = now && !was;
-        was = now;
-        return edge;
+class cReplayViewer final : public cScreen {
+public:
+    cReplayViewer(const std::string& path, std::unique_ptr<cReplayRun> run) : path_(path), run_(std::move(run)) {}
+
+    void update(const FrameInput& input, const ScreenFrame& frame) override {
+        (void)input;
+        // The viewer's own keys, each press once, from the window's events.
+        bool step = false;
+        for (const sf::Event& event : frame.events) {
+            if (event.type != sf::Event::KeyPressed) continue;
+            switch (event.key.code) {
+                case sf::Keyboard::P: paused_ = !paused_; break;
+                case sf::Keyboard::N:
+                case sf::Keyboard::Period: step = true; break;
+                case sf::Keyboard::Num1: speed_ = 1; break;
+                case sf::Keyboard::Num2: speed_ = 2; break;
+                case sf::Keyboard::Num4: speed_ = 4; break;
+                default: break;
+            }
+        }
+        cReplayRun& run = *run_;
+        const int frames = paused_ ? (step ? 1 : 0) : speed_;
+        for (int i = 0; i < frames && !run.done(); ++i) {
+            run.game()->window = i + 1 == frames ? frame.target : nullptr;  // only the last one is shown
+            run.step();
+            if (run.game()->window) shown_ = copyPicture(*frame.target);
+        }
+        if (run.done() && !told_) {
+            run.checkEnd();
+            if (!run.difference().empty()) {
+                std::fprintf(stderr, "quorvelle: %s: %s\n", path_.c_str(), run.difference().c_str());
+            }
+            told_ = true;
+        }
+        if ((frames == 0 || run.done()) && frame.target) {
+            // Nothing played: the last picture again.
+            frame.target->setView(sf::View(kScreenRect));
+            if (shown_) drawPictureAt(*frame.target, *shown_, 0, 0);
+            frame.target->setView(run.game()->level.view);
+        }
     }
+    bool done() const override { return false; }  // until Escape or the close button
+
+private:
+    std::string path_;
+    std::unique_ptr<cReplayRun> run_;
+    bool paused_ = false;
+    int speed_ = 1;
+    bool told_ = false;
+    const sf::Texture* shown_ = nullptr;
 };
 
 }  // namespace
 
-int playReplayInWindow(const std::string& path, const LevelSource& source) {
+std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source) {
     Replay replay;
     std::string why;
     if (!readReplayFile(path, replay, why)) {
         std::fprintf(stderr, "quorvelle: %s: not played: %s\n", path.c_str(), why.c_str());
-        return 1;
+        return nullptr;
     }
-    cReplayRun run;
-    if (!run.start(replay, source, &gameCanvas(), why)) {
+    auto run = std::make_unique<cReplayRun>();
+    if (!run->start(replay, source, nullptr, why)) {
         std::fprintf(stderr, "quorvelle: %s: not played: %s\n", path.c_str(), why.c_str());
-        return 1;
+        return nullptr;
     }
-    KeyEdge pauseKey{sf::Keyboard::P}, stepKey{sf::Keyboard::N}, stepKey2{sf::Keyboard::Period};
-    KeyEdge speed1{sf::Keyboard::Num1}, speed2{sf::Keyboard::Num2}, speed4{sf::Keyboard::Num4};
-    bool paused = false;
-    int speed = 1;
-    bool told = false;
-    const sf::Texture* shown = nullptr;
-    while (!drainEvents(mainWindow)) {
-        if (runWindowCommands()) run.game()->window = &gameCanvas();
-        releaseFrameInput();  // the viewer's own keys are read live
-        if (pauseKey.pressed()) paused = !paused;
-        const bool step = stepKey.pressed() | stepKey2.pressed();
-        if (speed1.pressed()) speed = 1;
-        if (speed2.pressed()) speed = 2;
-        if (speed4.pressed()) speed = 4;
-        const int frames = paused ? (step ? 1 : 0) : speed;
-        for (int i = 0; i < frames && !run.done(); ++i) {
-            run.game()->window = i + 1 == frames ? &gameCanvas() : nullptr;  // only the last one is shown
-            if (run.game()->window) clearFrame();
-            run.step();
-            if (run.game()->window) shown = copyPicture(gameCanvas());
-        }
-        if (run.done() && !told) {
-            run.checkEnd();
-            if (!run.difference().empty()) {
-                std::fprintf(stderr, "quorvelle: %s: %s\n", path.c_str(), run.difference().c_str());
-            }
-            told = true;
-        }
-        if (frames == 0 || run.done()) {
-            // Nothing played: the last picture again.
-            clearFrame();
-            gameCanvas().setView(sf::View(kScreenRect));
-            if (shown) drawPictureAt(gameCanvas(), *shown, 0, 0);
-            if (run.game()->window) run.game()->window->setView(run.game()->level.view);
-        }
-        showFrame();
-    }
-    return 0;
+    return std::make_unique<cReplayViewer>(path, std::move(run));
 }
 
 // ---- The title's demo ----

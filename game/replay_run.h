@@ -5,11 +5,13 @@
 
 #include "app/input_frame.h"
 #include "game/replay.h"
+#include "game/screen.h"
 #include "game/records.h"
 #include "world/level_source.h"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class cGame;
@@ -20,8 +22,9 @@ std::string replaysFolder();
 // Records the run of one record, frame by frame, and keeps it when it ends.
 class cRunRecorder {
 public:
-    // The run has just been started up (under a held frame input).
-    void begin(const cGame& game);
+    // The run has just been started up (under a held frame input), and
+    // begun as `begin` says (RunRequest::Begin).
+    void begin(const cGame& game, int begin = 0);
     // After each frame the record played, with what that frame read.
     void frame(const cGame& game, const FrameInput& input);
     // The run is over (quit, or a new run replaces it): writes last.qrec, the
@@ -34,6 +37,7 @@ private:
     Replay replay_;
     std::uint32_t inputs_ = kNoInputsDigest;
     bool active_ = false;
+    bool leftTitle_ = false;  // a recording that never left the title is not kept
     std::int32_t levelSeen_ = 0;
     std::int32_t levelEnteredAt_ = 0;
     std::vector<std::int32_t> levelMillis_;
@@ -61,17 +65,19 @@ private:
     std::uint32_t inputs_ = kNoInputsDigest;
     cGame* game_ = nullptr;
     std::uint32_t frame_ = 0;
+    FrameInput before_;  // the frame before, for the presses of this one
     std::string difference_;
 };
 
 // --replay FILE --check: plays it without a window as fast as it goes.
 // 0 when it ends as recorded, 1 with the reason or the first frame that differs.
 int checkReplayFile(const std::string& path, const LevelSource& source);
-// --replay FILE: plays it in the main window, exactly as it happened. P
-// pauses, N (or .) steps one frame while paused, 1, 2 and 4 set the speed;
-// Escape or the close button ends it. The window stays on the last frame
-// when the recording is over. Returns the exit status.
-int playReplayInWindow(const std::string& path, const LevelSource& source);
+// --replay FILE: the screen that plays it in the main window, exactly as it
+// happened. P pauses, N (or .) steps one frame while paused, 1, 2 and 4 set
+// the speed; Escape or the close button ends it (the loop's). The window
+// stays on the last frame when the recording is over. Null, with the reason
+// on standard error, for a recording that cannot be played.
+std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source);
 
 // Whether the recording is for this game's rules and this pack (false and a
 // reason otherwise).

@@ -71,10 +71,6 @@ void cGame::drawMenuKeysLine() {
 void cGame::keepKeyHistory() {
     spaceWasDown = spaceDown;
     sWasDown = sDown;
-    pauseWasDown = pauseDown;
-    continueWasDown = continueDown;
-    optionsWasDown = optionsDown;
-    packsWasDown = packsDown;
 }
 
 void cGame::beginFirstLevel() {
@@ -92,13 +88,31 @@ void cGame::leaveIntro() {
 }
 
 void cGame::frameStep() {
-    spaceDown = actionHeld(Action::Act);
-    sDown = actionHeld(Action::Sound);
-    pauseDown = actionHeld(Action::Pause);
-    continueDown = actionHeld(Action::Continue);
-    optionsDown = actionHeld(Action::Options);
-    packsDown = actionHeld(Action::Packs);
-    menus.input.read();
+    FrameInput input = frameInputHeld() ? heldFrameInput() : sampleFrameInput(menuShown());
+    deriveEdges(input, lastRead_);
+    lastRead_ = input;
+    frameStep(input);
+}
+
+void cGame::frameStep(const FrameInput& input) {
+    // Play reads the frame's input through the platform for the whole frame.
+    const bool wasHeld = frameInputHeld();
+    const FrameInput outer = heldFrameInput();
+    holdFrameInput(input);
+    frame_ = input;
+    if (settleInput_) settleInput();
+    settleInput_ = false;
+    screensStep();
+    if (wasHeld) {
+        holdFrameInput(outer);
+    } else {
+        releaseFrameInput();
+    }
+}
+
+void cGame::screensStep() {
+    spaceDown = frame_.held(Action::Act);
+    sDown = frame_.held(Action::Sound);
 
     if (menus.screen != MenuScreen::None) {
         menuStep();  // S is the menus' to bind, not a toggle here
@@ -108,7 +122,8 @@ void cGame::frameStep() {
         }
         // Back out of the menus: the screen beneath shows in this frame, and
         // the key that left them is no press there.
-        spaceWasDown = sWasDown = pauseWasDown = continueWasDown = optionsWasDown = packsWasDown = true;
+        spaceWasDown = sWasDown = true;
+        settleInput();
     }
 
     switch (state) {
@@ -116,11 +131,11 @@ void cGame::frameStep() {
             setScreenView();
             if (spacePressed()) {
                 chooseNewRun();  // asks first when a saved run would be dropped
-            } else if (continuePressed() && runMemory.offered) {
+            } else if (frame_.pressed(Action::Continue) && runMemory.offered) {
                 continueRun();
-            } else if (optionsDown && !optionsWasDown) {
+            } else if (frame_.pressed(Action::Options)) {
                 openMenu(MenuScreen::Options);
-            } else if (packsDown && !packsWasDown) {
+            } else if (frame_.pressed(Action::Packs)) {
                 openMenu(MenuScreen::Packs);
             }
             drawPicture(titleSprite);

@@ -42,7 +42,6 @@ struct cLevelWatch {
     SignTexts keptText;          // fallback when its file breaks mid-game
     std::string notice;          // why the last save was not used; empty when it was
     std::string noticeShown;     // the notice as the one line at the bottom of play shows it
-    bool f5WasDown = true;
 
     // Starts watching the files of `level` and takes their stamps now, before
     // they are read, so that a save during the read is seen next time.

@@ -84,7 +84,7 @@ same_picture "the arrow no longer walks him left" "$WORK/walked.png" "$SHOT"
 press p
 shot paused
 other_picture "P opens the pause menu" "$WORK/arrow.png" "$SHOT"
-for _ in 1 2 3 4; do press Down; done
+for _ in 1 2 3; do press Down; done  # from "Resume"
 press Return
 sleep 0.3
 shot title-save

@@ -4,15 +4,18 @@
 // question before a saved run is dropped.
 #include "app/assets.h"
 #include "app/bindings.h"
+#include "app/font.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "game/pack_list.h"
+#include "game/records.h"
 #include "objects/player.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -217,7 +220,7 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
     for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
     ASSERT_EQ(game->state, Playing);
     tap(*game, Key::P);
-    taps(*game, Key::Down, 2);  // options
+    taps(*game, Key::Down, 1);  // options
     tap(*game, Key::Enter);
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     taps(*game, Key::Down, 9);  // invincible
@@ -285,7 +288,7 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     EXPECT_FALSE(game->paused);
 
     tap(*game, Key::P);
-    taps(*game, Key::Down, 3);  // restart level
+    taps(*game, Key::Down, 2);  // restart level
     game->health = 1;
     tap(*game, Key::Enter);
     EXPECT_FALSE(game->paused);
@@ -294,7 +297,7 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     EXPECT_EQ(game->state, Playing);
 
     tap(*game, Key::P);
-    taps(*game, Key::Up, 2);  // from nothing marked, up twice: save and quit to the title
+    taps(*game, Key::Up, 2);  // from "resume", up twice: save and quit to the title
     tap(*game, Key::Enter);
     EXPECT_TRUE(fs::exists(home.runPath()));
     replaceIfAsked(game);
@@ -470,8 +473,7 @@ TEST(Menus, APadAloneFindsItsWayThroughThePauseAndTheOptions) {
     padFrame({kPadPauseButton});
     ASSERT_TRUE(game->paused);
     EXPECT_TRUE(game->screenIsStill());  // the pause menu changes only with input
-    padFrame({}, 100);  // down: "resume"
-    padFrame({}, 100);  // "options"
+    padFrame({}, 100);  // down from "resume": "options"
     padFrame({kPadActionButton});
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     padFrame({kPadBackButton});
@@ -519,6 +521,107 @@ TEST(PackList, APreviewKeepsTheTilesShapeByNearestPixel) {
     level.setPixel(0, 0, sf::Color::Black);
     EXPECT_EQ(levelPreview(level, kPreviewWidth, kPreviewHeight).getPixel(0, 0), kPreviewWall);
     EXPECT_EQ(levelPreview(sf::Image(), 64, 45).getSize(), sf::Vector2u(0, 0));
+}
+
+// A list longer than it shows scrolls so that the marked row stays in view,
+// whichever way the mark moves.
+TEST(MenuRows, TheMarkedRowStaysShownAsTheListScrolls) {
+    MenuList list;
+    list.visibleRows = 5;
+    const int count = 8;
+    auto expectShown = [&] {
+        EXPECT_GE(list.selected, list.firstShown);
+        EXPECT_LT(list.selected, list.firstShown + list.visibleRows);
+        EXPECT_LE(list.firstShown, count - list.visibleRows);
+    };
+    for (list.selected = 0; list.selected < count; ++list.selected) {
+        SCOPED_TRACE(list.selected);
+        list.keepSelectedShown(count);
+        expectShown();
+    }
+    for (list.selected = count - 1; list.selected >= 0; --list.selected) {
+        SCOPED_TRACE(list.selected);
+        list.keepSelectedShown(count);
+        expectShown();
+    }
+}
+
+// Only the rows shown can be pointed at: just below the last one shown
+// there is none, though the list goes on beyond it.
+TEST(MenuRows, APointerFindsOnlyTheRowsShown) {
+    MenuList list;
+    list.visibleRows = 5;
+    list.firstShown = 2;
+    const int count = 9;
+    const int x = static_cast<int>(list.left) + 8;
+    const double firstTop = list.top - (list.rowHeight - kGlyphSize * kMenuTextScale) / 2;
+    EXPECT_EQ(list.rowAt(x, static_cast<int>(firstTop) + 1, count), 2);
+    EXPECT_EQ(list.rowAt(x, static_cast<int>(firstTop + 5 * list.rowHeight) - 1, count), 6);
+    EXPECT_EQ(list.rowAt(x, static_cast<int>(firstTop + 5 * list.rowHeight) + 1, count), -1);
+    EXPECT_EQ(list.rowAt(x, static_cast<int>(firstTop) - 1, count), -1);
+}
+
+// The game's own levels show their records on the packs screen as a pack does.
+TEST(PackList, TheGamesOwnLevelsShowTheirRecords) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    writePack(home, "good", {{"@.O"}});
+    RunResult shipped;
+    shipped.pack = kShippedRecordName;
+    shipped.playMillis = 61000;
+    ASSERT_TRUE(noteFinishedRun(shipped));
+    RunResult good;
+    good.pack = "good";
+    good.playMillis = 2000;
+    ASSERT_TRUE(noteFinishedRun(good));
+    const std::vector<PackEntry> packs = listPacks();
+    const std::vector<MenuRow> rows = packRows(packs);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NE(rows[0].label.find(fitted(packRecordsLine(kShippedRecordName), 30)), std::string::npos) << rows[0].label;
+    EXPECT_NE(rows[0].label.find("1:01"), std::string::npos) << rows[0].label;
+    EXPECT_NE(rows[1].label.find("0:02"), std::string::npos) << rows[1].label;
+}
+
+// An installed pack named as one of the player's own is listed once, as his.
+TEST(PackList, ThePlayersOwnPackHidesAnInstalledOneOfTheSameName) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeList({});
+    ScratchHome home;
+    writePack(home, "same", {{"@.O"}});
+    const std::string installed = installedPacksFolder();
+    fs::create_directories(installed + "/same");
+    fs::create_directories(installed + "/other");
+    for (const char* name : {"same", "other"}) {
+        ASSERT_TRUE(levelImage({"@...."}).saveToFile(installed + "/" + name + "/x.png"));
+        writeText(installed + "/" + name + "/levels.txt", "x.png\n");
+    }
+    const std::vector<PackEntry> packs = listPacks();
+    ASSERT_EQ(packs.size(), 3u);
+    EXPECT_EQ(packs[1].name, "same");
+    EXPECT_TRUE(packs[1].own);
+    EXPECT_EQ(packs[1].levelNames, std::vector<std::string>{"l1.png"});
+    EXPECT_EQ(packs[2].name, "other");
+    EXPECT_FALSE(packs[2].own);
+}
+
+// A pack's card shows its first level, not another.
+TEST(PackList, TheCardShowsTheFirstLevel) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeList({});
+    ScratchHome home;
+    const std::vector<std::string> first = {"@....", "....."};
+    writePack(home, "two", {first, {"@", ".", ".", "."}});
+    const std::vector<PackEntry> packs = listPacks();
+    ASSERT_EQ(packs.size(), 2u);
+    const sf::Image expected = levelPreview(levelImage(first), kPreviewWidth, kPreviewHeight);
+    ASSERT_EQ(packs[1].preview.getSize(), expected.getSize());
+    const std::size_t bytes = expected.getSize().x * expected.getSize().y * 4;
+    EXPECT_EQ(std::memcmp(packs[1].preview.getPixelsPtr(), expected.getPixelsPtr(), bytes), 0);
 }
 
 }  // namespace

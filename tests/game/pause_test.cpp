@@ -195,11 +195,15 @@ TEST(Pause, LosingTheFocusPausesAndOnlyThePauseKeyResumes) {
     setInputFocused(true);
     framesFor(*game, 500);
     EXPECT_TRUE(game->paused);
-    // S works while paused; Space does not open the sign beside the hero.
+    // S works while paused; Space chooses the marked "Resume", and does not
+    // open the sign beside the hero.
     tap(*game, sf::Keyboard::S);
     EXPECT_TRUE(soundMuted);
     tap(*game, sf::Keyboard::Space);
+    EXPECT_FALSE(game->paused);
     EXPECT_FALSE(game->level.player->reading);
+    tap(*game, kPauseKey);
+    EXPECT_TRUE(game->paused);
     tap(*game, kPauseKey);
     EXPECT_FALSE(game->paused);
     EXPECT_FALSE(gameClockStopped());

@@ -58,6 +58,9 @@ LevelSource shippedFromLevel2() {
 // after every frame.
 Replay recordRandomRun(std::uint32_t seed, int frames, std::vector<std::uint32_t>& states) {
     std::mt19937 random(seed);
+    GameClockState running;  // a run before may have ended paused
+    running.percent = activeAssists().speed;
+    setGameClockState(running);
     cGame game(nullptr, shippedFromLevel2());
     game.randomSource.reseed(seed);
     holdFrameInput(sampleFrameInput());
@@ -567,6 +570,58 @@ TEST(Records, ARunIsAssistedByTheAssistsItUsedNotThoseAtItsEnd) {
         EXPECT_EQ(readPackRecords("quorvelle", !c.assisted).bestMillis, -1);
         EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle-assisted.qrec"), c.assisted);
         EXPECT_EQ(std::filesystem::exists(replays + "best-quorvelle.qrec"), !c.assisted);
+    }
+}
+
+// Whatever ends the demo does nothing more: a key that would open a menu on
+// the title (O, L), and a pad's action held without any press the window saw.
+TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
+    ASSERT_FALSE(shippedDemos().empty());
+    struct Case {
+        const char* name;
+        sf::Keyboard::Key key;  // held from the frame that ends the demo
+        bool pad;               // the pad's south button held instead
+        bool pressEvent;        // the window's events held a press
+    };
+    const Case cases[] = {{"O", sf::Keyboard::O, false, true},
+                          {"L", sf::Keyboard::L, false, true},
+                          {"pad action held", sf::Keyboard::Unknown, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cGame game(&mainWindow);
+        holdFrameInput(sampleFrameInput());
+        game.startUp();
+        cTitleDemo demo;
+        auto frame = [&](bool pressed) {
+            fakeNow += 17;
+            const FrameInput input = sampleFrameInput(game.menuShown());
+            holdFrameInput(input);
+            mainWindow.clear(kClearColour);
+            const bool shown = demo.frame(game, input, pressed, &mainWindow);
+            if (!shown) game.frameStep();
+            return shown;
+        };
+        EXPECT_FALSE(frame(false));
+        fakeNow += kDemoIdleMillis;
+        bool shown = false;
+        for (int i = 0; i < 30; ++i) shown = frame(false);
+        ASSERT_TRUE(shown);
+        if (c.pad) {
+            fakePads[0].connected = true;
+            fakePads[0].buttons[kPadActionButton] = true;
+        } else {
+            heldKeys = {c.key};
+        }
+        EXPECT_FALSE(frame(c.pressEvent));
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame(false));
+        EXPECT_EQ(game.state, Title);
+        EXPECT_FALSE(game.menuShown());
+        heldKeys.clear();
+        fakePads[0] = GamepadState();
+        for (int i = 0; i < 3; ++i) frame(false);
+        EXPECT_EQ(game.state, Title);
+        EXPECT_FALSE(game.menuShown());
+        releaseFrameInput();
     }
 }
 

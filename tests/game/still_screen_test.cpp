@@ -121,6 +121,26 @@ TEST(StillScreen, TheEndingAndTheResultsStandStillOnceShown) {
     }
     EXPECT_EQ(frames, 3);  // counted up one a frame
     expectStill(*game);
+
+    // Each count on its own keeps the results moving until it is counted up.
+    struct Case {
+        std::uint32_t cGame::*statistic;
+        const char* name;
+    };
+    const Case cases[] = {{&cGame::deaths, "deaths"}, {&cGame::heartsObtained, "hearts"},
+                          {&cGame::doorsBroken, "doors"}, {&cGame::signsRead, "signs"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->deaths = game->heartsObtained = game->doorsBroken = game->signsRead = 0;
+        game->shownDeaths = game->shownHearts = game->shownDoors = game->shownSigns = 0;
+        (*game).*c.statistic = 4;
+        frames = 0;
+        while (!game->screenIsStill() && frames < 10) {
+            frameWith(*game, {});
+            ++frames;
+        }
+        EXPECT_EQ(frames, 4);
+    }
 }
 
 }  // namespace

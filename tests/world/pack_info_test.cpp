@@ -104,6 +104,10 @@ TEST(PackInfo, TheFileInThePacksFolder) {
     EXPECT_TRUE(none.findings.empty());
     EXPECT_EQ(packTitle("plain/"), "plain");
     EXPECT_EQ(packTitle("named"), "Named Pack");
+    // A title of blanks names nothing: the folder names the pack.
+    fs::create_directories("blank");
+    std::ofstream("blank/pack.ini") << "title = \"   \"\n";
+    EXPECT_EQ(packTitle("blank"), "blank");
     for (const char* folder : {"big", "odd", "leaking"}) {
         SCOPED_TRACE(folder);
         const PackInfo info = readPackInfo(folder);

@@ -1,0 +1,45 @@
+// The player's game as a screen of the frame loop: the play-through (its
+// pages, menus and pause), the title's demo, the run's recording, a new
+// record when one is asked for, and the editor above it when a level of the
+// player's own pack is edited.
+#pragma once
+
+#include "game/replay_run.h"
+#include "game/screen.h"
+
+#include <memory>
+#include <string>
+
+class cGame;
+
+class cPlayScreen final : public cScreen {
+public:
+    // Makes the editor's screen for a level (from the packs screen).
+    using EditorMaker = std::unique_ptr<cScreen> (*)(const std::string& path);
+    // `game` is started up already; the screen owns it.
+    cPlayScreen(cGame* game, EditorMaker openEditor);
+    ~cPlayScreen() override;
+
+    void update(const FrameInput& input, const ScreenFrame& frame) override;
+    void afterFrame() override;
+    // The title's demo moves, though the title beneath it stands still.
+    bool still() const override;
+    bool menuShown() const override;
+    bool done() const override { return quit_; }
+    bool endsAll() const override { return true; }
+    std::unique_ptr<cScreen> takeAbove() override;
+    void uncovered(cScreen& above) override;
+    void leave() override;
+
+    cGame& game() { return *game_; }
+    bool demoShowing() const { return demo_.showing(); }
+
+private:
+    cGame* game_;
+    EditorMaker openEditor_;
+    cRunRecorder recorder_;
+    cTitleDemo demo_;
+    bool editing_ = false;
+    bool quit_ = false;
+    bool left_ = false;
+};

@@ -1,0 +1,77 @@
+// What the one frame loop (app/main.cpp) runs: a stack of screens, the top
+// one stepped and drawn each frame. The play-through (with its pages and
+// menus, the title's demo and the run's recording) is one screen; the replay
+// viewer and the level editor are others, the editor pushed above the
+// play-through when a pack's level is edited. The loop takes the window's
+// events, carries out the window commands the same for every screen, samples
+// the frame's input once and hands it to the top screen.
+#pragma once
+
+#include "app/input_frame.h"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/Event.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a screen's frame gets besides the input: where to draw, and the
+// window's events taken since the frame before (the editor reads text, the
+// wheel and the mouse from them; other screens read the input alone).
+struct ScreenFrame {
+    sf::RenderTarget* target = nullptr;
+    bool windowChanged = false;  // reopened or rescaled since the frame before: views are set anew
+    std::vector<sf::Event> events;
+};
+
+class cScreen {
+public:
+    virtual ~cScreen() = default;
+    // One frame: reads the input, moves on, draws into frame.target.
+    virtual void update(const FrameInput& input, const ScreenFrame& frame) = 0;
+    // After the frame was shown: what comes next (a new record, a screen above).
+    virtual void afterFrame() {}
+    // Nothing on it moves until a key is pressed: the loop draws it only
+    // when something happens, and once a second.
+    virtual bool still() const { return false; }
+    // A menu shows: Escape is its "back" and quits nothing, and the input
+    // holds what menus read.
+    virtual bool menuShown() const { return false; }
+    // Escape and the close button are the screen's own (the editor asks
+    // before it leaves): the loop reads neither as a quit.
+    virtual bool ownsQuitKeys() const { return false; }
+    // The screen is over: the loop takes it off the stack, and ends when the
+    // stack is empty or when `endsAll` says so.
+    virtual bool done() const = 0;
+    virtual bool endsAll() const { return false; }
+    // A screen to run above this one from the next frame on, once.
+    virtual std::unique_ptr<cScreen> takeAbove() { return nullptr; }
+    // The screen above is over; `above` says how it ended.
+    virtual void uncovered(cScreen& above) { (void)above; }
+    // Why it could not do its work ("" when it could), for the screen below.
+    virtual std::string failure() const { return std::string(); }
+    // The loop is ending (Escape, the close button, a quit): last words,
+    // such as the run saved.
+    virtual void leave() {}
+};
+
+// The screens, bottom first.
+class cScreenStack {
+public:
+    void push(std::unique_ptr<cScreen> screen);
+    bool empty() const { return screens_.empty(); }
+    cScreen& top() { return *screens_.back(); }
+    const cScreen& top() const { return *screens_.back(); }
+    // After a frame: screens that are over come off (with their last words,
+    // and the screen below told), a screen asked for goes on. False when the
+    // loop should end (every screen has had its last words then).
+    bool settle();
+    // Whether the screens changed since the last call: the new top is drawn at once.
+    bool takeChanged();
+    // Every screen's last words, top first; then none is left.
+    void leaveAll();
+
+private:
+    std::vector<std::unique_ptr<cScreen>> screens_;
+    bool changed_ = false;
+};

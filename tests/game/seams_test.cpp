@@ -1,0 +1,335 @@
+// Where the features meet: a pack chosen on the packs screen, its run's
+// recordings, the menus' input taken from the frame (quick clicks, a pointer
+// that stands still) and the pause menu's first mark.
+#include "app/assists.h"
+#include "app/input_frame.h"
+#include "app/settings.h"
+#include "app/window.h"
+#include "app/window_events.h"
+#include "game/game.h"
+#include "game/play_screen.h"
+#include "game/screen.h"
+#include "game/records.h"
+#include "game/replay_run.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Key = sf::Keyboard::Key;
+
+namespace {
+
+MouseState pointer;
+MouseState pointedMouse() { return pointer; }
+
+struct MouseHook {
+    MouseHook() { setMouseForTesting(pointedMouse); }
+    ~MouseHook() {
+        setMouseForTesting(nullptr);
+        pointer = MouseState();
+    }
+};
+
+// A pack of levels in the player's packs folder, with a pack.ini.
+void writePack(const ScratchHome& home, const std::string& name, const std::vector<std::vector<std::string>>& levels,
+               const std::string& packIni = "") {
+    const std::string folder = home.root() + "/data/quorvelle/packs/" + name;
+    fs::create_directories(folder);
+    std::string list;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string file = "l" + std::to_string(i + 1) + ".png";
+        ASSERT_TRUE(levelImage(levels[i]).saveToFile(folder + "/" + file));
+        list += file + "\n";
+    }
+    writeText(folder + "/levels.txt", list);
+    if (!packIni.empty()) writeText(folder + "/pack.ini", packIni);
+}
+
+// The main loop's part, without a window: each frame's input read once and
+// held, the frame, its recording, and a new record when one is asked for.
+class Loop {
+public:
+    Loop() {
+        holdFrameInput(sampleFrameInput());
+        game_.reset(new cGame(&mainWindow));
+        game_->runMemory.enabled = true;
+        game_->startUp();
+        recorder_.begin(*game_);
+    }
+    ~Loop() {
+        if (game_) recorder_.finish(*game_);
+        releaseFrameInput();
+    }
+    cGame& game() { return *game_; }
+
+    void frame(std::set<Key> keys = {}) {
+        heldKeys = std::move(keys);
+        fakeNow += 17;
+        const FrameInput input = sampler_.sample(game_->menuShown());
+        holdFrameInput(input);
+        mainWindow.clear(kClearColour);
+        game_->frameStep(input);
+        recorder_.frame(*game_, input);
+        if (game_->restartRequested) {
+            recorder_.finish(*game_);
+            const int begin = game_->nextRun.pending ? game_->nextRun.begin : RunRequest::AtTitle;
+            game_.reset(replaceGame(game_.release()));
+            recorder_.begin(*game_, begin);
+        }
+    }
+    void tap(Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            frame({key});
+            frame();
+        }
+    }
+    // Quits as the main loop does: the run's recording is kept.
+    void quit() {
+        recorder_.finish(*game_);
+        game_.reset();
+    }
+
+private:
+    std::unique_ptr<cGame> game_;
+    cRunRecorder recorder_;
+    cInputSampler sampler_;
+};
+
+std::string replays(const ScratchHome& home) { return home.root() + "/data/quorvelle/replays/"; }
+
+int checkQuietly(const std::string& path) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = checkReplayFile(path, LevelSource());
+    testing::internal::GetCapturedStdout();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << said;
+    return status;
+}
+
+TEST(Seams, APackChosenOnThePacksScreenShowsItsIntroAndItsRunReplaysByItsName) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    writePack(home, "good", {{"@....", "O...."}}, "intro = Hello\n");
+    Assists arrowsInPlace;  // so that Down walks down from the first step
+    arrowsInPlace.noShuffle = true;
+    setActiveAssists(arrowsInPlace);
+    {
+        Loop loop;
+        loop.frame();
+        loop.tap(Key::L);
+        ASSERT_EQ(loop.game().menus.screen, MenuScreen::Packs);
+        loop.tap(Key::Down);
+        loop.frame({Key::Enter});
+        // Choosing it leaves no recording of the title behind.
+        EXPECT_FALSE(fs::exists(replays(home) + "last.qrec"));
+        EXPECT_EQ(loop.game().packName, "good");
+        EXPECT_EQ(loop.game().state, PackIntro);  // as --levels shows it
+        loop.frame();
+        loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        for (int i = 0; i < 600 && loop.game().state == Playing; ++i) loop.frame({Key::Down});
+        ASSERT_TRUE(loop.game().state == Ending || loop.game().state == Won) << loop.game().state;
+        for (int i = 0; i < 5; ++i) loop.frame();
+        loop.quit();
+    }
+    releaseFrameInput();
+    setActiveAssists(Assists());
+    ASSERT_TRUE(fs::exists(replays(home) + "best-good-assisted.qrec"));
+    // Found again by the name in its header, with no --levels.
+    checkQuietly(replays(home) + "best-good-assisted.qrec");
+    checkQuietly(replays(home) + "last.qrec");
+    setActiveAssists(Assists());
+    setGameClockState(GameClockState());
+}
+
+// A run through the pause menu, the options (an assist switched) and the
+// keys, with the mouse pointing and clicking, replays as it was played.
+TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
+    FakePlatform platform;
+    MouseHook hook;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....", ".....", "....O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    {
+        Loop loop;
+        loop.frame();
+        loop.tap(Key::O);  // the options from the title, and back
+        loop.tap(Key::Down, 3);
+        loop.tap(Key::Backspace);
+        for (int i = 0; i < 4; ++i) loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        loop.frame({Key::Right});
+        loop.tap(Key::P);
+        ASSERT_TRUE(loop.game().paused);
+        loop.tap(Key::Down);
+        loop.tap(Key::Enter);
+        ASSERT_EQ(loop.game().menus.screen, MenuScreen::Options);
+        const MenuList& list = loop.game().menus.lists[static_cast<int>(MenuScreen::Options)];
+        // The pointer moved over the rows, then a quick click on "slide corners".
+        const int x = static_cast<int>(list.left) + 8;
+        const int y = static_cast<int>(list.top + 6 * list.rowHeight) + 4;
+        pointer = MouseState{true, x, y - 40, false};
+        loop.frame();
+        pointer = MouseState{true, x, y, false};
+        loop.frame();
+        EXPECT_EQ(list.selected, 6);
+        sf::Event click;
+        click.type = sf::Event::MouseButtonPressed;
+        click.mouseButton = {sf::Mouse::Left, x, y};
+        notePressEvent(click);
+        loop.frame();
+        EXPECT_TRUE(activeAssists().slideCorners);
+        loop.frame();
+        loop.tap(Key::Backspace);
+        ASSERT_TRUE(loop.game().paused);
+        ASSERT_EQ(loop.game().menus.screen, MenuScreen::None);
+        loop.tap(Key::P);
+        ASSERT_FALSE(loop.game().paused);
+        for (int i = 0; i < 40; ++i) loop.frame({Key::Down});
+        loop.quit();
+    }
+    releaseFrameInput();
+    checkQuietly(replays(home) + "last.qrec");
+    setActiveAssists(Assists());
+    setGameClockState(GameClockState());
+}
+
+// The pause menu opens with "Resume" marked; a pointer that rests there, or
+// whose picture moved under it (fullscreen), marks nothing else; a click
+// pressed and let go between two frames is taken.
+TEST(Seams, ThePauseMenuMarksResumeAndTakesQuickClicksButNoRestingPointer) {
+    FakePlatform platform;
+    MouseHook hook;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    std::unique_ptr<cGame> game(startedGame());
+    game->nextLevel();
+    cInputSampler sampler;
+    auto frame = [&](std::set<Key> keys = {}) {
+        heldKeys = std::move(keys);
+        fakeNow += 17;
+        mainWindow.clear(kClearColour);
+        game->frameStep(sampler.sample(game->menuShown()));
+    };
+    const MenuList& list = game->menus.pauseList;
+    // The pointer rests over "Quit game" as the pause opens.
+    frame();
+    pointer = MouseState{true, 200, static_cast<int>(216 + 4 * 24) + 4, false};
+    frame({Key::P});
+    ASSERT_TRUE(game->paused);
+    frame();
+    frame();
+    EXPECT_EQ(list.selected, 0);  // "Resume"
+    // The window goes fullscreen: the resting pointer is elsewhere in the picture.
+    sampler.pictureMoved();
+    pointer.y = static_cast<int>(216 + 3 * 24) + 4;
+    frame();
+    frame();
+    EXPECT_EQ(list.selected, 0);
+    // Moved, it marks; a click down and up within one frame chooses.
+    pointer.y = static_cast<int>(216 + 1 * 24) + 4;  // "Options"
+    frame();
+    EXPECT_EQ(list.selected, 1);
+    sf::Event click;
+    click.type = sf::Event::MouseButtonPressed;
+    click.mouseButton = {sf::Mouse::Left, 200, pointer.y};
+    notePressEvent(click);
+    frame();
+    EXPECT_EQ(game->menus.screen, MenuScreen::Options);
+    // Space alone resumes from a fresh pause.
+    game->backFromMenu();
+    pointer = MouseState();
+    frame({Key::P});
+    frame();
+    frame({Key::P});
+    ASSERT_TRUE(game->paused);
+    frame();
+    frame({Key::Space});
+    EXPECT_FALSE(game->paused);
+}
+
+struct FakeScreen : cScreen {
+    bool over = false;
+    int uncoveredTimes = 0;
+    std::unique_ptr<cScreen> next;
+    void update(const FrameInput&, const ScreenFrame&) override {}
+    bool done() const override { return over; }
+    std::unique_ptr<cScreen> takeAbove() override { return std::move(next); }
+    void uncovered(cScreen&) override { ++uncoveredTimes; }
+};
+
+// The screen beneath one that leaves (the pack's menu after the editor) is
+// drawn at once, not at the still screens' once a second.
+TEST(ScreenStack, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
+    cScreenStack stack;
+    auto below = std::make_unique<FakeScreen>();
+    FakeScreen* bottom = below.get();
+    stack.push(std::move(below));
+    stack.takeChanged();
+    auto above = std::make_unique<FakeScreen>();
+    FakeScreen* top = above.get();
+    bottom->next = std::move(above);
+    EXPECT_TRUE(stack.settle());
+    EXPECT_EQ(&stack.top(), top);
+    EXPECT_TRUE(stack.takeChanged());
+    EXPECT_TRUE(stack.settle());
+    EXPECT_FALSE(stack.takeChanged());
+    top->over = true;
+    EXPECT_TRUE(stack.settle());
+    EXPECT_EQ(&stack.top(), bottom);
+    EXPECT_EQ(bottom->uncoveredTimes, 1);
+    EXPECT_TRUE(stack.takeChanged());
+    bottom->over = true;
+    EXPECT_FALSE(stack.settle());
+    EXPECT_TRUE(stack.empty());
+}
+
+// The title stands still, but its demo moves: the loop draws it every frame.
+TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
+    FakePlatform platform;
+    struct Restore {
+        ~Restore() {
+            releaseFrameInput();
+            setGameClockState(GameClockState());
+        }
+    } restore;
+    ASSERT_FALSE(shippedDemos().empty());
+    holdFrameInput(sampleFrameInput());
+    cGame* game = new cGame(&mainWindow);
+    game->startUp();
+    cPlayScreen screen(game, nullptr);
+    cInputSampler sampler;
+    ScreenFrame frame;
+    frame.target = &mainWindow;
+    auto step = [&] {
+        fakeNow += 17;
+        const FrameInput input = sampler.sample(screen.menuShown());
+        holdFrameInput(input);
+        mainWindow.clear(kClearColour);
+        screen.update(input, frame);
+        screen.afterFrame();
+    };
+    step();
+    EXPECT_TRUE(screen.still());
+    fakeNow += kDemoIdleMillis;
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_TRUE(screen.demoShowing());
+    EXPECT_TRUE(game->screenIsStill());
+    EXPECT_FALSE(screen.still());
+}
+
+}  // namespace
