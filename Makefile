@@ -88,6 +88,7 @@ demos: build
 	mkdir -p media/demos
 	$(XRUN) ./$(BUILD_DIR)/tests/quorvelle_make_demo media/demos/demo-1.qrec --seconds 40
 	$(XRUN) ./$(BUILD_DIR)/tests/quorvelle_make_demo media/demos/demo-2.qrec --brain --seconds 40
+	$(XRUN) ./$(BUILD_DIR)/tests/quorvelle_make_demo media/demos/demo-3.qrec --pack chapelroad --seconds 40
 
 level-previews: build
 	mkdir -p docs/levels

@@ -2,9 +2,11 @@
 // game from the title on the fake keyboard, frame by frame as the main loop
 // runs it, and the run is recorded as the game records a player's.
 //
-//   quorvelle_make_demo OUT.qrec [--brain] [--seconds N]
+//   quorvelle_make_demo OUT.qrec [--brain] [--seconds N] [--pack NAME]
 //       N seconds of play after the first level is entered (40 by default);
-//       with --brain the bot fetches the brain, else it keeps away from it.
+//       with --brain the bot fetches the brain, else it keeps away from it;
+//       with --pack the run plays the pack NAME as chosen on the packs
+//       screen (its intro page first), and its recording names the pack.
 // Run from the repository root; `make demos` writes media/demos/.
 #include "app/assets.h"
 #include "app/input_frame.h"
@@ -12,6 +14,7 @@
 #include "app/user_files.h"
 #include "app/window.h"
 #include "game/game.h"
+#include "game/pack_list.h"
 #include "game/replay_run.h"
 #include "tests/playthrough/bot.h"
 #include "tests/support/test_support.h"
@@ -33,25 +36,36 @@ constexpr int kPageFrames = 90;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quorvelle_make_demo OUT.qrec [--brain] [--seconds N]\n");
+        std::fprintf(stderr, "usage: quorvelle_make_demo OUT.qrec [--brain] [--seconds N] [--pack NAME]\n");
         return 2;
     }
     const std::string out = argv[1];
     playthrough::Plan plan;
     int seconds = 40;
+    std::string packName;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--brain") == 0) plan.takeBrain = true;
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--pack") == 0 && i + 1 < argc) packName = argv[++i];
+    }
+    LevelSource source;
+    if (!packName.empty() && !findPackNamed(packName, source)) {
+        std::fprintf(stderr, "quorvelle_make_demo: there is no pack named '%s'\n", packName.c_str());
+        return 1;
     }
     loadAssets();
     openMainWindow();
     FakePlatform platform(kClockStart);
     soundMuted = true;
-    cGame* game = new cGame(&mainWindow);
+    cGame* game = new cGame(&mainWindow, source);
+    game->packName = packName;
     holdFrameInput(sampleFrameInput());
     game->startUp();
+    // A pack chosen on the packs screen begins at once, as the game begins it.
+    const RunRequest::Begin begin = packName.empty() ? RunRequest::AtTitle : RunRequest::NewRun;
+    game->beginRun(begin);
     cRunRecorder recorder;
-    recorder.begin(*game);
+    recorder.begin(*game, begin);
     playthrough::Bot bot(plan);
     long frame = 0, pageFrames = 0;
     long playFrames = -1;
