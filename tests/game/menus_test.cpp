@@ -256,7 +256,7 @@ TEST(Menus, AnAssistSwitchedOnAndOffAgainInARunIsRemembered) {
     for (int i = 0; i < 4; ++i) tap(*game, Key::Space);
     ASSERT_EQ(game->state, Playing);
     tap(*game, Key::P);
-    taps(*game, Key::Down, 2);  // options
+    tap(*game, Key::Down);  // options
     tap(*game, Key::Enter);
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     taps(*game, Key::Down, 9);  // invincible
@@ -600,12 +600,13 @@ TEST(PackList, ThePlayersOwnPackHidesAnInstalledOneOfTheSameName) {
         writeText(installed + "/" + name + "/levels.txt", "x.png\n");
     }
     const std::vector<PackEntry> packs = listPacks();
+    // The game's own levels, the installed packs, then the player's own.
     ASSERT_EQ(packs.size(), 3u);
-    EXPECT_EQ(packs[1].name, "same");
-    EXPECT_TRUE(packs[1].own);
-    EXPECT_EQ(packs[1].levelNames, std::vector<std::string>{"l1.png"});
-    EXPECT_EQ(packs[2].name, "other");
-    EXPECT_FALSE(packs[2].own);
+    EXPECT_EQ(packs[1].name, "other");
+    EXPECT_FALSE(packs[1].own);
+    EXPECT_EQ(packs[2].name, "same");
+    EXPECT_TRUE(packs[2].own);
+    EXPECT_EQ(packs[2].levelNames, std::vector<std::string>{"l1.png"});
 }
 
 // A pack's card shows its first level, not another.
