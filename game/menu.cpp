@@ -18,18 +18,33 @@ const sf::Color kGreyVeil(0, 0, 0, 150);
 
 }  // namespace
 
-bool menuPressed(const FrameInput& in, MenuControl control) {
+namespace {
+
+// Whether a menu control is held, from the menus' own keys and the actions
+// bound to it: one control, however many keys stand for it.
+bool controlHeld(std::uint8_t menuKeys, std::uint16_t actions, MenuControl control) {
+    auto action = [actions](Action a) { return ((actions >> static_cast<int>(a)) & 1u) != 0; };
     switch (control) {
-        case MenuControl::Up: return in.menuKeyPressed(kMenuKeyUp) || in.pressed(Action::Up);
-        case MenuControl::Down: return in.menuKeyPressed(kMenuKeyDown) || in.pressed(Action::Down);
-        case MenuControl::Left: return in.menuKeyPressed(kMenuKeyLeft) || in.pressed(Action::Left);
-        case MenuControl::Right: return in.menuKeyPressed(kMenuKeyRight) || in.pressed(Action::Right);
-        case MenuControl::Choose:
-            return in.menuKeyPressed(kMenuKeySpace) || in.menuKeyPressed(kMenuKeyEnter) || in.pressed(Action::Act);
-        case MenuControl::Back:
-            return in.escapePressed || in.menuKeyPressed(kMenuKeyBackspace) || in.menuKeyPressed(kMenuKeyPadBack);
+        case MenuControl::Up: return (menuKeys & kMenuKeyUp) || action(Action::Up);
+        case MenuControl::Down: return (menuKeys & kMenuKeyDown) || action(Action::Down);
+        case MenuControl::Left: return (menuKeys & kMenuKeyLeft) || action(Action::Left);
+        case MenuControl::Right: return (menuKeys & kMenuKeyRight) || action(Action::Right);
+        case MenuControl::Choose: return (menuKeys & (kMenuKeySpace | kMenuKeyEnter)) || action(Action::Act);
+        case MenuControl::Back: return (menuKeys & (kMenuKeyBackspace | kMenuKeyPadBack)) != 0;
     }
     return false;
+}
+
+}  // namespace
+
+// A control is pressed when it is held now and was held by none of its keys
+// in the frame before: an arrow seen first as a quick press and then as the
+// held action is one press, not two.
+bool menuPressed(const FrameInput& in, MenuControl control) {
+    if (control == MenuControl::Back && in.escapePressed) return true;
+    const auto menuBefore = static_cast<std::uint8_t>((in.menuKeys & ~in.menuPressed) | in.menuReleased);
+    const auto actionsBefore = static_cast<std::uint16_t>((in.actions & ~in.actionsPressed) | in.actionsReleased);
+    return controlHeld(in.menuKeys, in.actions, control) && !controlHeld(menuBefore, actionsBefore, control);
 }
 
 int MenuList::rowAt(int x, int y, int count) const {

@@ -524,6 +524,40 @@ TEST(PackList, APreviewKeepsTheTilesShapeByNearestPixel) {
 }
 
 // A list longer than it shows scrolls so that the marked row stays in view,
+// A menu control is one control, whichever of its keys holds it: an arrow
+// seen first as a quick press (the menus' keys) and then as the held action
+// is one press; let go and pressed again, it is two.
+TEST(MenuControls, OneControlIsPressedOnceWhicheverOfItsKeysHoldsIt) {
+    auto frame = [](std::uint8_t menuKeys, bool leftAction) {
+        FrameInput in;
+        in.menuKeys = menuKeys;
+        if (leftAction) in.actions = static_cast<std::uint16_t>(1u << static_cast<int>(Action::Left));
+        return in;
+    };
+    struct Case {
+        const char* name;
+        std::vector<FrameInput> frames;
+        int presses;
+    };
+    const Case cases[] = {
+        {"tapped, then held as the action", {frame(kMenuKeyLeft, false), frame(kMenuKeyLeft, true)}, 1},
+        {"held as the action, then as the key too", {frame(0, true), frame(kMenuKeyLeft, true)}, 1},
+        {"held, let go, held again", {frame(kMenuKeyLeft, true), frame(0, false), frame(0, true)}, 2},
+        {"never held", {frame(kMenuKeyRight, false), frame(0, false)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameInput before;
+        int presses = 0;
+        for (FrameInput in : c.frames) {
+            deriveEdges(in, before);
+            before = in;
+            presses += menuPressed(in, MenuControl::Left) ? 1 : 0;
+        }
+        EXPECT_EQ(presses, c.presses);
+    }
+}
+
 // whichever way the mark moves.
 TEST(MenuRows, TheMarkedRowStaysShownAsTheListScrolls) {
     MenuList list;
