@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = savedRunText(run);
         SavedRun back;
         if (!parseSavedRun(text, back, line, why) || savedRunText(back) != text) std::abort();
-        if (run.level < 1 || run.level > static_cast<std::int32_t>(run.levelNames.size())) std::abort();
+        if (run.currentLevel < 1 || run.currentLevel > static_cast<std::int32_t>(run.levelNames.size())) std::abort();
         if (run.levelMarks.size() != run.levelNames.size()) std::abort();
     }
     return 0;
