@@ -4,6 +4,7 @@
 // player's own pack is edited.
 #pragma once
 
+#include "app/music.h"
 #include "game/replay_run.h"
 #include "game/screen.h"
 
@@ -12,8 +13,6 @@
 #include <string>
 
 class cGame;
-class Music;
-enum class Piece;
 
 // The piece the player's game asks for on the screen it shows: the title
 // (with its story pages, controls, a pack's intro and the menus over it),
