@@ -5,6 +5,7 @@
 #include "app/input_frame.h"
 #include "app/media_path.h"
 #include "app/mouse.h"
+#include "app/music.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -162,7 +163,9 @@ int main(int argc, char** argv) {
         game->runMemory.enabled = !game->authorMode();
         holdFrameInput(sampleFrameInput());  // the clock as the run starts up
         game->startUp();
-        screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor));
+        // The music is the player's game's alone: a replay and --check have none.
+        screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor,
+                                                   std::make_unique<Music>(makeSfmlMusicBackend())));
     }
     runScreens(screens);
     mainWindow.close();

@@ -6,6 +6,8 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,9 +31,31 @@ namespace {
 
 std::string defaultPath(Piece piece) { return mediaPath(std::string("music/") + pieceName(piece) + ".ogg"); }
 
+// Whether SFML has an audio context: without a sound device (none, or one
+// that would not open) a stream's thread fails every OpenAL call it makes and
+// can bring the game down, so the music stays silent instead. OpenAL is
+// SFML's own library, loaded with it; its headers are not needed for one call.
+bool audioContextOpen() {
+    using GetContext = void* (*)();
+    static const GetContext get = reinterpret_cast<GetContext>(dlsym(RTLD_DEFAULT, "alcGetCurrentContext"));
+    return get && get() != nullptr;
+}
+
 class SfmlMusicBackend : public MusicBackend {
 public:
+    // Without a device every stream's set-up and teardown call fails, and SFML
+    // would say so at length (the effects have told of the device already):
+    // kept quiet while the streams are made, and while they go.
+    SfmlMusicBackend() {
+        sf::err().rdbuf(quiet_.saved);
+        quiet_.saved = nullptr;
+    }
+    ~SfmlMusicBackend() override {
+        if (!audioContextOpen()) quiet_.saved = sf::err().rdbuf(nullptr);
+    }
     bool open(int slot, const std::string& path, bool loop) override {
+        // The streams exist, so SFML has tried the device by now.
+        if (!audioContextOpen()) return false;
         sf::Music& music = streams_[slot];
         music.stop();
         // The service says what went wrong in one line of its own: SFML's
@@ -48,6 +72,13 @@ public:
     void setVolume(int slot, float volume) override { streams_[slot].setVolume(volume); }
 
 private:
+    struct ErrorsBack {
+        std::streambuf* saved = sf::err().rdbuf(nullptr);
+        ~ErrorsBack() {
+            if (saved) sf::err().rdbuf(saved);
+        }
+    };
+    ErrorsBack quiet_;  // goes after the streams: declared before them
     sf::Music streams_[2];
 };
 

@@ -26,12 +26,21 @@ enum OptionRow {
     NoShuffleRow,
     InvincibleRow,
     SpeedRow,
+    MusicVolumeRow,  // last but "Back": the rows above keep their places
     OptionsBackRow,
     kOptionRows
 };
 
 constexpr int kVolumeStep = 10;
 constexpr int kSpeeds[] = {100, 75, 50};
+
+// A volume one step of ten on in the direction of `step` (0: onwards, round
+// to silence after full), from the nearest ten.
+int steppedVolume(int percent, int step) {
+    const int now = (percent + kVolumeStep / 2) / kVolumeStep * kVolumeStep;
+    return step == 0 ? (now >= kFullVolume ? 0 : now + kVolumeStep)
+                     : std::clamp(now + step * kVolumeStep, 0, kFullVolume);
+}
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
 
@@ -72,6 +81,7 @@ std::vector<MenuRow> optionRows(bool inRun) {
     rows[InvincibleRow] = MenuRow{"Invincible", onOff(assists.invincible), ""};
     rows[SpeedRow] = MenuRow{"Speed", std::to_string(assists.speed) + " percent", ""};
     if (inRun && assists.speed != activeAssists().speed) rows[SpeedRow].value += " next run";
+    rows[MusicVolumeRow] = MenuRow{"Music volume", std::to_string(userSettings().musicVolume) + " percent", ""};
     rows[OptionsBackRow] = MenuRow{"Back", "", ""};
     return rows;
 }
@@ -105,10 +115,9 @@ void cGame::changeOption(int row, int step) {
         soundMuted = !soundMuted;
         rememberSound(!soundMuted);
     } else if (row == VolumeRow) {
-        const int now = (currentSoundVolume() + kVolumeStep / 2) / kVolumeStep * kVolumeStep;
-        const int next = step == 0 ? (now >= kFullVolume ? 0 : now + kVolumeStep)
-                                   : std::clamp(now + step * kVolumeStep, 0, kFullVolume);
-        rememberVolume(next);
+        rememberVolume(steppedVolume(currentSoundVolume(), step));
+    } else if (row == MusicVolumeRow) {
+        rememberMusicVolume(steppedVolume(userSettings().musicVolume, step));  // the music follows next frame
     } else if (row == ScaleRow) {
         // Onwards from the largest that fits goes back to the smallest.
         bool changed = changeScale(step == 0 ? 1 : step);

@@ -1,14 +1,35 @@
 #include "game/play_screen.h"
 
+#include "app/assets.h"
+#include "app/frame_pacing.h"
+#include "app/music.h"
+#include "app/settings.h"
 #include "game/game.h"
 
-cPlayScreen::cPlayScreen(cGame* game, EditorMaker openEditor) : game_(game), openEditor_(openEditor) {
+#include <algorithm>
+
+Piece musicPieceFor(const cGame& game) {
+    switch (game.state) {
+        case Playing: return levelPiece(game.levelNumber());
+        case Dead: return Piece::Death;
+        case Won:
+        case Ending: return Piece::Ending;
+        default: return Piece::Title;  // the title, story pages, controls, a pack's intro
+    }
+}
+
+cPlayScreen::cPlayScreen(cGame* game, EditorMaker openEditor, std::unique_ptr<Music> music)
+    : game_(game), openEditor_(openEditor), music_(std::move(music)) {
     recorder_.begin(*game_);
+    followMusic();
 }
 
 cPlayScreen::~cPlayScreen() { delete game_; }
 
-bool cPlayScreen::still() const { return game_->screenIsStill() && !demo_.showing(); }
+// A fade wakes the loop while it lasts; then a still screen rests again.
+bool cPlayScreen::still() const {
+    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading());
+}
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
 
@@ -25,12 +46,33 @@ void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
                   event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::JoystickButtonPressed;
     }
     const bool demoShowed = demo_.showing();
-    if (demo_.frame(*game_, input, pressed, game_->window)) return;
-    // After the demo the run's recording starts again, from a title that
-    // takes no key as a press, as a new record's does.
-    if (demoShowed) recorder_.begin(*game_);
-    game_->frameStep(input);
-    recorder_.frame(*game_, input);
+    if (!demo_.frame(*game_, input, pressed, game_->window)) {
+        // After the demo the run's recording starts again, from a title that
+        // takes no key as a press, as a new record's does.
+        if (demoShowed) recorder_.begin(*game_);
+        game_->frameStep(input);
+        recorder_.frame(*game_, input);
+    }
+    followMusic();
+}
+
+void cPlayScreen::followMusic() {
+    if (!music_) return;
+    const std::int64_t now = pacingMillis();
+    // A fade moves by the real time since the frame before (a still screen's
+    // long rests are not fades: it wakes every frame while one runs).
+    const double seconds = musicMillis_ < 0 ? 0.0 : std::clamp(static_cast<double>(now - musicMillis_) / 1000.0, 0.0, 0.1);
+    musicMillis_ = now;
+    if (music_->fading()) music_->advance(seconds);
+    music_->setMuted(soundMuted);
+    if (userSettings().musicVolume != musicVolume_) {
+        musicVolume_ = userSettings().musicVolume;
+        music_->setVolume(musicVolume_);
+    }
+    // Paused, or a menu over play: quieter, going on where it is.
+    music_->setQuiet(game_->state == Playing && game_->menuShown());
+    // Under the title's demo the title goes on.
+    music_->play(demo_.showing() ? Piece::Title : musicPieceFor(*game_));
 }
 
 void cPlayScreen::afterFrame() {
@@ -60,4 +102,5 @@ void cPlayScreen::leave() {
     left_ = true;
     recorder_.finish(*game_);
     game_->saveRunOnQuit();  // only when quitting during play
+    music_.reset();  // its streams go before the audio device closes
 }

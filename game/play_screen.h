@@ -4,20 +4,30 @@
 // player's own pack is edited.
 #pragma once
 
+#include "app/music.h"
 #include "game/replay_run.h"
 #include "game/screen.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class cGame;
+
+// The piece the player's game asks for on the screen it shows: the title
+// (with its story pages, controls, a pack's intro and the menus over it),
+// the surface on level 1, underground below it, the sting on the death
+// screen, the ending under the verse and the results.
+Piece musicPieceFor(const cGame& game);
 
 class cPlayScreen final : public cScreen {
 public:
     // Makes the editor's screen for a level (from the packs screen).
     using EditorMaker = std::unique_ptr<cScreen> (*)(const std::string& path);
     // `game` is started up already; the screen owns it.
-    cPlayScreen(cGame* game, EditorMaker openEditor);
+    // `music` is the player's (none for a test that wants silence); a replay
+    // or the title's demo never owns any.
+    cPlayScreen(cGame* game, EditorMaker openEditor, std::unique_ptr<Music> music = nullptr);
     ~cPlayScreen() override;
 
     void update(const FrameInput& input, const ScreenFrame& frame) override;
@@ -33,6 +43,7 @@ public:
 
     cGame& game() { return *game_; }
     bool demoShowing() const { return demo_.showing(); }
+    Music* music() { return music_.get(); }
 
 private:
     cGame* game_;
@@ -42,4 +53,10 @@ private:
     bool editing_ = false;
     bool quit_ = false;
     bool left_ = false;
+    // The music follows the screen after each frame, its fades timed by the
+    // loop's real clock (the game clock stands still in the pause).
+    void followMusic();
+    std::unique_ptr<Music> music_;
+    std::int64_t musicMillis_ = -1;
+    int musicVolume_ = -1;
 };

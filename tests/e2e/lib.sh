@@ -74,6 +74,7 @@ make_game_dir() {
     mkdir -p "$dir/media/data"
     ln -sfn "$gfx" "$dir/media/gfx"
     ln -sfn "$REPO/media/sfx" "$dir/media/sfx"
+    ln -sfn "$REPO/media/music" "$dir/media/music"
 }
 
 # make_level FILE WIDTH HEIGHT [X,Y,COLOUR ...]: a level image, white (floor)

@@ -7,6 +7,11 @@ make_game_dir "$GAME"
 # The hero with a heart right beside him: walking right picks it up.
 make_level "$GAME/media/data/one.png" 5 4 '1,1,rgb(255,0,0)' '2,1,rgb(0,0,255)'
 printf 'one.png\n' >"$GAME/media/data/levels.txt"
+# The effects alone: the music (heard on the title before S) is turned down
+# to nothing; tests/music_device.sh hears the music.
+export GAME_CONFIG=$WORK/sound.config
+mkdir -p "$GAME_CONFIG/quorvelle"
+printf '[game]\nmusic_volume = 0\n' >"$GAME_CONFIG/quorvelle/settings.ini"
 
 # play_and_record WAV MUTE_FIRST: one run up to the heart pick-up, recorded.
 play_and_record() {

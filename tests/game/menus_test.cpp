@@ -432,16 +432,16 @@ TEST(Menus, TheMouseMarksAndChooses) {
     tap(*game, Key::O);
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     const MenuList& list = game->menus.lists[static_cast<int>(MenuScreen::Options)];
-    // A pointer resting where it was marks nothing; moved over the last row
+    // A pointer resting where it was marks nothing; moved over the last row (13th)
     // ("back") it marks it, and a click chooses it.
     pointer = MouseState{true, 200, 300, false};
     runFrame(*game);
     runFrame(*game);
     EXPECT_EQ(list.selected, 0);
-    const int backY = static_cast<int>(list.top + 11 * list.rowHeight) + 4;
+    const int backY = static_cast<int>(list.top + 12 * list.rowHeight) + 4;
     pointer = MouseState{true, 200, backY, false};
     runFrame(*game);
-    EXPECT_EQ(list.selected, 11);
+    EXPECT_EQ(list.selected, 12);
     pointer.leftHeld = true;
     runFrame(*game);
     pointer = MouseState();
