@@ -218,10 +218,11 @@ std::string savedLevel(const Folder& folder) {
     return path;
 }
 
-// Frames of the editor for `millis` of the game clock, 16 ms each.
+// Frames of the editor for `millis` of the game clock, a tenth of a second
+// each (a slow machine's frames: the timing is the game clock's alone).
 void runFor(cEditor& editor, std::int32_t millis) {
-    for (std::int32_t t = 0; t < millis; t += 16) {
-        fakeNow += 16;
+    for (std::int32_t t = 0; t < millis; t += 100) {
+        fakeNow += 100;
         editor.frame();
     }
 }
@@ -256,7 +257,7 @@ TEST(NothingLost, UnsavedWorkHasARecoveryCopyThatOpeningTheLevelOffers) {
         for (int i = 0; i < 12; ++i) {
             editor.level.paint(6 + i, 7, Tile::Heart);
             runFor(editor, 1000);
-            if (i == 10) {
+            if (i == 9) {  // 10 s after the first of them
                 ASSERT_TRUE(readRecovery(files, copy, copiedText, error)) << error;
                 EXPECT_EQ(tileOf(copy.getPixel(6, 7)), Tile::Heart);
             }
