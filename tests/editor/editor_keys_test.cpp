@@ -216,3 +216,26 @@ TEST(EditorKeys, SaveAsWritesANewFileAndEditsItFromThen) {
     EXPECT_EQ(editor.level.path, folder.file("second.png"));
     EXPECT_TRUE(editor.level.modified());
 }
+
+// A pack's first level is the surface; its level 2 and later, and a new
+// level the pack menu makes, are drawn with the underground tiles they play with.
+TEST(EditorKeys, APacksLowerLevelsAreDrawnUnderground) {
+    FakePlatform platform;
+    Folder pack;
+    std::ofstream(pack.file("levels.txt")) << "top.png\r\nsub/deep.png\r\n";
+    fs::create_directories(pack.file("sub"));
+    sf::RenderTarget* target = &mainWindow;
+    std::string error;
+    struct Case {
+        std::string file, listAs;
+        bool underground;
+    };
+    for (const Case& c : {Case{"top.png", "", false}, Case{"sub/deep.png", "", true}, Case{"level3.png", "level3.png", true},
+                          Case{"loose.png", "", false}}) {
+        cEditor editor(target);
+        editor.packFolder = pack.path;  // as the pack menu opens it
+        editor.listAs = c.listAs;
+        ASSERT_TRUE(editor.open(pack.file(c.file), error)) << error;
+        EXPECT_EQ(editor.underground(), c.underground) << c.file;
+    }
+}
