@@ -278,6 +278,82 @@ void cEditLevel::changeTexts(const SignTexts& texts) {
     if (single) endAction();
 }
 
+TileBlock cEditLevel::copyBlock(int c0, int r0, int c1, int r1) const {
+    TileBlock block;
+    const int left = std::max(std::min(c0, c1), 0), right = std::min(std::max(c0, c1), columns() - 1);
+    const int top = std::max(std::min(r0, r1), 0), bottom = std::min(std::max(r0, r1), rows() - 1);
+    if (left > right || top > bottom) return block;
+    block.columns = right - left + 1;
+    block.rows = bottom - top + 1;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) block.pixels.push_back(image.getPixel(unsigned(c), unsigned(r)));
+    for (const SignTextSection& section : signTexts.sections)
+        if (section.column >= left && section.column <= right && section.row >= top && section.row <= bottom &&
+            tileAt(section.column, section.row) == Tile::Sign) {
+            SignTextSection own = section;
+            own.column -= left;
+            own.row -= top;
+            block.sections.push_back(own);
+        }
+    return block;
+}
+
+void cEditLevel::pasteBlock(const TileBlock& block, int column, int row) {
+    if (block.empty()) return;
+    const bool single = !open_;
+    if (single) beginAction();
+    bool hero = false;
+    for (const sf::Color& p : block.pixels) hero = hero || tileOf(p) == Tile::Player;
+    auto covered = [&](int c, int r) {
+        return c >= column && c < column + block.columns && r >= row && r < row + block.rows;
+    };
+    if (hero) {
+        for (int c = 0; c < columns(); ++c)
+            for (int r = 0; r < rows(); ++r)
+                if (!covered(c, r) && tileAt(c, r) == Tile::Player) setPixel(c, r, kFloorPixel);
+    }
+    SignTexts texts = signTexts;
+    for (int r = 0; r < block.rows; ++r)
+        for (int c = 0; c < block.columns; ++c) {
+            if (!inside(column + c, row + r)) continue;
+            dropSections(texts, column + c, row + r);
+            setPixel(column + c, row + r, block.pixels[std::size_t(r * block.columns + c)]);
+        }
+    for (SignTextSection section : block.sections) {
+        section.column += column;
+        section.row += row;
+        if (inside(section.column, section.row)) texts.sections.push_back(section);
+    }
+    changeTexts(texts);
+    if (single) endAction();
+}
+
+void cEditLevel::moveBlock(int c0, int r0, int c1, int r1, int dc, int dr) {
+    const TileBlock block = copyBlock(c0, r0, c1, r1);
+    if (block.empty() || (dc == 0 && dr == 0)) return;
+    const bool single = !open_;
+    if (single) beginAction();
+    paintRectangle(c0, r0, c1, r1, Tile::Floor);
+    pasteBlock(block, std::max(std::min(c0, c1), 0) + dc, std::max(std::min(r0, r1), 0) + dr);
+    if (single) endAction();
+}
+
+void cEditLevel::mirrorBlock(int c0, int r0, int c1, int r1, bool across) {
+    const TileBlock block = copyBlock(c0, r0, c1, r1);
+    if (block.empty()) return;
+    TileBlock mirrored = block;
+    for (int r = 0; r < block.rows; ++r)
+        for (int c = 0; c < block.columns; ++c) {
+            const int from = across ? r * block.columns + (block.columns - 1 - c) : (block.rows - 1 - r) * block.columns + c;
+            mirrored.pixels[std::size_t(r * block.columns + c)] = block.pixels[std::size_t(from)];
+        }
+    for (SignTextSection& section : mirrored.sections) {
+        if (across) section.column = block.columns - 1 - section.column;
+        else section.row = block.rows - 1 - section.row;
+    }
+    pasteBlock(mirrored, std::max(std::min(c0, c1), 0), std::max(std::min(r0, r1), 0));
+}
+
 bool cEditLevel::signHasOwnText(int column, int row) const {
     for (const SignTextSection& section : signTexts.sections)
         if (section.column == column && section.row == row) return true;

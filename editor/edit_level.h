@@ -37,6 +37,15 @@ struct EditAction {
     bool empty() const { return pixels.empty() && !textChanged && !resized; }
 };
 
+// A rectangle of the level taken out: its pixels exactly, and the words of
+// its signs that have their own (their places counted from its top-left).
+struct TileBlock {
+    int columns = 0, rows = 0;
+    std::vector<sf::Color> pixels;  // row by row
+    std::vector<SignTextSection> sections;
+    bool empty() const { return columns == 0 || rows == 0; }
+};
+
 // Three texts of the sign text file joined: what the editor read (`base`),
 // what it holds now (`mine`) and what the file says now (`theirs`). Each part
 // (the common text, each sign's section) that only one side changed takes
@@ -103,6 +112,16 @@ public:
     // Gives the sign words of its own (a section, starting with the words
     // it shows now), or makes it say the shared words again (its section goes).
     void setSignOwnText(int column, int row, bool own);
+    // The rectangle between two corners (clipped to the level).
+    TileBlock copyBlock(int c0, int r0, int c1, int r1) const;
+    // Puts `block` with its top-left at (column, row), as much as fits; its
+    // signs bring their words, and what it covers loses its own. A hero in
+    // it moves the hero: no other stays.
+    void pasteBlock(const TileBlock& block, int column, int row);
+    // The rectangle moved by (dc, dr), floor left behind; as one step when no action is open.
+    void moveBlock(int c0, int r0, int c1, int r1, int dc, int dr);
+    // The rectangle mirrored in place, left to right (`across`) or top to bottom.
+    void mirrorBlock(int c0, int r0, int c1, int r1, bool across);
     // One column or row more (a positive step) or less before the right or
     // bottom edge, so the outer wall stays where it was.
     // `join`: one undo step with the resize just before it (a key held down),

@@ -83,6 +83,9 @@ const char* const kHelpLines[] = {
     "T               SIGNS: CLICK A SIGN TO WRITE ITS WORDS,",
     "                DRAG A SIGN TO MOVE IT WITH ITS WORDS",
     "CTRL+O          (WRITING) OWN WORDS FOR THE SIGN, OR SHARED",
+    "S               SELECT: DRAG OVER TILES; DRAG THEM TO MOVE THEM",
+    "CTRL+C, CTRL+X  COPY, CUT    CTRL+V  PUT WHERE THE MOUSE POINTS",
+    "H, V            MIRROR ACROSS, UP AND DOWN    DELETE  FLOOR",
     "ESC             (WRITING) DONE; IN SIGN MODE: BACK TO PAINT",
     "ARROWS, MIDDLE BUTTON DRAG   SCROLL",
     "+ -, PAGE UP/DOWN, CTRL+WHEEL   ZOOM",
@@ -326,6 +329,16 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
         } else if (key.code == K::Y) {
             if (level.redo()) edited();
             else say("NOTHING TO REDO");
+        } else if ((key.code == K::C || key.code == K::X) && selected) {
+            clipboard = level.copyBlock(selectLeft, selectTop, selectRight, selectBottom);
+            if (key.code == K::X) {
+                level.paintRectangle(selectLeft, selectTop, selectRight, selectBottom, Tile::Floor);
+                edited();
+            }
+            say(std::string(key.code == K::X ? "CUT " : "COPIED ") + std::to_string(clipboard.columns) + "X" +
+                std::to_string(clipboard.rows) + ": CTRL+V PUTS IT WHERE THE MOUSE POINTS");
+        } else if (key.code == K::V) {
+            pasteAtMouse();
         } else if (key.code == K::S && key.shift) {
             asking = Asking::SaveAs;
             saveAsName = fs::path(level.path).filename().string();
@@ -343,12 +356,21 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
     }
     if (key.code >= K::Num1 && key.code <= K::Num9) {
         brush = kPaletteTiles[key.code - K::Num1];
-        if (mode == Mode::Signs) mode = Mode::Paint;  // a tile chosen is a tile to paint
+        if (mode == Mode::Signs || mode == Mode::Select) mode = Mode::Paint;  // a tile chosen is a tile to paint
     } else if (key.code >= K::Numpad1 && key.code <= K::Numpad9) {
         brush = kPaletteTiles[key.code - K::Numpad1];
-        if (mode == Mode::Signs) mode = Mode::Paint;
+        if (mode == Mode::Signs || mode == Mode::Select) mode = Mode::Paint;
     } else if (key.code == K::Tab) {
         startPlayTest();
+    } else if (key.code == K::S) {
+        mode = mode == Mode::Select ? Mode::Paint : Mode::Select;
+        if (mode == Mode::Select) say("SELECT: DRAG OVER TILES, THEN DRAG THEM, CTRL+C, CTRL+X, H OR V MIRRORS");
+    } else if ((key.code == K::H || key.code == K::V) && selected) {
+        level.mirrorBlock(selectLeft, selectTop, selectRight, selectBottom, key.code == K::H);
+        edited();
+    } else if ((key.code == K::Delete || key.code == K::BackSpace) && selected) {
+        level.paintRectangle(selectLeft, selectTop, selectRight, selectBottom, Tile::Floor);
+        edited();
     } else if (key.code == K::F1) {
         help = true;
     } else if (key.code == K::L) {
@@ -377,7 +399,11 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
             level.endAction();
         } else if (movingSign_) {
             movingSign_ = false;
-        } else if (mode == Mode::Signs) {
+        } else if (selecting_ || movingBlock_) {
+            selecting_ = movingBlock_ = false;
+        } else if (selected) {
+            selected = false;
+        } else if (mode == Mode::Signs || mode == Mode::Select) {
             mode = Mode::Paint;  // out of sign mode, still in the editor
         } else {
             askToQuit();
@@ -466,6 +492,16 @@ void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
         }
         return;
     }
+    if (mode == Mode::Select) {
+        if (button != sf::Mouse::Left) return;
+        anchorColumn_ = lastColumn_ = column;
+        anchorRow_ = lastRow_ = row;
+        const bool inSelection =
+            selected && column >= selectLeft && column <= selectRight && row >= selectTop && row <= selectBottom;
+        movingBlock_ = inSelection;
+        selecting_ = !inSelection;
+        return;
+    }
     if (mode == Mode::Fill) {
         level.floodFill(column, row, tile);
         edited();
@@ -491,7 +527,7 @@ void cEditor::mouseMoved(sf::Vector2f at) {
         keepCameraNear();
         return;
     }
-    if (movingSign_) {
+    if (movingSign_ || selecting_ || movingBlock_) {
         int column = 0, row = 0;
         if (tileAt(at, column, row)) {
             lastColumn_ = column;
@@ -518,6 +554,29 @@ void cEditor::mouseReleased(sf::Mouse::Button button, sf::Vector2f at) {
     mouse_ = at;
     if (button == sf::Mouse::Middle) {
         dragging_ = false;
+        return;
+    }
+    if ((selecting_ || movingBlock_) && button == sf::Mouse::Left) {
+        if (selecting_) {
+            selected = true;
+            selectLeft = std::min(anchorColumn_, lastColumn_);
+            selectRight = std::max(anchorColumn_, lastColumn_);
+            selectTop = std::min(anchorRow_, lastRow_);
+            selectBottom = std::max(anchorRow_, lastRow_);
+        } else {
+            // The selection dragged along, kept inside the level.
+            const int dc = std::clamp(lastColumn_ - anchorColumn_, -selectLeft, level.columns() - 1 - selectRight);
+            const int dr = std::clamp(lastRow_ - anchorRow_, -selectTop, level.rows() - 1 - selectBottom);
+            if (dc != 0 || dr != 0) {
+                level.moveBlock(selectLeft, selectTop, selectRight, selectBottom, dc, dr);
+                selectLeft += dc;
+                selectRight += dc;
+                selectTop += dr;
+                selectBottom += dr;
+                edited();
+            }
+        }
+        selecting_ = movingBlock_ = false;
         return;
     }
     if (movingSign_ && button == sf::Mouse::Left) {
@@ -594,6 +653,31 @@ int cEditor::packLevelNumber(const std::string& path) const {
     }
     // A new level not listed yet comes after the others.
     return listAs.empty() ? kSurfaceLevel : int(names.size()) + 1;
+}
+
+void cEditor::pasteAtMouse() {
+    if (clipboard.empty()) {
+        say("NOTHING TO PUT: SELECT TILES (S) AND COPY THEM (CTRL+C) FIRST");
+        return;
+    }
+    int column = 0, row = 0;
+    if (!tileAt(mouse_, column, row)) {
+        if (!selected) {
+            say("POINT AT THE MAP WHERE IT GOES");
+            return;
+        }
+        column = selectLeft;
+        row = selectTop;
+    }
+    level.pasteBlock(clipboard, column, row);
+    edited();
+    // What was put is selected: it can be dragged on or mirrored.
+    mode = Mode::Select;
+    selected = true;
+    selectLeft = column;
+    selectTop = row;
+    selectRight = std::min(column + clipboard.columns, level.columns()) - 1;
+    selectBottom = std::min(row + clipboard.rows, level.rows()) - 1;
 }
 
 void cEditor::showFinding(int index) {
@@ -966,6 +1050,18 @@ void cEditor::drawMap() {
         outline(target, f.column * kTileWidth, f.row * kTileHeight, kTileWidth, kTileHeight,
                 f.error ? kErrorColour : kWarningColour, thick);
     }
+    // The selection, and where a drag takes it.
+    const sf::Color kSelectColour(0, 220, 255);
+    if (selecting_) {
+        const int left = std::min(anchorColumn_, lastColumn_), top = std::min(anchorRow_, lastRow_);
+        outline(target, left * kTileWidth, top * kTileHeight, (std::abs(lastColumn_ - anchorColumn_) + 1) * kTileWidth,
+                (std::abs(lastRow_ - anchorRow_) + 1) * kTileHeight, kSelectColour, thick);
+    } else if (selected) {
+        const int dc = movingBlock_ ? lastColumn_ - anchorColumn_ : 0, dr = movingBlock_ ? lastRow_ - anchorRow_ : 0;
+        outline(target, (selectLeft + dc) * kTileWidth, (selectTop + dr) * kTileHeight,
+                (selectRight - selectLeft + 1) * kTileWidth, (selectBottom - selectTop + 1) * kTileHeight,
+                kSelectColour, thick);
+    }
     // What the mouse would paint.
     int column = 0, row = 0;
     if (painting_ && rectangle_) {
@@ -1029,6 +1125,7 @@ void cEditor::drawStatus() {
         info = std::to_string(column) + "," + std::to_string(row) + " " + upper(tileName(level.tileAt(column, row)));
     }
     info.resize(std::max<std::size_t>(info.size(), 14), ' ');
+    if (mode == Mode::Select) info += " SELECT";
     info += " " + std::to_string(level.columns()) + "X" + std::to_string(level.rows());
     const double z = zoom();
     info += z < 1 ? "  ZOOM 1/" + std::to_string(int(1 / z)) : "  ZOOM " + std::to_string(int(z));

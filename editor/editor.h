@@ -32,7 +32,7 @@ inline constexpr int kZoomCount = int(sizeof kZooms / sizeof kZooms[0]);
 
 class cEditor {
 public:
-    enum class Mode { Paint, Fill, Signs };
+    enum class Mode { Paint, Fill, Signs, Select };
     enum class Asking { Nothing, Quit, Restore, SaveAs };
 
     cEditLevel level;
@@ -44,6 +44,10 @@ public:
     double cameraX = 0, cameraY = 0;  // the world point at the map's top-left corner
     bool editingText = false;     // the sign box is open for typing
     bool help = false;            // F1: every key shown
+    // The rectangle selected (S), corners included.
+    bool selected = false;
+    int selectLeft = 0, selectTop = 0, selectRight = 0, selectBottom = 0;
+    TileBlock clipboard;          // what Ctrl+C or Ctrl+X took
     bool problems = false;        // L: the list of findings shown
     int problemAt = 0;            // the finding chosen in it
     Asking asking = Asking::Nothing;
@@ -114,6 +118,7 @@ private:
     void edited();
     void changed();  // anything of the level or its text: the recovery copy follows
     void answerRestore(bool restore);
+    void pasteAtMouse();
     bool saved();  // what follows a save: the pack's list, the recovery copy, the status line
     void refreshFindings();
 
@@ -134,6 +139,8 @@ private:
     bool rectangle_ = false;     // ...with shift: a rectangle from anchor to the mouse
     int anchorColumn_ = 0, anchorRow_ = 0, lastColumn_ = 0, lastRow_ = 0;
     bool movingSign_ = false;    // the left button held on a sign in sign mode
+    bool selecting_ = false;     // the left button dragging out a selection
+    bool movingBlock_ = false;   // ...dragging the selection along
     bool dragging_ = false;      // the middle button scrolls
     std::bitset<sf::Keyboard::KeyCount> keysDown_;  // by the window's events
     bool repeating_ = false;     // the key pressed is held down and repeats

@@ -138,3 +138,50 @@ TEST(EditorSigns, ASignsWordsMoveWithItAndGoWithIt) {
     EXPECT_EQ(editor.level.signTexts.textFor(4, 6), "Shared");
     EXPECT_TRUE(editor.level.signTexts.sections.empty());
 }
+
+// A rectangle selected (S and a drag) is dragged along, mirrored, copied and
+// put elsewhere, each one undo step; its signs take their words along.
+TEST(EditorSelection, MovesMirrorsCopiesAndPastesWithTheSignsWords) {
+    FakePlatform platform;
+    Folder folder;
+    sf::RenderTarget* target = &mainWindow;
+    cEditor editor(target);
+    std::string error;
+    ASSERT_TRUE(editor.open(folder.file("block.png"), error, 30, 20)) << error;
+    editor.zoomStep = 0;
+    editor.cameraX = editor.cameraY = 0;
+    editor.level.paint(4, 5, Tile::Brick);
+    editor.level.paint(5, 5, Tile::Sign);
+    editor.level.setSignOwnText(5, 5, true);
+    editor.level.setSignText(5, 5, "Moved along");
+    editor.handleEvent(keyEvent(sf::Keyboard::S));
+    ASSERT_EQ(editor.mode, cEditor::Mode::Select);
+    drag(editor, 4, 5, 5, 6);  // select 4..5 x 5..6
+    ASSERT_TRUE(editor.selected);
+    drag(editor, 4, 5, 10, 8);  // dragged 6 across, 3 down
+    EXPECT_EQ(editor.level.tileAt(4, 5), Tile::Floor);
+    EXPECT_EQ(editor.level.tileAt(5, 5), Tile::Floor);
+    EXPECT_EQ(editor.level.tileAt(10, 8), Tile::Brick);
+    EXPECT_EQ(editor.level.tileAt(11, 8), Tile::Sign);
+    EXPECT_EQ(editor.level.signTexts.textFor(11, 8), "Moved along");
+    // H mirrors across: the sign and its words swap sides.
+    editor.handleEvent(keyEvent(sf::Keyboard::H));
+    EXPECT_EQ(editor.level.tileAt(10, 8), Tile::Sign);
+    EXPECT_EQ(editor.level.tileAt(11, 8), Tile::Brick);
+    EXPECT_EQ(editor.level.signTexts.textFor(10, 8), "Moved along");
+    // Copied and put where the mouse points: both signs have the words.
+    editor.handleEvent(keyEvent(sf::Keyboard::C, true));
+    const sf::Vector2i at = pointOf(editor, 20, 12);
+    editor.handleEvent(mouseEvent(sf::Event::MouseMoved, at.x, at.y));
+    editor.handleEvent(keyEvent(sf::Keyboard::V, true));
+    EXPECT_EQ(editor.level.tileAt(20, 12), Tile::Sign);
+    EXPECT_EQ(editor.level.signTexts.textFor(20, 12), "Moved along");
+    EXPECT_EQ(editor.level.signTexts.textFor(10, 8), "Moved along");
+    // Three undo steps back to before the move.
+    for (int i = 0; i < 3; ++i) editor.handleEvent(keyEvent(sf::Keyboard::Z, true));
+    EXPECT_EQ(editor.level.tileAt(20, 12), Tile::Floor);
+    EXPECT_EQ(editor.level.tileAt(5, 5), Tile::Sign);
+    EXPECT_EQ(editor.level.tileAt(10, 8), Tile::Floor);
+    EXPECT_EQ(editor.level.signTexts.textFor(5, 5), "Moved along");
+    ASSERT_EQ(editor.level.signTexts.sections.size(), 1u);
+}
