@@ -169,6 +169,7 @@ TEST(EditorSelection, MovesMirrorsCopiesAndPastesWithTheSignsWords) {
     EXPECT_EQ(editor.level.tileAt(10, 8), Tile::Sign);
     EXPECT_EQ(editor.level.tileAt(11, 8), Tile::Brick);
     EXPECT_EQ(editor.level.signTexts.textFor(10, 8), "Moved along");
+    EXPECT_FALSE(editor.level.signHasOwnText(11, 8));  // no words left on the wall
     // Copied and put where the mouse points: both signs have the words.
     editor.handleEvent(keyEvent(sf::Keyboard::C, true));
     const sf::Vector2i at = pointOf(editor, 20, 12);
