@@ -453,7 +453,7 @@ void cEditor::textEntered(std::uint32_t code) {
 
 void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
     mouse_ = at;
-    if (asking != Asking::Nothing) return;
+    if (asking != Asking::Nothing || help || problems) return;
     if (editingText) {
         // A click outside the sign box closes it.
         if (at.x < kSignBoxLeft || at.x >= kSignBoxRight || at.y < kSignBoxTop || at.y >= kSignBoxBottom) {
