@@ -75,29 +75,40 @@ const char* tileUse(Tile tile) {
 const char* const kHelpLines[] = {
     "KEYS OF THE EDITOR          F1, ESC OR ENTER: BACK",
     "",
-    "1 TO 9          CHOOSE A TILE (THE PALETTE ON THE RIGHT)",
+    "1 TO 9          CHOOSE A TILE: THE PALETTE ON THE RIGHT",
     "WHEEL           THE NEXT OR PREVIOUS TILE",
     "LEFT BUTTON     PAINT THE TILE    RIGHT BUTTON  PAINT FLOOR",
     "SHIFT + DRAG    A RECTANGLE OF IT",
     "B OR P          PAINT    F  FILL AN AREA    G  THE GRID",
     "T               SIGNS: CLICK A SIGN TO WRITE ITS WORDS,",
     "                DRAG A SIGN TO MOVE IT WITH ITS WORDS",
-    "CTRL+O          (WRITING) OWN WORDS FOR THE SIGN, OR SHARED",
+    "CTRL+O          WRITING: OWN WORDS FOR THE SIGN, OR SHARED",
     "S               SELECT: DRAG OVER TILES; DRAG THEM TO MOVE THEM",
     "CTRL+C, CTRL+X  COPY, CUT    CTRL+V  PUT WHERE THE MOUSE POINTS",
     "H, V            MIRROR ACROSS, UP AND DOWN    DELETE  FLOOR",
-    "ESC             (WRITING) DONE; IN SIGN MODE: BACK TO PAINT",
+    "ESC             WRITING: DONE. IN SIGN MODE: BACK TO PAINT",
     "ARROWS, MIDDLE BUTTON DRAG   SCROLL",
-    "+ -, PAGE UP/DOWN, CTRL+WHEEL   ZOOM",
+    "PLUS, MINUS, PAGE UP/DOWN, CTRL+WHEEL   ZOOM",
     "HOME OR 0       FIT THE LEVEL TO THE WINDOW",
     "CTRL+ARROWS     A COLUMN OR ROW MORE OR LESS",
     "CTRL+Z          UNDO    CTRL+Y, CTRL+SHIFT+Z  REDO",
     "CTRL+S          SAVE    CTRL+SHIFT+S  SAVE AS",
     "L               WHAT THE CHECKER FINDS, ERRORS FIRST",
     "ENTER           SHOW THE NEXT FINDING ON THE MAP",
-    "TAB             PLAY THE LEVEL AS IT STANDS (TAB: BACK)",
-    "ESC             LEAVE THE EDITOR (ASKS FIRST IF NOT SAVED)",
+    "TAB             PLAY THE LEVEL AS IT STANDS, TAB: BACK",
+    "ESC             LEAVE THE EDITOR, ASKING FIRST IF NOT SAVED",
 };
+
+// `text` in the letters the font has: '+' between keys as '-', brackets as
+// dashes, quotes left out (the font draws nothing for them).
+std::string readable(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '+' || ch == '(' || ch == ')') out += '-';
+        else if (ch != '"') out += ch;
+    }
+    return out;
+}
 
 std::string upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -970,6 +981,7 @@ void cEditor::drawProblems() {
         std::string line = std::string(f.error ? "ERROR " : "WARNING ") + upper(f.text);
         for (char& ch : line)
             if (ch == '\n') ch = ' ';
+        line = readable(line);
         if (line.size() > 74) line = line.substr(0, 71) + "...";
         drawText(target, line, 24, y, kSmallText);
     }
@@ -980,7 +992,7 @@ void cEditor::drawHelp() {
     drawRectangle(target, 0, 0, kViewWidth, kViewHeight, sf::Color(0, 0, 0, 232));
     double y = 24;
     for (const char* line : kHelpLines) {
-        drawText(target, line, 40, y, kSmallText);
+        drawText(target, readable(line), 40, y, kSmallText);
         y += 16;
     }
 }
@@ -1132,7 +1144,7 @@ void cEditor::drawStatus() {
     info += "  " + std::to_string(findings.errors) + " ERRORS " + std::to_string(findings.warnings) + " WARNINGS  ";
     info += upper(fs::path(level.path).filename().string()) + (level.unsaved() ? " NOT SAVED" : "");
     drawText(target, info, 4, kStatusTop + 4, kSmallText);
-    std::string text = statusMessage();
+    std::string text = readable(statusMessage());
     for (char& c : text)
         if (c == '\n') c = ' ';
     const std::vector<std::string> lines = wrapped(upper(text), kStatusColumns - 1, 3);
@@ -1176,8 +1188,8 @@ void cEditor::drawSignEditor() {
     drawText(target, limits, kSignBoxLeft + 8, kSignBoxTop + 8, kSmallText);
     const bool own = level.signHasOwnText(textColumn_, textRow_);
     drawText(target,
-             own ? "THIS SIGN'S OWN WORDS. CTRL+O: SAY THE SHARED WORDS"
-                 : "SHARED: EVERY SIGN WITHOUT ITS OWN SAYS THIS. CTRL+O: OWN WORDS",
+             own ? "THIS SIGN'S OWN WORDS. CTRL-O: SAY THE SHARED WORDS"
+                 : "SHARED: EVERY SIGN WITHOUT ITS OWN SAYS THIS. CTRL-O: OWN WORDS",
              kSignBoxLeft + 8, kSignBoxBottom - 24, kSmallText);
     drawText(target, "ESC OR A CLICK OUTSIDE: DONE", kSignBoxLeft + 8, kSignBoxBottom - 14, kSmallText);
 }
@@ -1187,9 +1199,13 @@ void cEditor::drawQuestion() {
     drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kPanelColour);
     if (asking == Asking::SaveAs) {
         drawText(target, "SAVE AS: TYPE THE NEW NAME", 64, 180, 0.5);
-        std::string shown = saveAsName + ((clockNow() / 400) % 2 == 0 ? "_" : " ");
+        std::string shown = saveAsName;
         if (shown.size() > 60) shown = "..." + shown.substr(shown.size() - 57);
         drawText(target, shown, 64, 220, kSmallText);
+        if ((clockNow() / 400) % 2 == 0) {
+            const double x = 64 + double(shown.size()) * kGlyphSize * kSmallText;
+            drawRectangle(target, x, 226, x + kGlyphSize * kSmallText, 228, kCursorColour);
+        }
         drawText(target, "ENTER: SAVE    ESC: BACK", 64, 260, 0.5);
         return;
     }

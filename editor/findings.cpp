@@ -56,9 +56,9 @@ std::string inTileWords(const std::string& text) {
     };
     static const Phrase kPhrases[] = {
         {"Paint it black, #000000, so that the level is closed all round.",
-         "Paint a wall there (2), so that the level is closed all round."},
-        {"Paint one pixel #ff0000 where he starts.", "Paint the hero (3) where he starts."},
-        {"Paint a pixel #808080 where the way on is.", "Paint a pit, the grey tile (7), where the way on is."},
+         "Paint a wall there, key 2, so that the level is closed all round."},
+        {"Paint one pixel #ff0000 where he starts.", "Paint the hero, key 3, where he starts."},
+        {"Paint a pixel #808080 where the way on is.", "Paint a pit, the grey tile, key 7, where the way on is."},
         {"pixels off the colour key", "tiles of a colour close to a tile's"},
     };
     std::string out = text;
@@ -74,7 +74,7 @@ std::string inTileWords(const std::string& text) {
     for (const TileColour& key : kColourKey) {
         const std::string from = std::string("Paint a ") + tileName(key.tile) + " over it";
         const std::size_t at = out.find(from);
-        if (at != std::string::npos) out.insert(at + from.size() - 8, " (" + tileKey(key.tile) + ")");
+        if (at != std::string::npos) out.insert(at + from.size() - 8, ", key " + tileKey(key.tile) + ",");
     }
     static const std::regex pixel(R"(pixel \(([0-9]+), ([0-9]+)\))");
     out = std::regex_replace(out, pixel, "tile $1,$2");
@@ -86,7 +86,7 @@ std::string inTileWords(const std::string& text) {
     while (std::regex_search(rest, match, hex)) {
         named += match.prefix().str();
         const TileColour* key = keyOfHex(match.str());
-        named += key ? std::string("the ") + tileName(key->tile) + " (" + tileKey(key->tile) + ")"
+        named += key ? std::string("the ") + tileName(key->tile) + ", key " + tileKey(key->tile) + ","
                      : std::string("a colour of no tile");
         rest = match.suffix().str();
     }

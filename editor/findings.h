@@ -26,7 +26,7 @@ struct Findings {
 Findings checkEditLevel(const cEditLevel& level);
 
 // The checker's words as the editor says them: tiles ("tile 12,3", "a pit,
-// the grey tile (7)") where the checker names pixels and colours in hex for
+// the grey tile, key 7,") where the checker names pixels and colours in hex for
 // authors who use image editors.
 std::string inTileWords(const std::string& text);
 

@@ -165,7 +165,7 @@ TEST(EditorKeys, FindingsInTileWordsErrorsFirstAndEnterShowsEach) {
         else EXPECT_FALSE(warned) << "an error after a warning: " << f.text;
     }
     int namesThePit = 0;
-    for (const Finding& f : found.list) namesThePit += f.text.find("a pit, the grey tile (7)") != std::string::npos;
+    for (const Finding& f : found.list) namesThePit += f.text.find("a pit, the grey tile, key 7,") != std::string::npos;
     EXPECT_EQ(namesThePit, 1);
     editor.handleEvent(keyEvent(sf::Keyboard::Escape));
     EXPECT_FALSE(editor.problems);
