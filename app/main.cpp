@@ -7,6 +7,7 @@
 #include "app/mouse.h"
 #include "app/music.h"
 #include "app/options.h"
+#include "app/quit_signals.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "app/window_events.h"
@@ -52,9 +53,10 @@ int chooseLevelSource(const GameOptions& options, LevelSource& source) {
 }
 
 // The editor for a level of the player's own pack, above the game.
-std::unique_ptr<cScreen> packLevelEditor(const std::string& path) {
+std::unique_ptr<cScreen> packLevelEditor(const EditRequest& request) {
     std::string error;
-    return openEditorScreen(path, kNewLevelColumns, kNewLevelRows, error);
+    return openEditorScreen(request.path, kNewLevelColumns, kNewLevelRows, error,
+                            EditorPack{request.packFolder, request.newLevel});
 }
 
 // The one frame loop, for every screen: takes the window's events (Escape
@@ -72,12 +74,21 @@ void runScreens(cScreenStack& screens) {
         cScreen& top = screens.top();
         const bool owns = top.ownsQuitKeys();
         quit = drainEvents(mainWindow, !top.menuShown() && !owns, !owns);
+        // A signal the editor caught: SIGINT is the close button, SIGTERM
+        // and SIGHUP end the loop, every screen having its last words.
+        const QuitSignal signal = takeQuitSignal();
+        bool interrupted = false;
+        if (signal == QuitSignal::Terminate) quit = true;
+        if (signal == QuitSignal::Interrupt) {
+            if (owns) interrupted = true;
+            else quit = true;
+        }
         bool happened = eventsTakenLast() > 0 || screens.takeChanged();
         if (runWindowCommands()) {
             sampler.pictureMoved();  // the pointer stood still: it points elsewhere in the picture
             windowChanged = happened = true;
         }
-        if (!quit && !pacer.frameDue(top.still(), happened, pacingMillis())) {
+        if (!quit && !interrupted && !pacer.frameDue(top.still(), happened, pacingMillis())) {
             sleepIdleSlice();
             continue;
         }
@@ -88,6 +99,11 @@ void runScreens(cScreenStack& screens) {
         frame.target = &gameCanvas();
         frame.windowChanged = windowChanged;
         frame.events = takeEvents();
+        if (interrupted) {
+            sf::Event close;
+            close.type = sf::Event::Closed;
+            frame.events.push_back(close);
+        }
         windowChanged = false;
         clearFrame();
         top.update(input, frame);

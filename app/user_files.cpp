@@ -110,6 +110,11 @@ std::string dataFolder() {
     return base.empty() ? base : joinPath(base, "quorvelle");
 }
 
+std::string stateFolder() {
+    const std::string base = baseFolder("XDG_STATE_HOME", ".local/state");
+    return base.empty() ? base : joinPath(base, "quorvelle");
+}
+
 FileRead readUserFile(const std::string& path, std::vector<unsigned char>& bytes, std::size_t limit,
                       std::string& why) {
     bytes.clear();

@@ -14,6 +14,10 @@
 // the variable nor $HOME gives a folder: then the game has nowhere to keep files.
 std::string configFolder();
 std::string dataFolder();
+// $XDG_STATE_HOME/quorvelle (default ~/.local/state/quorvelle), by the same
+// rules: what is worth keeping but no setting nor data, such as the
+// editor's recovery copies of unsaved work.
+std::string stateFolder();
 
 // What stood at a path when it was read.
 enum class FileRead {

@@ -37,6 +37,28 @@ struct EditAction {
     bool empty() const { return pixels.empty() && !textChanged && !resized; }
 };
 
+// A rectangle of the level taken out: its pixels exactly, and the words of
+// its signs that have their own (their places counted from its top-left).
+struct TileBlock {
+    int columns = 0, rows = 0;
+    std::vector<sf::Color> pixels;  // row by row
+    std::vector<SignTextSection> sections;
+    bool empty() const { return columns == 0 || rows == 0; }
+};
+
+// Three texts of the sign text file joined: what the editor read (`base`),
+// what it holds now (`mine`) and what the file says now (`theirs`). Each part
+// (the common text, each sign's section) that only one side changed takes
+// that side's words; a part both changed differently keeps the file's words
+// and is named in `conflicts` ("the text of every sign", "sign 4,6").
+struct SignTextsMerge {
+    SignTexts texts;
+    std::vector<std::string> conflicts;
+};
+SignTextsMerge mergeSignTexts(const SignTexts& base, const SignTexts& mine, const SignTexts& theirs);
+// The same words for every sign (line numbers aside).
+bool sameSignTexts(const SignTexts& a, const SignTexts& b);
+
 class cEditLevel {
 public:
     sf::Image image;       // the pixels as they will be saved; floor painted is transparent
@@ -81,9 +103,33 @@ public:
     // Sets what the sign at (column, row) says: its own section's text when
     // it has one, else the text every sign without a section says.
     void setSignText(int column, int row, const std::string& text);
+    // Moves the sign at (c0, r0) to (c1, r1), its words with it: its section
+    // (`[sign X,Y]`) is renamed, and whatever stood at the new place goes,
+    // with its section. False when there is no sign or nowhere to go.
+    bool moveSign(int c0, int r0, int c1, int r1);
+    // Whether the sign at (column, row) has words of its own (a section).
+    bool signHasOwnText(int column, int row) const;
+    // Gives the sign words of its own (a section, starting with the words
+    // it shows now), or makes it say the shared words again (its section goes).
+    void setSignOwnText(int column, int row, bool own);
+    // The rectangle between two corners (clipped to the level).
+    TileBlock copyBlock(int c0, int r0, int c1, int r1) const;
+    // Puts `block` with its top-left at (column, row), as much as fits; its
+    // signs bring their words, and what it covers loses its own. A hero in
+    // it moves the hero: no other stays.
+    void pasteBlock(const TileBlock& block, int column, int row);
+    // The rectangle moved by (dc, dr), floor left behind; as one step when no action is open.
+    void moveBlock(int c0, int r0, int c1, int r1, int dc, int dr);
+    // The rectangle mirrored in place, left to right (`across`) or top to bottom.
+    void mirrorBlock(int c0, int r0, int c1, int r1, bool across);
     // One column or row more (a positive step) or less before the right or
     // bottom edge, so the outer wall stays where it was.
-    void resize(int columnStep, int rowStep);
+    // `join`: one undo step with the resize just before it (a key held down),
+    // when nothing came between and it was not saved since.
+    void resize(int columnStep, int rowStep, bool join = false);
+
+    // The whole level and its text replaced, as one undo step (work recovered).
+    void replaceAll(const sf::Image& newImage, const SignTexts& newTexts);
 
     bool undo();
     bool redo();
@@ -92,13 +138,27 @@ public:
 
     // Changed since opened or last saved.
     bool modified() const { return stateId() != savedId_; }
+    // Changed since opened or last saved, or changes in the open action (words being typed).
+    bool unsaved() const { return modified() || (open_ && !current_.empty()); }
+    // Which state the level is in: each action done, undone or redone changes it.
+    long state() const { return stateId(); }
 
-    // Writes the image (and the sign text, when it was edited or the level
-    // has signs and no text file yet) atomically. False with `error`.
+    // Writes the image and the sign text atomically. The sign text file is
+    // read again first: what another program wrote in it since it was read
+    // is kept (see mergeSignTexts), and the file is written only when the
+    // joined text differs from it. A part changed on both sides keeps the
+    // file's words: the join is one undo step, so Ctrl+Z brings the
+    // editor's words back; `conflicts` names those parts. False with `error`.
     bool save(std::string& error);
+    std::vector<std::string> conflicts;  // of the last save
+    // Saves under another name, which the level goes by from then on; its
+    // sign text goes beside it. Nothing is put over a file that is there.
+    // False with `error`, the level still going by its old name.
+    bool saveAs(const std::string& newPath, std::string& error);
 
 private:
     void setPixel(int column, int row, const sf::Color& colour);
+    void changeTexts(const SignTexts& texts);  // into the open action
     void apply(const EditAction& action, bool forward);
     void push(EditAction&& action);
 
@@ -110,4 +170,5 @@ private:
     long baseId_ = 0;   // the state before the oldest action kept
     long savedId_ = 0;  // the state last saved or opened
     bool textDirty_ = false;
+    SignTexts textBase_;  // the sign text file as last read or written
 };

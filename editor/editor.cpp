@@ -6,10 +6,15 @@
 #include "app/font.h"
 #include "app/input_frame.h"
 #include "app/platform.h"
+#include "app/quit_signals.h"
 #include "app/png_write.h"
 #include "app/window.h"
 #include "game/game.h"
+#include "game/pack_edit.h"
+#include "world/level.h"
+#include "world/level_list.h"
 #include "world/level_source.h"
+#include "world/pack_info.h"
 #include "world/rules.h"
 #include "world/sign_texts.h"
 #include "world/sprite_batch.h"
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +55,61 @@ const sf::Color kCursorColour(255, 255, 255);
 const sf::Color kChosenColour(255, 255, 255, 96);
 const sf::Color kOverflowColour(255, 0, 0, 128);
 
+// What each tile of the palette does in the game, said when it is pointed at.
+const char* tileUse(Tile tile) {
+    switch (tile) {
+        case Tile::Floor: return "floor: the hero walks here";
+        case Tile::Brick: return "wall: nobody passes";
+        case Tile::Player: return "the hero: where he starts; a level has one";
+        case Tile::Door: return "a door: a wall the hero breaks with Space";
+        case Tile::Heart: return "a heart: gives the hero back a heart";
+        case Tile::Sign: return "a sign: the hero reads its words; T writes them";
+        case Tile::Hole: return "a pit: the way on to the next level";
+        case Tile::Brain: return "the brain: the hero takes it along";
+        case Tile::ZombieGhost: return "a ghost: it hunts the hero";
+    }
+    return "";
+}
+
+// Every key of the editor, for F1.
+const char* const kHelpLines[] = {
+    "KEYS OF THE EDITOR          F1, ESC OR ENTER: BACK",
+    "",
+    "1 TO 9          CHOOSE A TILE: THE PALETTE ON THE RIGHT",
+    "WHEEL           THE NEXT OR PREVIOUS TILE",
+    "LEFT BUTTON     PAINT THE TILE    RIGHT BUTTON  PAINT FLOOR",
+    "SHIFT + DRAG    A RECTANGLE OF IT",
+    "B OR P          PAINT    F  FILL AN AREA    G  THE GRID",
+    "T               SIGNS: CLICK A SIGN TO WRITE ITS WORDS,",
+    "                DRAG A SIGN TO MOVE IT WITH ITS WORDS",
+    "CTRL+O          WRITING: OWN WORDS FOR THE SIGN, OR SHARED",
+    "S               SELECT: DRAG OVER TILES; DRAG THEM TO MOVE THEM",
+    "CTRL+C, CTRL+X  COPY, CUT    CTRL+V  PUT WHERE THE MOUSE POINTS",
+    "H, V            MIRROR ACROSS, UP AND DOWN    DELETE  FLOOR",
+    "ESC             WRITING: DONE. IN SIGN MODE: BACK TO PAINT",
+    "ARROWS, MIDDLE BUTTON DRAG   SCROLL",
+    "PLUS, MINUS, PAGE UP/DOWN, CTRL+WHEEL   ZOOM",
+    "HOME OR 0       FIT THE LEVEL TO THE WINDOW",
+    "CTRL+ARROWS     A COLUMN OR ROW MORE OR LESS",
+    "CTRL+Z          UNDO    CTRL+Y, CTRL+SHIFT+Z  REDO",
+    "CTRL+S          SAVE    CTRL+SHIFT+S  SAVE AS",
+    "L               WHAT THE CHECKER FINDS, ERRORS FIRST",
+    "ENTER           SHOW THE NEXT FINDING ON THE MAP",
+    "TAB             PLAY THE LEVEL AS IT STANDS, TAB: BACK",
+    "ESC             LEAVE THE EDITOR, ASKING FIRST IF NOT SAVED",
+};
+
+// `text` in the letters the font has: '+' between keys as '-', brackets as
+// dashes, quotes left out (the font draws nothing for them).
+std::string readable(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '+' || ch == '(' || ch == ')') out += '-';
+        else if (ch != '"') out += ch;
+    }
+    return out;
+}
+
 std::string upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -56,11 +117,11 @@ std::string upper(std::string text) {
 
 // The surface pictures of a tile, as its object draws them at (x, y).
 template <typename Draw>
-void drawTile(Tile tile, double x, double y, Draw draw) {
+void drawTile(Tile tile, double x, double y, Draw draw, bool underground) {
     switch (tile) {
         case Tile::Floor: break;
-        case Tile::Brick: draw(brickSprite, x, y); break;
-        case Tile::Hole: draw(holeSprite, x, y); break;
+        case Tile::Brick: draw(underground ? underBrickSprite : brickSprite, x, y); break;
+        case Tile::Hole: draw(underground ? underHoleSprite : holeSprite, x, y); break;
         case Tile::Player:
             draw(player0Sprite, x, y);
             draw(shadowSprite, x, y);
@@ -118,17 +179,19 @@ cEditor::~cEditor() { stopPlayTest(); }
 
 bool cEditor::open(const std::string& path, std::string& error, int columns, int rows) {
     if (!level.open(path, error, columns, rows)) return false;
-    // Start where the hero stands, else at the top-left corner.
-    int c = 0, r = 0;
-    if (level.heroAt(c, r)) {
-        cameraX = c * kTileWidth + kCellCentre - kMapWidth / 2;
-        cameraY = r * kTileHeight + kCellCentre - kMapHeight / 2;
-    }
-    keepCameraNear();
+    underground_ = packLevelNumber(path) != kSurfaceLevel;
+    fitToWindow();
     findingsStale_ = true;
     refreshFindings();
     say(level.isNew ? "NEW LEVEL " + upper(fs::path(path).filename().string()) + ": CTRL+S SAVES IT"
                     : "EDITING " + upper(fs::path(path).filename().string()));
+    const fs::path folder = fs::path(path).parent_path();
+    const PackInfo pack = readPackInfo(folder.empty() ? "." : folder.string());
+    signature_ = pack.signature.empty() ? kGameSignature : pack.signature;
+    recovery_ = recoveryFilesFor(path);
+    recoveryDue_ = false;
+    seenState_ = level.state();
+    if (recoveryThere(recovery_)) asking = Asking::Restore;
     return true;
 }
 
@@ -159,9 +222,23 @@ void cEditor::handleEvent(const sf::Event& event) {
             closeAsked = true;
             askToQuit();
             break;
-        case sf::Event::LostFocus: setInputFocused(false); break;
+        case sf::Event::LostFocus:
+            setInputFocused(false);
+            keysDown_.reset();
+            break;
         case sf::Event::GainedFocus: setInputFocused(true); break;
-        case sf::Event::KeyPressed: keyPressed(event.key); break;
+        case sf::Event::KeyPressed: {
+            // A key held down repeats: the same press again, no release between.
+            const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
+            repeating_ = known && keysDown_.test(std::size_t(event.key.code));
+            if (known) keysDown_.set(std::size_t(event.key.code));
+            keyPressed(event.key);
+            break;
+        }
+        case sf::Event::KeyReleased:
+            if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount)
+                keysDown_.reset(std::size_t(event.key.code));
+            break;
         case sf::Event::TextEntered: textEntered(event.text.unicode); break;
         case sf::Event::MouseButtonPressed:
             if (!play) mousePressed(event.mouseButton.button, pictureAt(event.mouseButton.x, event.mouseButton.y));
@@ -195,11 +272,45 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
         if (key.code == K::Tab || key.code == K::Escape) stopPlayTest();
         return;
     }
+    if (help) {
+        if (key.code == K::F1 || key.code == K::Escape || key.code == K::Return) help = false;
+        return;
+    }
+    if (problems) {
+        const int count = int(findings.list.size());
+        if (key.code == K::Escape || key.code == K::L) {
+            problems = false;
+        } else if (key.code == K::Up && count > 0) {
+            problemAt = (problemAt + count - 1) % count;
+        } else if (key.code == K::Down && count > 0) {
+            problemAt = (problemAt + 1) % count;
+        } else if (key.code == K::Return) {
+            problems = false;
+            showFinding(problemAt);
+        }
+        return;
+    }
+    if (asking == Asking::SaveAs) {
+        if (key.code == K::Escape) {
+            asking = Asking::Nothing;
+        } else if (key.code == K::Return) {
+            asking = Asking::Nothing;
+            saveAs(saveAsName);
+        }
+        return;
+    }
+    if (asking == Asking::Restore) {
+        if (key.code == K::R || key.code == K::Y) answerRestore(true);
+        else if (key.code == K::D || key.code == K::N) answerRestore(false);
+        return;
+    }
     if (asking == Asking::Quit) {
         if (key.code == K::Y || key.code == K::S) {
             if (save()) done = true;
             asking = Asking::Nothing;
         } else if (key.code == K::N || key.code == K::Q) {
+            removeRecovery(recovery_);  // let go on purpose
+            recoveryDue_ = false;
             done = true;
         } else if (key.code == K::Escape || key.code == K::C || key.code == K::BackSpace) {
             asking = Asking::Nothing;
@@ -212,6 +323,11 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
             editingText = false;
             level.endAction();
             refreshFindings();
+        } else if (key.control && key.code == K::O) {
+            // Words of its own for this sign, or the shared words again.
+            level.setSignOwnText(textColumn_, textRow_, !level.signHasOwnText(textColumn_, textRow_));
+            changed();
+            findingsStale_ = true;
         }
         return;
     }
@@ -224,12 +340,26 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
         } else if (key.code == K::Y) {
             if (level.redo()) edited();
             else say("NOTHING TO REDO");
+        } else if ((key.code == K::C || key.code == K::X) && selected) {
+            clipboard = level.copyBlock(selectLeft, selectTop, selectRight, selectBottom);
+            if (key.code == K::X) {
+                level.paintRectangle(selectLeft, selectTop, selectRight, selectBottom, Tile::Floor);
+                edited();
+            }
+            say(std::string(key.code == K::X ? "CUT " : "COPIED ") + std::to_string(clipboard.columns) + "X" +
+                std::to_string(clipboard.rows) + ": CTRL+V PUTS IT WHERE THE MOUSE POINTS");
+        } else if (key.code == K::V) {
+            pasteAtMouse();
+        } else if (key.code == K::S && key.shift) {
+            asking = Asking::SaveAs;
+            saveAsName = fs::path(level.path).filename().string();
         } else if (key.code == K::S) {
             save();
         } else if (key.code == K::Right || key.code == K::Left || key.code == K::Down || key.code == K::Up) {
             // The level's size: a column or row more or less before the far edge.
+            // Held down, the key's repeats grow or shrink within one undo step.
             level.resize(key.code == K::Right ? 1 : key.code == K::Left ? -1 : 0,
-                         key.code == K::Down ? 1 : key.code == K::Up ? -1 : 0);
+                         key.code == K::Down ? 1 : key.code == K::Up ? -1 : 0, repeating_);
             edited();
             say("SIZE " + std::to_string(level.columns()) + "X" + std::to_string(level.rows()));
         }
@@ -237,15 +367,55 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
     }
     if (key.code >= K::Num1 && key.code <= K::Num9) {
         brush = kPaletteTiles[key.code - K::Num1];
+        if (mode == Mode::Signs || mode == Mode::Select) mode = Mode::Paint;  // a tile chosen is a tile to paint
     } else if (key.code >= K::Numpad1 && key.code <= K::Numpad9) {
         brush = kPaletteTiles[key.code - K::Numpad1];
+        if (mode == Mode::Signs || mode == Mode::Select) mode = Mode::Paint;
     } else if (key.code == K::Tab) {
         startPlayTest();
+    } else if (key.code == K::S) {
+        mode = mode == Mode::Select ? Mode::Paint : Mode::Select;
+        if (mode == Mode::Select) say("SELECT: DRAG OVER TILES, THEN DRAG THEM, CTRL+C, CTRL+X, H OR V MIRRORS");
+    } else if ((key.code == K::H || key.code == K::V) && selected) {
+        level.mirrorBlock(selectLeft, selectTop, selectRight, selectBottom, key.code == K::H);
+        edited();
+    } else if ((key.code == K::Delete || key.code == K::BackSpace) && selected) {
+        level.paintRectangle(selectLeft, selectTop, selectRight, selectBottom, Tile::Floor);
+        edited();
+    } else if (key.code == K::F1) {
+        help = true;
+    } else if (key.code == K::L) {
+        refreshFindings();
+        if (findings.list.empty()) {
+            say("THE CHECKER FINDS NOTHING WRONG");
+        } else {
+            problems = true;
+            problemAt = std::min(problemAt, int(findings.list.size()) - 1);
+        }
+    } else if (key.code == K::Return) {
+        // The next finding, errors first.
+        refreshFindings();
+        if (findings.list.empty()) {
+            say("THE CHECKER FINDS NOTHING WRONG");
+        } else {
+            problemAt = lastShown_ < 0 ? 0 : (problemAt + 1) % int(findings.list.size());
+            showFinding(problemAt);
+        }
+    } else if (key.code == K::Home || key.code == K::Num0 || key.code == K::Numpad0) {
+        fitToWindow();
     } else if (key.code == K::Escape) {
         if (painting_) {
             painting_ = false;
             rectangle_ = false;
             level.endAction();
+        } else if (movingSign_) {
+            movingSign_ = false;
+        } else if (selecting_ || movingBlock_) {
+            selecting_ = movingBlock_ = false;
+        } else if (selected) {
+            selected = false;
+        } else if (mode == Mode::Signs || mode == Mode::Select) {
+            mode = Mode::Paint;  // out of sign mode, still in the editor
         } else {
             askToQuit();
         }
@@ -266,6 +436,16 @@ void cEditor::keyPressed(const sf::Event::KeyEvent& key) {
 }
 
 void cEditor::textEntered(std::uint32_t code) {
+    if (asking == Asking::SaveAs) {
+        const bool fits = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') ||
+                          code == '.' || code == '-' || code == '_' || code == '/' || code == ' ';
+        if (code == '\b') {
+            if (!saveAsName.empty()) saveAsName.pop_back();
+        } else if (fits && saveAsName.size() < 200) {
+            saveAsName += char(code);
+        }
+        return;
+    }
     if (!editingText || play) return;
     std::string text = level.signTexts.textFor(textColumn_, textRow_);
     if (code == '\b') {
@@ -279,12 +459,12 @@ void cEditor::textEntered(std::uint32_t code) {
     }
     level.setSignText(textColumn_, textRow_, text);
     findingsStale_ = true;
-    editedAt_ = clockNow();
+    changed();
 }
 
 void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
     mouse_ = at;
-    if (asking == Asking::Quit) return;
+    if (asking != Asking::Nothing || help || problems) return;
     if (editingText) {
         // A click outside the sign box closes it.
         if (at.x < kSignBoxLeft || at.x >= kSignBoxRight || at.y < kSignBoxTop || at.y >= kSignBoxBottom) {
@@ -316,11 +496,21 @@ void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
         } else if (level.textLocked) {
             say("THE SIGN TEXT FILE CANNOT BE READ, SO IT IS NOT CHANGED");
         } else {
-            editingText = true;
-            textColumn_ = column;
-            textRow_ = row;
-            level.beginAction();
+            // Let go on the sign: its words. Let go elsewhere: the sign moves there, words and all.
+            movingSign_ = true;
+            anchorColumn_ = lastColumn_ = column;
+            anchorRow_ = lastRow_ = row;
         }
+        return;
+    }
+    if (mode == Mode::Select) {
+        if (button != sf::Mouse::Left) return;
+        anchorColumn_ = lastColumn_ = column;
+        anchorRow_ = lastRow_ = row;
+        const bool inSelection =
+            selected && column >= selectLeft && column <= selectRight && row >= selectTop && row <= selectBottom;
+        movingBlock_ = inSelection;
+        selecting_ = !inSelection;
         return;
     }
     if (mode == Mode::Fill) {
@@ -348,6 +538,14 @@ void cEditor::mouseMoved(sf::Vector2f at) {
         keepCameraNear();
         return;
     }
+    if (movingSign_ || selecting_ || movingBlock_) {
+        int column = 0, row = 0;
+        if (tileAt(at, column, row)) {
+            lastColumn_ = column;
+            lastRow_ = row;
+        }
+        return;
+    }
     if (!painting_) return;
     // The tile under the mouse, clamped to the level, so a stroke leaving the map still ends at its edge.
     const double x = cameraX + std::clamp(double(at.x), 0.0, kMapWidth - 1) / zoom();
@@ -367,6 +565,44 @@ void cEditor::mouseReleased(sf::Mouse::Button button, sf::Vector2f at) {
     mouse_ = at;
     if (button == sf::Mouse::Middle) {
         dragging_ = false;
+        return;
+    }
+    if ((selecting_ || movingBlock_) && button == sf::Mouse::Left) {
+        if (selecting_) {
+            selected = true;
+            selectLeft = std::min(anchorColumn_, lastColumn_);
+            selectRight = std::max(anchorColumn_, lastColumn_);
+            selectTop = std::min(anchorRow_, lastRow_);
+            selectBottom = std::max(anchorRow_, lastRow_);
+        } else {
+            // The selection dragged along, kept inside the level.
+            const int dc = std::clamp(lastColumn_ - anchorColumn_, -selectLeft, level.columns() - 1 - selectRight);
+            const int dr = std::clamp(lastRow_ - anchorRow_, -selectTop, level.rows() - 1 - selectBottom);
+            if (dc != 0 || dr != 0) {
+                level.moveBlock(selectLeft, selectTop, selectRight, selectBottom, dc, dr);
+                selectLeft += dc;
+                selectRight += dc;
+                selectTop += dr;
+                selectBottom += dr;
+                edited();
+            }
+        }
+        selecting_ = movingBlock_ = false;
+        return;
+    }
+    if (movingSign_ && button == sf::Mouse::Left) {
+        movingSign_ = false;
+        int column = 0, row = 0;
+        if (!tileAt(at, column, row)) return;  // let go off the map: nothing happens
+        if (column == anchorColumn_ && row == anchorRow_) {
+            editingText = true;
+            textColumn_ = column;
+            textRow_ = row;
+            level.beginAction();
+        } else if (level.moveSign(anchorColumn_, anchorRow_, column, row)) {
+            edited();
+            say("SIGN MOVED TO " + std::to_string(column) + "," + std::to_string(row) + ", ITS WORDS WITH IT");
+        }
         return;
     }
     if (!painting_ || (button == sf::Mouse::Right) != paintingFloor_) return;
@@ -395,6 +631,10 @@ void cEditor::paletteClicked(sf::Vector2f at) {
 }
 
 void cEditor::askToQuit() {
+    if (asking == Asking::Restore) {
+        done = true;  // the copy found stays for the next time
+        return;
+    }
     if (play) stopPlayTest();
     editingText = false;
     level.endAction();
@@ -403,6 +643,84 @@ void cEditor::askToQuit() {
     } else {
         done = true;
     }
+}
+
+int cEditor::packLevelNumber(const std::string& path) const {
+    // The pack's list: the pack the menu named, else a list beside the level.
+    const fs::path file(path);
+    const std::string folder = !packFolder.empty() ? packFolder
+                               : file.parent_path().empty() ? std::string(".")
+                                                            : file.parent_path().string();
+    std::string list, error;
+    if (!readPackListText(folder, list, error) || list.empty()) return kSurfaceLevel;
+    std::vector<std::string> names;
+    std::istringstream lines(list);
+    readLevelNames(lines, names);
+    std::error_code ignored;
+    const std::string own = fs::weakly_canonical(file, ignored).string();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == listAs || fs::weakly_canonical(fs::path(folder) / names[i], ignored).string() == own)
+            return int(i) + 1;
+    }
+    // A new level not listed yet comes after the others.
+    return listAs.empty() ? kSurfaceLevel : int(names.size()) + 1;
+}
+
+void cEditor::pasteAtMouse() {
+    if (clipboard.empty()) {
+        say("NOTHING TO PUT: SELECT TILES (S) AND COPY THEM (CTRL+C) FIRST");
+        return;
+    }
+    int column = 0, row = 0;
+    if (!tileAt(mouse_, column, row)) {
+        if (!selected) {
+            say("POINT AT THE MAP WHERE IT GOES");
+            return;
+        }
+        column = selectLeft;
+        row = selectTop;
+    }
+    level.pasteBlock(clipboard, column, row);
+    edited();
+    // What was put is selected: it can be dragged on or mirrored.
+    mode = Mode::Select;
+    selected = true;
+    selectLeft = column;
+    selectTop = row;
+    selectRight = std::min(column + clipboard.columns, level.columns()) - 1;
+    selectBottom = std::min(row + clipboard.rows, level.rows()) - 1;
+}
+
+void cEditor::showFinding(int index) {
+    if (index < 0 || index >= int(findings.list.size())) return;
+    lastShown_ = index;
+    const Finding& f = findings.list[std::size_t(index)];
+    if (f.column >= 0) {
+        cameraX = f.column * kTileWidth + kCellCentre - kMapWidth / 2 / zoom();
+        cameraY = f.row * kTileHeight + kCellCentre - kMapHeight / 2 / zoom();
+        keepCameraNear();
+    }
+    say(std::string(f.error ? "ERROR " : "WARNING ") + std::to_string(index + 1) + " OF " +
+        std::to_string(findings.list.size()) + ": " + f.text);
+}
+
+void cEditor::fitToWindow() {
+    const double width = level.columns() * double(kTileWidth), height = level.rows() * double(kTileHeight);
+    int step = kZoomCount - 1;
+    while (step > 0 && (width * kZooms[step] > kMapWidth || height * kZooms[step] > kMapHeight)) --step;
+    zoomStep = step;
+    const bool whole = width * zoom() <= kMapWidth && height * zoom() <= kMapHeight;
+    int c = 0, r = 0;
+    if (whole) {
+        cameraX = width / 2 - kMapWidth / 2 / zoom();
+        cameraY = height / 2 - kMapHeight / 2 / zoom();
+    } else if (level.heroAt(c, r)) {
+        cameraX = c * kTileWidth + kCellCentre - kMapWidth / 2 / zoom();
+        cameraY = r * kTileHeight + kCellCentre - kMapHeight / 2 / zoom();
+    } else {
+        cameraX = cameraY = 0;
+    }
+    keepCameraNear();
 }
 
 void cEditor::setZoom(int step, sf::Vector2f around) {
@@ -432,7 +750,51 @@ void cEditor::keepCameraNear() {
 
 void cEditor::edited() {
     findingsStale_ = true;
+    changed();
+}
+
+void cEditor::changed() {
     editedAt_ = clockNow();
+    if (!recoveryDue_) recoveryDueSince_ = editedAt_;
+    recoveryDue_ = true;
+}
+
+void cEditor::keepRecovery() {
+    recoveryDue_ = false;
+    if (asking == Asking::Restore) return;  // the copy found is not the author's to lose yet
+    if (!level.unsaved()) {
+        removeRecovery(recovery_);
+        return;
+    }
+    std::string why;
+    if (writeRecovery(recovery_, level.image, level.signTexts, level.hasSignText(), why)) {
+        recoveryFailed_ = false;
+    } else if (!recoveryFailed_) {
+        recoveryFailed_ = true;
+        say("NO RECOVERY COPY COULD BE KEPT: " + upper(why));
+        std::fprintf(stderr, "quorvelle: no recovery copy of %s: %s\n", level.path.c_str(), why.c_str());
+    }
+}
+
+void cEditor::answerRestore(bool restore) {
+    asking = Asking::Nothing;
+    if (!restore) {
+        removeRecovery(recovery_);
+        say("THE RECOVERY COPY IS GONE: THE LEVEL AS SAVED");
+        return;
+    }
+    sf::Image image;
+    SignTexts texts;
+    std::string why;
+    if (!readRecovery(recovery_, image, texts, why)) {
+        say("THE RECOVERY COPY CANNOT BE READ: " + upper(why));
+        return;
+    }
+    level.replaceAll(image, texts);
+    keepCameraNear();
+    edited();
+    refreshFindings();
+    say("YOUR UNSAVED WORK IS BACK: CTRL+S SAVES IT, CTRL+Z TAKES IT BACK");
 }
 
 void cEditor::refreshFindings() {
@@ -440,17 +802,68 @@ void cEditor::refreshFindings() {
     findingsStale_ = false;
 }
 
-bool cEditor::save() {
+bool cEditor::saveAs(const std::string& name) {
+    std::string file = name;
+    while (!file.empty() && file.back() == ' ') file.pop_back();
+    if (file.empty() || file.back() == '/') {
+        say("SAVE AS: TYPE A NAME FOR THE LEVEL");
+        return false;
+    }
+    const std::size_t dot = file.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+    for (char& ch : extension) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (extension != ".png") file += ".png";
+    const fs::path folder = fs::path(level.path).parent_path();
+    const std::string path = file[0] == '/' ? file : (folder / file).string();
+    const RecoveryFiles before = recovery_;
     std::string error;
-    if (!level.save(error)) {
+    if (!level.saveAs(path, error)) {
         say(upper(error));
         std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
         return false;
     }
+    removeRecovery(before);  // the work is safe under its new name
+    recovery_ = recoveryFilesFor(path);
+    listAs.clear();          // a new name is not the one the pack's menu gave
+    return saved();
+}
+
+bool cEditor::save() {
+    std::string error;
+    if (!level.save(error)) {
+        say(upper(error) + ". CTRL+SHIFT+S SAVES UNDER ANOTHER NAME");
+        std::fprintf(stderr, "quorvelle: %s\n", error.c_str());
+        return false;
+    }
+    return saved();
+}
+
+bool cEditor::saved() {
     refreshFindings();
+    removeRecovery(recovery_);
+    recoveryDue_ = false;
     int c, r;
     const std::string name = upper(fs::path(level.path).filename().string());
-    say(level.heroAt(c, r) ? "SAVED " + name : "SAVED " + name + ", BUT WITH NO HERO THE GAME CANNOT PLAY IT");
+    if (!listAs.empty()) {
+        // A new level of a pack joins its list now, not when the editor is left.
+        std::string why;
+        if (!appendPackLevel(packFolder, listAs, why)) {
+            say("SAVED " + name + ", BUT NOT LISTED IN THE PACK: " + upper(why));
+            std::fprintf(stderr, "quorvelle: %s\n", why.c_str());
+            return false;
+        }
+        listAs.clear();
+    }
+    if (!level.conflicts.empty()) {
+        // Both sides changed the same words: the file's are kept, the author's are one undo away.
+        std::string parts;
+        for (std::size_t i = 0; i < level.conflicts.size(); ++i)
+            parts += (i == 0 ? "" : i + 1 == level.conflicts.size() ? " AND " : ", ") + upper(level.conflicts[i]);
+        say("SAVED " + name + ". ANOTHER PROGRAM CHANGED " + parts +
+            " TOO: ITS WORDS ARE KEPT. CTRL+Z BRINGS YOURS BACK.");
+    } else {
+        say(level.heroAt(c, r) ? "SAVED " + name : "SAVED " + name + ", BUT WITH NO HERO THE GAME CANNOT PLAY IT");
+    }
     return true;
 }
 
@@ -515,6 +928,13 @@ void cEditor::stopPlayTest() {
 // ---- One frame ----
 
 void cEditor::frame() {
+    if (level.state() != seenState_) {
+        if (seenState_ >= 0) changed();
+        seenState_ = level.state();
+    }
+    const std::int32_t now = clockNow();
+    if (recoveryDue_ && (now - editedAt_ >= kRecoveryQuietMillis || now - recoveryDueSince_ >= kRecoveryLatestMillis))
+        keepRecovery();
     if (play) {
         play->window = target_;
         play->frameStep();
@@ -542,6 +962,39 @@ void cEditor::draw() {
     drawStatus();
     if (editingText) drawSignEditor();
     if (asking != Asking::Nothing) drawQuestion();
+    if (problems) drawProblems();
+    if (help) drawHelp();
+}
+
+void cEditor::drawProblems() {
+    sf::RenderTarget& target = *target_;
+    drawRectangle(target, 0, 0, kViewWidth, kViewHeight, sf::Color(0, 0, 0, 232));
+    drawText(target, "WHAT THE CHECKER FINDS, ERRORS FIRST", 24, 16, 0.5);
+    drawText(target, "UP, DOWN: CHOOSE    ENTER: SHOW IT ON THE MAP    ESC: BACK", 24, 40, kSmallText);
+    constexpr int kShown = 36;
+    const int count = int(findings.list.size());
+    const int first = std::clamp(problemAt - kShown / 2, 0, std::max(0, count - kShown));
+    for (int i = first; i < std::min(count, first + kShown); ++i) {
+        const Finding& f = findings.list[std::size_t(i)];
+        const double y = 60 + (i - first) * 11.0;
+        if (i == problemAt) drawRectangle(target, 20, y - 2, kViewWidth - 20, y + 9, kChosenColour);
+        std::string line = std::string(f.error ? "ERROR " : "WARNING ") + upper(f.text);
+        for (char& ch : line)
+            if (ch == '\n') ch = ' ';
+        line = readable(line);
+        if (line.size() > 74) line = line.substr(0, 71) + "...";
+        drawText(target, line, 24, y, kSmallText);
+    }
+}
+
+void cEditor::drawHelp() {
+    sf::RenderTarget& target = *target_;
+    drawRectangle(target, 0, 0, kViewWidth, kViewHeight, sf::Color(0, 0, 0, 232));
+    double y = 24;
+    for (const char* line : kHelpLines) {
+        drawText(target, readable(line), 40, y, kSmallText);
+        y += 16;
+    }
 }
 
 void cEditor::drawMap() {
@@ -569,22 +1022,22 @@ void cEditor::drawMap() {
     const double cell = kFloorCell;
     for (int fx = f0; fx * cell < std::min(levelWidth, cameraX + width); ++fx)
         for (int fy = g0; fy * cell < std::min(levelHeight, cameraY + height); ++fy)
-            add(grassSprite, fx * cell, fy * cell);
+            add(underground_ ? underGrassSprite : grassSprite, fx * cell, fy * cell);
     batch.flush();
     // Pits lie beneath everything and ghosts float over it; the rest is drawn
     // row by row, lower rows later, as the game's depth order has it.
     for (int c = c0; c <= c1; ++c)
         for (int r = r0; r <= r1; ++r)
-            if (level.tileAt(c, r) == Tile::Hole) drawTile(Tile::Hole, c * kTileWidth, r * kTileHeight, add);
+            if (level.tileAt(c, r) == Tile::Hole) drawTile(Tile::Hole, c * kTileWidth, r * kTileHeight, add, underground_);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const Tile tile = level.tileAt(c, r);
-            if (tile != Tile::Hole && tile != Tile::ZombieGhost) drawTile(tile, c * kTileWidth, r * kTileHeight, add);
+            if (tile != Tile::Hole && tile != Tile::ZombieGhost) drawTile(tile, c * kTileWidth, r * kTileHeight, add, underground_);
         }
     for (int c = c0; c <= c1; ++c)
         for (int r = r0; r <= r1; ++r)
             if (level.tileAt(c, r) == Tile::ZombieGhost)
-                drawTile(Tile::ZombieGhost, c * kTileWidth, r * kTileHeight, add);
+                drawTile(Tile::ZombieGhost, c * kTileWidth, r * kTileHeight, add, underground_);
     batch.end();
 
     if (grid) {
@@ -608,6 +1061,18 @@ void cEditor::drawMap() {
         if (f.column < c0 || f.column > c1 || f.row < r0 || f.row > r1) continue;
         outline(target, f.column * kTileWidth, f.row * kTileHeight, kTileWidth, kTileHeight,
                 f.error ? kErrorColour : kWarningColour, thick);
+    }
+    // The selection, and where a drag takes it.
+    const sf::Color kSelectColour(0, 220, 255);
+    if (selecting_) {
+        const int left = std::min(anchorColumn_, lastColumn_), top = std::min(anchorRow_, lastRow_);
+        outline(target, left * kTileWidth, top * kTileHeight, (std::abs(lastColumn_ - anchorColumn_) + 1) * kTileWidth,
+                (std::abs(lastRow_ - anchorRow_) + 1) * kTileHeight, kSelectColour, thick);
+    } else if (selected) {
+        const int dc = movingBlock_ ? lastColumn_ - anchorColumn_ : 0, dr = movingBlock_ ? lastRow_ - anchorRow_ : 0;
+        outline(target, (selectLeft + dc) * kTileWidth, (selectTop + dr) * kTileHeight,
+                (selectRight - selectLeft + 1) * kTileWidth, (selectBottom - selectTop + 1) * kTileHeight,
+                kSelectColour, thick);
     }
     // What the mouse would paint.
     int column = 0, row = 0;
@@ -635,8 +1100,8 @@ void cEditor::drawPalette() {
             copy.setPosition(float(kPaletteLeft + 4 + x / 2), float(top + 8 + y / 2));
             target.draw(copy);
         };
-        half(grassSprite, 0, 0);
-        drawTile(kPaletteTiles[i], 0, 0, half);
+        half(underground_ ? underGrassSprite : grassSprite, 0, 0);
+        drawTile(kPaletteTiles[i], 0, 0, half, underground_);
         drawText(target, std::to_string(i + 1) + " " + upper(tileName(kPaletteTiles[i])), kPaletteLeft + 42, top + 16,
                  kSmallText);
     }
@@ -649,6 +1114,10 @@ void cEditor::drawPalette() {
 }
 
 std::string cEditor::statusMessage() const {
+    // Pointing at the palette: the tile and what it does.
+    const int entry = int((mouse_.y - 4) / kPaletteRowHeight);
+    if (mouse_.x >= kPaletteLeft && mouse_.y >= 4 && entry >= 0 && entry < kPaletteSize)
+        return std::to_string(entry + 1) + " " + tileName(kPaletteTiles[entry]) + " - " + tileUse(kPaletteTiles[entry]);
     int column = 0, row = 0;
     if (!painting_ && tileAt(mouse_, column, row))
         if (const Finding* f = findings.at(column, row)) return (f->error ? "ERROR: " : "WARNING: ") + f->text;
@@ -668,13 +1137,14 @@ void cEditor::drawStatus() {
         info = std::to_string(column) + "," + std::to_string(row) + " " + upper(tileName(level.tileAt(column, row)));
     }
     info.resize(std::max<std::size_t>(info.size(), 14), ' ');
+    if (mode == Mode::Select) info += " SELECT";
     info += " " + std::to_string(level.columns()) + "X" + std::to_string(level.rows());
     const double z = zoom();
     info += z < 1 ? "  ZOOM 1/" + std::to_string(int(1 / z)) : "  ZOOM " + std::to_string(int(z));
     info += "  " + std::to_string(findings.errors) + " ERRORS " + std::to_string(findings.warnings) + " WARNINGS  ";
-    info += upper(fs::path(level.path).filename().string()) + (level.modified() ? " *" : "");
+    info += upper(fs::path(level.path).filename().string()) + (level.unsaved() ? " NOT SAVED" : "");
     drawText(target, info, 4, kStatusTop + 4, kSmallText);
-    std::string text = statusMessage();
+    std::string text = readable(statusMessage());
     for (char& c : text)
         if (c == '\n') c = ' ';
     const std::vector<std::string> lines = wrapped(upper(text), kStatusColumns - 1, 3);
@@ -702,7 +1172,7 @@ void cEditor::drawSignEditor() {
         ++column;
     }
     drawText(target, text, kSignTextX, kSignTextY, 1.0);
-    drawText(target, "-Kivo-", kSignatureX, kSignatureY, 1.0);
+    drawText(target, signature_, kSignatureX, kSignatureY, 1.0);
     // The cursor after the last character, blinking.
     if ((clockNow() / 400) % 2 == 0) {
         const std::size_t lastBreak = text.rfind('\n');
@@ -716,13 +1186,36 @@ void cEditor::drawSignEditor() {
                                std::to_string(kSignTextLines) + ", LONGEST " + std::to_string(fit.widestColumns) +
                                " OF " + std::to_string(kSignTextColumns) + (fit.fits ? "" : "  TOO LONG!");
     drawText(target, limits, kSignBoxLeft + 8, kSignBoxTop + 8, kSmallText);
-    drawText(target, "ALL SIGNS OF THE LEVEL SAY THIS. ESC OR A CLICK OUTSIDE: DONE", kSignBoxLeft + 8,
-             kSignBoxBottom - 14, kSmallText);
+    const bool own = level.signHasOwnText(textColumn_, textRow_);
+    drawText(target,
+             own ? "THIS SIGN'S OWN WORDS. CTRL-O: SAY THE SHARED WORDS"
+                 : "SHARED: EVERY SIGN WITHOUT ITS OWN SAYS THIS. CTRL-O: OWN WORDS",
+             kSignBoxLeft + 8, kSignBoxBottom - 24, kSmallText);
+    drawText(target, "ESC OR A CLICK OUTSIDE: DONE", kSignBoxLeft + 8, kSignBoxBottom - 14, kSmallText);
 }
 
 void cEditor::drawQuestion() {
     sf::RenderTarget& target = *target_;
     drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kPanelColour);
+    if (asking == Asking::SaveAs) {
+        drawText(target, "SAVE AS: TYPE THE NEW NAME", 64, 180, 0.5);
+        std::string shown = saveAsName;
+        if (shown.size() > 60) shown = "..." + shown.substr(shown.size() - 57);
+        drawText(target, shown, 64, 220, kSmallText);
+        if ((clockNow() / 400) % 2 == 0) {
+            const double x = 64 + double(shown.size()) * kGlyphSize * kSmallText;
+            drawRectangle(target, x, 226, x + kGlyphSize * kSmallText, 228, kCursorColour);
+        }
+        drawText(target, "ENTER: SAVE    ESC: BACK", 64, 260, 0.5);
+        return;
+    }
+    if (asking == Asking::Restore) {
+        drawText(target, "UNSAVED WORK ON THIS LEVEL WAS KEPT", 96, 180, 0.5);
+        drawText(target, "WHEN THE EDITOR LAST ENDED.", 96, 200, 0.5);
+        drawText(target, "R: RESTORE IT", 96, 240, 0.5);
+        drawText(target, "D: DISCARD IT, EDIT THE LEVEL AS SAVED", 96, 266, 0.5);
+        return;
+    }
     drawText(target, "SAVE YOUR CHANGES?", 176, 180, 0.5);
     drawText(target, "Y: SAVE AND LEAVE", 176, 230, 0.5);
     drawText(target, "N: LEAVE WITHOUT SAVING", 176, 256, 0.5);
@@ -740,14 +1233,18 @@ public:
         clock_ = gameClockState();
         mainWindow.setKeyRepeatEnabled(true);
         setFontSmoothing(false);
+        catchQuitSignals();  // unsaved work is kept when the game is ended from outside
     }
     ~cEditorScreen() override {
+        releaseQuitSignals();
         editor_.stopPlayTest();
         setGameClockState(clock_);
         mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
         setFontSmoothing(false);
     }
-    bool open(const std::string& path, int columns, int rows, std::string& error) {
+    bool open(const std::string& path, int columns, int rows, std::string& error, const EditorPack& pack) {
+        editor_.packFolder = pack.folder;
+        editor_.listAs = pack.newLevel;
         if (editor_.open(path, error, columns, rows)) return true;
         failure_ = error;
         editor_.done = true;
@@ -760,6 +1257,10 @@ public:
         editor_.frame();
     }
     bool ownsQuitKeys() const override { return true; }
+    // The loop ends under the editor (SIGTERM, SIGHUP): the unsaved work is kept.
+    void leave() override {
+        if (!editor_.done) editor_.keepRecovery();
+    }
     bool done() const override { return editor_.done; }
     // Closing the window in the editor ends the game too.
     bool endsAll() const override { return editor_.closeAsked; }
@@ -774,8 +1275,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<cScreen> openEditorScreen(const std::string& path, int columns, int rows, std::string& error) {
+std::unique_ptr<cScreen> openEditorScreen(const std::string& path, int columns, int rows, std::string& error,
+                                          const EditorPack& pack) {
     auto screen = std::make_unique<cEditorScreen>();
-    screen->open(path, columns, rows, error);
+    screen->open(path, columns, rows, error, pack);
     return screen;
 }

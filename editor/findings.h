@@ -21,8 +21,14 @@ struct Findings {
 };
 
 // Checks `level` as it stands, as the checker checks the file once saved
-// (alone, the surface level, with the sign text the game would read).
+// (alone, the surface level, with the sign text the game would read); the
+// errors first, in tile words.
 Findings checkEditLevel(const cEditLevel& level);
+
+// The checker's words as the editor says them: tiles ("tile 12,3", "a pit,
+// the grey tile, key 7,") where the checker names pixels and colours in hex for
+// authors who use image editors.
+std::string inTileWords(const std::string& text);
 
 // The tile a finding's text starts with ("pixel (12, 3) ..."); false when it names none.
 bool findingTile(const std::string& text, int& column, int& row);

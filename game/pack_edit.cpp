@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,10 @@ bool readPackListText(const std::string& folder, std::string& list, std::string&
 bool appendPackLevel(const std::string& folder, const std::string& name, std::string& error) {
     std::string list, why;
     if (!readPackListText(folder, list, error)) return false;
+    std::vector<std::string> names;
+    std::istringstream lines(list);
+    readLevelNames(lines, names);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
     list = listWithLevel(list, name);
     if (!writeUserFileAtomically(joinPath(folder, kPackListName), list, why)) {
         error = "Could not write " + std::string(kPackListName) + ": " + why;

@@ -37,5 +37,7 @@ std::string listWithLevel(const std::string& list, const std::string& name);
 bool readPackListText(const std::string& folder, std::string& list, std::string& error);
 
 // Adds `name` to the end of the pack's levels.txt, atomically (a list not
-// there yet is made). False with `error` when the list cannot be read or written.
+// there yet is made); a name listed already is left as it is (the editor
+// lists a new level when it is first saved). False with `error` when the
+// list cannot be read or written.
 bool appendPackLevel(const std::string& folder, const std::string& name, std::string& error);

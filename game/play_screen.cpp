@@ -89,7 +89,7 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
     // "Edit" or "New level" on a pack of the player's own: the editor above.
     if (!game_->editRequest.pending || editing_ || !openEditor_) return nullptr;
     editing_ = true;
-    return openEditor_(game_->editRequest.path);
+    return openEditor_(game_->editRequest);
 }
 
 void cPlayScreen::uncovered(cScreen& above) {

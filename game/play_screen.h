@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/music.h"
+#include "game/pack_edit.h"
 #include "game/replay_run.h"
 #include "game/screen.h"
 
@@ -23,7 +24,7 @@ Piece musicPieceFor(const cGame& game);
 class cPlayScreen final : public cScreen {
 public:
     // Makes the editor's screen for a level (from the packs screen).
-    using EditorMaker = std::unique_ptr<cScreen> (*)(const std::string& path);
+    using EditorMaker = std::unique_ptr<cScreen> (*)(const EditRequest& request);
     // `game` is started up already; the screen owns it.
     // `music` is the player's (none for a test that wants silence); a replay
     // or the title's demo never owns any.

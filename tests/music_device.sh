@@ -22,7 +22,7 @@ title() {  # title NAME SOUND
     mkdir -p "$work/$1/config/quorvelle" "$work/$1/data"
     printf '[game]\nsound = %s\n' "$2" >"$work/$1/config/quorvelle/settings.ini"
     conf "$1"
-    XDG_CONFIG_HOME=$work/$1/config XDG_DATA_HOME=$work/$1/data ALSOFT_CONF=$work/$1.conf \
+    XDG_CONFIG_HOME=$work/$1/config XDG_DATA_HOME=$work/$1/data XDG_STATE_HOME=$work/$1/state ALSOFT_CONF=$work/$1.conf \
         timeout -s TERM 4 "$game" >/dev/null 2>&1
     [ -s "$work/$1.wav" ] || fail "the game ($1) wrote no sound file"
 }

@@ -3,7 +3,7 @@
 # settings folders, so that tests run side by side (ctest -j) cannot take each
 # other's focus, keys or files:
 #   tests/with_own_display.sh PROGRAM ARGS...
-# TMPDIR, XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder that is
+# TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_STATE_HOME point into a fresh folder that is
 # removed afterwards (kept when the program fails and KEEP_TEST_DIR is set).
 # The exit status is the program's.
 set -uo pipefail
@@ -20,8 +20,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-mkdir -p "$scratch/tmp" "$scratch/config" "$scratch/data"
-export TMPDIR=$scratch/tmp XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
+mkdir -p "$scratch/tmp" "$scratch/config" "$scratch/data" "$scratch/state"
+export TMPDIR=$scratch/tmp XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_STATE_HOME=$scratch/state
 
 # Xvfb picks a free display itself and writes its number to the descriptor
 # given; -noreset keeps it from resetting whenever its last client leaves.

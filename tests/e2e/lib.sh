@@ -16,7 +16,7 @@ GAME_DIR=
 
 # The player's files never go to the real home, also for runs a script starts
 # without start_game (start_game gives every run folders of its own).
-export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data XDG_STATE_HOME=$WORK/state
 
 # Sound goes nowhere unless a script asks for something else.
 export ALSOFT_CONF=${ALSOFT_CONF:-$REPO/tests/alsoft-null.conf}
@@ -110,6 +110,7 @@ start_game() {
     GAME_ERR=$WORK/run$RUNS.stderr
     export XDG_CONFIG_HOME=${GAME_CONFIG:-$WORK/run$RUNS.config}
     export XDG_DATA_HOME=${GAME_DATA:-$WORK/run$RUNS.data}
+    export XDG_STATE_HOME=${GAME_STATE:-$WORK/run$RUNS.state}
     # Windows already on the display are not ours (the display may be shared).
     WINDOWS_BEFORE=" $(xdotool search --name '.' 2>/dev/null | tr '\n' ' ') "
     (cd "$GAME_DIR" && exec "$QUORVELLE" "$@" >"$GAME_OUT" 2>"$GAME_ERR") &
