@@ -134,7 +134,7 @@ bool cEditor::open(const std::string& path, std::string& error, int columns, int
 
 void cEditor::say(const std::string& text) {
     message = text;
-    messageUntil = clockNow() + kMessageMillis;
+    messageUntil = realClockNow() + kMessageMillis;
 }
 
 sf::Vector2f cEditor::pictureAt(int x, int y) const {
@@ -279,7 +279,7 @@ void cEditor::textEntered(std::uint32_t code) {
     }
     level.setSignText(textColumn_, textRow_, text);
     findingsStale_ = true;
-    editedAt_ = clockNow();
+    editedAt_ = realClockNow();
 }
 
 void cEditor::mousePressed(sf::Mouse::Button button, sf::Vector2f at) {
@@ -432,7 +432,7 @@ void cEditor::keepCameraNear() {
 
 void cEditor::edited() {
     findingsStale_ = true;
-    editedAt_ = clockNow();
+    editedAt_ = realClockNow();
 }
 
 void cEditor::refreshFindings() {
@@ -514,10 +514,14 @@ void cEditor::stopPlayTest() {
 
 // ---- One frame ----
 
-void cEditor::frame() {
+void cEditor::frame(const FrameInput* input) {
     if (play) {
         play->window = target_;
-        play->frameStep();
+        if (input) {
+            play->frameStepFrom(*input);
+        } else {
+            play->frameStep();
+        }
         // Death, the pit (the level's end) or a new run asked for ends the test.
         if (play->state != Playing || play->restartRequested) stopPlayTest();
         if (play) return;
@@ -530,7 +534,7 @@ void cEditor::frame() {
             if (dx != 0 || dy != 0) scroll(dx * kScrollStep, dy * kScrollStep);
         }
     }
-    if (findingsStale_ && !painting_ && clockNow() - editedAt_ >= kCheckDelayMillis) refreshFindings();
+    if (findingsStale_ && !painting_ && realClockNow() - editedAt_ >= kCheckDelayMillis) refreshFindings();
     draw();
 }
 
@@ -652,7 +656,7 @@ std::string cEditor::statusMessage() const {
     int column = 0, row = 0;
     if (!painting_ && tileAt(mouse_, column, row))
         if (const Finding* f = findings.at(column, row)) return (f->error ? "ERROR: " : "WARNING: ") + f->text;
-    if (!message.empty() && clockNow() < messageUntil) return message;
+    if (!message.empty() && realClockNow() < messageUntil) return message;
     for (const Finding& f : findings.list)
         if (f.column < 0) return (f.error ? "ERROR: " : "WARNING: ") + f.text;
     if (findings.list.empty()) return "THE CHECKER FINDS NOTHING WRONG. TAB PLAYS, CTRL+S SAVES.";
@@ -704,7 +708,7 @@ void cEditor::drawSignEditor() {
     drawText(target, text, kSignTextX, kSignTextY, 1.0);
     drawText(target, "-Kivo-", kSignatureX, kSignatureY, 1.0);
     // The cursor after the last character, blinking.
-    if ((clockNow() / 400) % 2 == 0) {
+    if ((realClockNow() / 400) % 2 == 0) {
         const std::size_t lastBreak = text.rfind('\n');
         const int lines = int(std::count(text.begin(), text.end(), '\n'));
         const int columns = int(lastBreak == std::string::npos ? text.size() : text.size() - lastBreak - 1);
@@ -736,14 +740,11 @@ namespace {
 class cEditorScreen final : public cScreen {
 public:
     cEditorScreen() : editor_(target_) {
-        // A play-test may stop or speed the game clock: the game's is put back after.
-        clock_ = gameClockState();
         mainWindow.setKeyRepeatEnabled(true);
         setFontSmoothing(false);
     }
     ~cEditorScreen() override {
         editor_.stopPlayTest();
-        setGameClockState(clock_);
         mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
         setFontSmoothing(false);
     }
@@ -753,11 +754,13 @@ public:
         editor_.done = true;
         return false;
     }
-    void update(const FrameInput& input, const ScreenFrame& frame) override {
-        (void)input;  // the editor reads the window's events; its play-test reads the frame's held input
+    void update(const FrameInput& input, Context& context) override {
+        const ScreenFrame& frame = context.frame;
+        // The editor reads the window's events; its play-test, a run of its
+        // own with its own clock, plays the frame's input.
         target_ = frame.target;
         for (const sf::Event& event : frame.events) editor_.handleEvent(event);
-        editor_.frame();
+        editor_.frame(&input);
     }
     bool ownsQuitKeys() const override { return true; }
     bool done() const override { return editor_.done; }
@@ -768,7 +771,6 @@ public:
 private:
     sf::RenderTarget* target_ = nullptr;  // before editor_, which holds a reference to it
     cEditor editor_;
-    GameClockState clock_;
     std::string failure_;
 };
 

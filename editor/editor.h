@@ -62,7 +62,8 @@ public:
     // One window event, its mouse position in the window's own pixels.
     void handleEvent(const sf::Event& event);
     // One frame: the play-test's, or the editor's drawing.
-    void frame();
+    // With the frame's input (a play-test plays it; none: the platform's readings now).
+    void frame(const FrameInput* input = nullptr);
 
     // A mouse position in the window as a point of the 640 x 480 picture.
     sf::Vector2f pictureAt(int x, int y) const;

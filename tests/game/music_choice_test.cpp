@@ -56,40 +56,40 @@ std::string nameOnly(Piece piece) { return pieceName(piece); }
 struct MusicScreen {
     Heard heard;
     cGame* game;
+    std::unique_ptr<Music> music;  // the loop's, in the player's context
     std::unique_ptr<cPlayScreen> screen;
     cInputSampler sampler;
-    ScreenFrame frame;
+    Context context;
 
     MusicScreen() {
-        holdFrameInput(sampleFrameInput());
         game = startedGame();
-        screen = std::make_unique<cPlayScreen>(game, nullptr,
-                                               std::make_unique<Music>(std::make_unique<FakeBackend>(heard), nameOnly));
-        frame.target = &mainWindow;
+        music = std::make_unique<Music>(std::make_unique<FakeBackend>(heard), nameOnly);
+        screen = std::make_unique<cPlayScreen>(game, nullptr);
+        context.frame.target = &mainWindow;
+        context.audio.music = music.get();
     }
     ~MusicScreen() {
         screen->leave();
         screen.reset();
-        releaseFrameInput();
+        music.reset();
         soundMuted = false;
     }
     void step() {
         fakeNow += 17;
         const FrameInput input = sampler.sample(screen->menuShown());
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
-        screen->update(input, frame);
+        screen->update(input, context);
         screen->afterFrame();
     }
     // Frames in real time until the fades are over (the loop's clock is real).
     void settle() {
         step();
-        for (int i = 0; i < 200 && screen->music()->fading(); ++i) {
+        for (int i = 0; i < 200 && music->fading(); ++i) {
             EXPECT_FALSE(screen->still()) << "a fade keeps the loop awake";
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             step();
         }
-        ASSERT_FALSE(screen->music()->fading());
+        ASSERT_FALSE(music->fading());
     }
 };
 
