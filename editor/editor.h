@@ -116,5 +116,6 @@ private:
 // The editor on `path` as a screen of the frame loop, in the game window.
 // A level that cannot be edited gives a screen already done, its failure()
 // the reason, also left in `error`. Closing the window in it ends the loop
-// (endsAll); leaving puts back the game clock as the game had it.
+// (endsAll). Its play-test is a run of its own, with its own clock: the
+// player's run beneath is not touched, so nothing is put back on leaving.
 std::unique_ptr<cScreen> openEditorScreen(const std::string& path, int columns, int rows, std::string& error);
