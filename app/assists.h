@@ -1,7 +1,7 @@
 // The assists: gentler rules a player may choose in settings.ini's [assist]
 // section. All off (and the speed 100) is the game as designed. The assists
-// in force are a run's own (cRun::assists): the hero and the ghosts read them
-// there, and the run's clock runs at their speed.
+// in force belong to each run of the game, not to the platform: the hero and
+// the ghosts read them there, and the run's game clock runs at their speed.
 #pragma once
 
 #include <string>

@@ -61,7 +61,7 @@ void setBindings(const KeyBindings& bindings);
 // A key of the action is held on the keyboard, or the gamepad control that
 // stands for it (D-pad and left stick for the directions, the south button
 // for the action, the north button for the sound, Start for the pause) is held,
-// right now. (Play reads the frame's input that its run holds, cRun::actionHeld.)
+// right now. (Play reads the actions from the frame's input its game holds.)
 bool actionHeld(Action action);
 bool liveActionHeld(Action action);
 

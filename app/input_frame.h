@@ -1,7 +1,7 @@
 // What one frame reads from outside: the actions held, the window's focus,
 // the author's reload key and the real clock. The game loop samples them once
-// at the start of a frame and hands the value down to the screens, and a run
-// holds it for the whole frame (cRun::holdInput), so that every reading
+// at the start of a frame and hands the value down to the screens, and the
+// game holds it for the whole frame, so that every reading
 // inside the frame agrees; a replay hands down the recorded ones instead.
 // A run is then fixed by its start, its seed and these, frame by frame.
 #pragma once
