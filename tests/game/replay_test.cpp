@@ -7,6 +7,7 @@
 #include "app/bindings.h"
 #include "app/input_frame.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "game/records.h"
@@ -699,4 +700,46 @@ TEST_F(ReplayTest, TheDemoLeavesThePlayersRunAsItWas) {
     EXPECT_EQ(game.state, Title);
     // The player's clock reads on from the real clock, 75 percent of it.
     EXPECT_EQ(game.clock.now(), static_cast<std::int32_t>(static_cast<std::int64_t>(fakeNow - 4321) * 75 / 100));
+}
+
+// A recording in which S switched the sound plays back through the replay's
+// own silent output: the player's mute and the settings file are untouched
+// (once the demo switched soundMuted and wrote the switch to settings.ini).
+TEST_F(ReplayTest, ARecordedSoundSwitchTouchesNeitherTheMuteNorTheSettings) {
+    ScratchHome home;
+    writeText(home.settingsPath(), "[game]\nsound = on\n");
+    loadUserSettings();
+    soundMuted = false;
+    cSilentSounds recordedSounds(false);
+    cGame game(nullptr);
+    game.sounds = &recordedSounds;  // the recording itself writes nothing either
+    game.holdInput(sampleFrameInput());
+    game.startUp();
+    cRunRecorder recorder;
+    recorder.begin(game);
+    for (int i = 0; i < 30; ++i) {
+        fakeNow += 17;
+        heldKeys.clear();
+        if (i % 10 == 5) heldKeys.insert(sf::Keyboard::S);
+        const FrameInput input = sampleFrameInput();
+        game.frameStepFrom(input);
+        recorder.frame(game, input);
+    }
+    heldKeys.clear();
+    ASSERT_TRUE(recordedSounds.muted()) << "three presses of S: off, on, off";
+    const Replay replay = throughBytes(recorder.take(game));
+    const std::string settings = fileText(home.settingsPath());
+
+    cReplayRun run(false);
+    std::string why;
+    ASSERT_TRUE(run.start(replay, LevelSource(), nullptr, why)) << why;
+    while (run.step()) {
+        EXPECT_FALSE(soundMuted);
+    }
+    run.checkEnd();
+    EXPECT_EQ(run.difference(), "");
+    EXPECT_TRUE(run.game()->sounds->muted()) << "the replay's own output switched as recorded";
+    EXPECT_FALSE(soundMuted);
+    EXPECT_EQ(fileText(home.settingsPath()), settings);
+    forgetUserSettingsForTesting();
 }
