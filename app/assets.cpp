@@ -1,5 +1,7 @@
 #include "app/assets.h"
 
+#include "app/settings.h"
+
 #include "app/files.h"
 #include "app/media_path.h"
 
@@ -122,6 +124,25 @@ void playSound(sf::Sound* sound) {
     if (soundMuted || !sound) return;
     sound->setVolume(static_cast<float>(soundVolume));
     sound->play();
+}
+
+namespace {
+
+class cSpeakers final : public cSoundOut {
+public:
+    void play(sf::Sound* sound) override { playSound(sound); }
+    bool muted() const override { return soundMuted; }
+    void switchSound() override {
+        soundMuted = !soundMuted;
+        rememberSound(!soundMuted);
+    }
+};
+
+}  // namespace
+
+cSoundOut& speakers() {
+    static cSpeakers theSpeakers;
+    return theSpeakers;
 }
 
 int assetLoadCount() { return loadCount; }

@@ -26,8 +26,38 @@ QUORVELLE_SOUNDS(QUORVELLE_DECLARE_SOUND)
 #undef QUORVELLE_DECLARE_IMAGE
 #undef QUORVELLE_DECLARE_SOUND
 
-// True while the game is silenced (S toggles it).
+// True while the game is silenced (S toggles it). The player's speakers'
+// alone: a demo or a replay plays through a silent output of its own and
+// never writes it.
 extern bool soundMuted;
+
+// Where a run's sounds go: the player's speakers (speakers()), or a silent
+// output of a demo's or a replay's own.
+class cSoundOut {
+public:
+    virtual ~cSoundOut() = default;
+    // Starts `sound` unless the output is muted.
+    virtual void play(sf::Sound* sound) = 0;
+    // Whether the sound shows as off (the panel's and the pause's icon).
+    virtual bool muted() const = 0;
+    // S, or the options' Sound: on or off (the speakers remember it in the
+    // player's settings).
+    virtual void switchSound() = 0;
+};
+// The player's speakers: soundMuted, the volume set here.
+cSoundOut& speakers();
+// Sounds that go nowhere. Its icon shows the sound off (as the title's demo
+// always has) or on (as the replay viewer always has) until S switches it.
+class cSilentSounds final : public cSoundOut {
+public:
+    explicit cSilentSounds(bool shownOff = true) : muted_(shownOff) {}
+    void play(sf::Sound*) override {}
+    bool muted() const override { return muted_; }
+    void switchSound() override { muted_ = !muted_; }
+
+private:
+    bool muted_;
+};
 
 // Loads "<media>/gfx/<name>" into `image` with smoothing off and returns a new
 // sprite showing all of it. A file that cannot be read leaves `image` empty.

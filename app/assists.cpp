@@ -3,13 +3,10 @@
 #include "app/ini_file.h"
 #include "app/numbers.h"
 #include "app/text.h"
-#include "app/platform.h"
 
 #include <algorithm>
 
 namespace {
-
-Assists inForce;
 
 // The switches by their names in the files, in the settings' order.
 struct Switch {
@@ -69,11 +66,4 @@ Assists assistsUnion(const Assists& a, const Assists& b) {
     for (const Switch& s : kSwitches) both.*s.field = a.*s.field || b.*s.field;
     both.speed = std::min(a.speed, b.speed);
     return both;
-}
-
-const Assists& activeAssists() { return inForce; }
-
-void setActiveAssists(const Assists& assists) {
-    inForce = assists;
-    setGameClockPercent(assists.speed);
 }

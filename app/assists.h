@@ -1,6 +1,7 @@
 // The assists: gentler rules a player may choose in settings.ini's [assist]
-// section. All off (and the speed 100) is the game as designed; the hero and
-// the ghosts read the assists in force here, and the clock runs at their speed.
+// section. All off (and the speed 100) is the game as designed. The assists
+// in force belong to each run of the game, not to the platform: the hero and
+// the ghosts read them there, and the run's game clock runs at their speed.
 #pragma once
 
 #include <string>
@@ -32,14 +33,7 @@ bool assistsFromText(const std::string& text, Assists& assists);
 // played under both has used.
 Assists assistsUnion(const Assists& a, const Assists& b);
 
-// The assists in force for play. Setting them also sets the game clock's
-// rate to their speed, so set them before play begins (the settings do it as
-// they are loaded).
-const Assists& activeAssists();
-void setActiveAssists(const Assists& assists);
-
 // A per-frame step of play at the assists' speed: `step` at 100%.
-inline double stepAtSpeed(double step) {
-    const int speed = activeAssists().speed;
-    return speed == 100 ? step : step * speed / 100;
+inline double stepAtSpeed(double step, const Assists& assists) {
+    return assists.speed == 100 ? step : step * assists.speed / 100;
 }

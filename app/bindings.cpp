@@ -184,10 +184,7 @@ const KeyBindings& currentBindings() { return bindingsInUse(); }
 
 void setBindings(const KeyBindings& bindings) { bindingsInUse() = bindings; }
 
-bool actionHeld(Action action) {
-    if (frameInputHeld()) return (heldFrameInput().actions >> static_cast<int>(action)) & 1u;
-    return liveActionHeld(action);
-}
+bool actionHeld(Action action) { return liveActionHeld(action); }
 
 bool liveActionHeld(Action action) {
     for (Key key : bindingsInUse().of(action)) {
@@ -195,16 +192,6 @@ bool liveActionHeld(Action action) {
     }
     const Key padStandIn = kActions[static_cast<int>(action)].padStandIn;
     return padStandIn != Key::Unknown && gamepadHeld(padStandIn);
-}
-
-bool directionHeld(Key arrow) {
-    switch (arrow) {
-        case Key::Left: return actionHeld(Action::Left);
-        case Key::Right: return actionHeld(Action::Right);
-        case Key::Up: return actionHeld(Action::Up);
-        case Key::Down: return actionHeld(Action::Down);
-        default: return keyHeld(arrow);
-    }
 }
 
 bool commandForKey(Key key, bool alt, Command& command) {

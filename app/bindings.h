@@ -60,10 +60,9 @@ void setBindings(const KeyBindings& bindings);
 
 // A key of the action is held on the keyboard, or the gamepad control that
 // stands for it (D-pad and left stick for the directions, the south button
-// for the action, the north button for the sound, Start for the pause) is held.
+// for the action, the north button for the sound, Start for the pause) is held,
+// right now. (Play reads the actions from the frame's input its game holds.)
 bool actionHeld(Action action);
-// The same, read from the keys and pads now even while a frame's input is
-// held (app/input_frame.h).
 bool liveActionHeld(Action action);
 
 // The gamepad control that stands for the action, as the keys menu shows it
@@ -76,7 +75,3 @@ const char* padControlName(Action action);
 // itself when no other action had it.
 Action bindOneKey(KeyBindings& bindings, Action action, sf::Keyboard::Key key);
 
-// The hero's four directions are named by their arrow keys: `arrow` (Left,
-// Up, Right or Down) stands for that direction, whatever keys are bound to
-// it. So the brainless shuffle permutes directions, not keys.
-bool directionHeld(sf::Keyboard::Key arrow);

@@ -6,9 +6,6 @@
 
 namespace {
 
-bool held = false;
-FrameInput current;
-
 std::uint8_t liveMenuKeys() {
     using Key = sf::Keyboard::Key;
     std::uint8_t bits = 0;
@@ -103,14 +100,3 @@ FrameInput cInputSampler::sample(bool menu) {
     before_ = input;
     return input;
 }
-
-void holdFrameInput(const FrameInput& input) {
-    current = input;
-    held = true;
-}
-
-void releaseFrameInput() { held = false; }
-
-bool frameInputHeld() { return held; }
-
-const FrameInput& heldFrameInput() { return current; }

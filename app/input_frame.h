@@ -1,7 +1,8 @@
 // What one frame reads from outside: the actions held, the window's focus,
 // the author's reload key and the real clock. The game loop samples them once
-// at the start of a frame and holds them for the whole frame, so that every
-// reading inside the frame agrees; a replay holds the recorded ones instead.
+// at the start of a frame and hands the value down to the screens, and the
+// game holds it for the whole frame, so that every reading
+// inside the frame agrees; a replay hands down the recorded ones instead.
 // A run is then fixed by its start, its seed and these, frame by frame.
 #pragma once
 
@@ -79,14 +80,3 @@ private:
     FrameInput before_;
     bool pictureMoved_ = false;
 };
-
-// What the menus read, live: for tools and tests without a frame loop.
-struct MouseState;
-
-// From now on the clock, the actions, the focus and F5 read as `input`,
-// until the next holdFrameInput or releaseFrameInput.
-void holdFrameInput(const FrameInput& input);
-// Back to live readings at each use (the default, which unit tests rely on).
-void releaseFrameInput();
-bool frameInputHeld();
-const FrameInput& heldFrameInput();

@@ -64,7 +64,7 @@ std::unique_ptr<cScreen> packLevelEditor(const EditRequest& request) {
 // out the window commands, and when a frame is due (a still screen is drawn
 // only when something happens) samples the input once, runs the top screen
 // on it, draws and shows the frame.
-void runScreens(cScreenStack& screens) {
+void runScreens(cScreenStack& screens, const Audio& audio) {
     mainWindow.setFramerateLimit(kFrameRate);
     cFramePacer pacer;
     cInputSampler sampler;
@@ -94,19 +94,19 @@ void runScreens(cScreenStack& screens) {
         }
         // The input of the frame that runs, read once and held for all of it.
         const FrameInput input = sampler.sample(top.menuShown());
-        holdFrameInput(input);
-        ScreenFrame frame;
-        frame.target = &gameCanvas();
-        frame.windowChanged = windowChanged;
-        frame.events = takeEvents();
+        Context context;
+        context.audio = audio;
+        context.frame.target = &gameCanvas();
+        context.frame.windowChanged = windowChanged;
+        context.frame.events = takeEvents();
         if (interrupted) {
             sf::Event close;
             close.type = sf::Event::Closed;
-            frame.events.push_back(close);
+            context.frame.events.push_back(close);
         }
         windowChanged = false;
         clearFrame();
-        top.update(input, frame);
+        top.update(input, context);
         showFrame();  // paced to 60 frames a second while anything moves
         top.afterFrame();
         if (!screens.settle()) quit = true;
@@ -133,15 +133,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (asked.check) {
-        soundMuted = true;
         return checkReplayFile(asked.replayFile, source);  // no window, no display
     }
 
     if (!requireDisplay()) return kNoDisplayStatus;  // before anything touches the display
     cScreenStack screens;
+    std::unique_ptr<Music> music;
     if (!asked.replayFile.empty()) {
-        // The player's settings stay as they are: a replay writes nothing.
-        soundMuted = false;
+        // The player's settings stay as they are: a replay writes nothing,
+        // and plays through a silent output of its own.
         loadAssets();
         openMainWindow(windowOptions(parsed, userSettings()));
         screens.push(openReplayViewer(asked.replayFile, source));
@@ -177,13 +177,17 @@ int main(int argc, char** argv) {
         // The shipped levels, for a player: runs are saved and offered. An
         // author's levels (--level, --levels) keep nothing.
         game->runMemory.enabled = !game->authorMode();
-        holdFrameInput(sampleFrameInput());  // the clock as the run starts up
+        game->holdInput(sampleFrameInput());  // the clock as the run starts up
         game->startUp();
         // The music is the player's game's alone: a replay and --check have none.
-        screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor,
-                                                   std::make_unique<Music>(makeSfmlMusicBackend())));
+        music = std::make_unique<Music>(makeSfmlMusicBackend());
+        screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor));
     }
-    runScreens(screens);
+    // The player's audio: the speakers, and the music when there is any.
+    Audio audio;
+    audio.music = music.get();
+    runScreens(screens, audio);
+    music.reset();  // its streams go before the audio device closes
     mainWindow.close();
     releaseSounds();  // closes the audio device, which would complain at exit otherwise
     return 0;

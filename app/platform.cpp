@@ -2,7 +2,6 @@
 
 #include "app/controls.h"
 #include "app/display.h"
-#include "app/input_frame.h"
 #include "app/assets.h"
 #include "app/message_box.h"
 
@@ -26,12 +25,6 @@ MouseState (*mouseHook)() = nullptr;
 MouseState (*mouseReader)() = nullptr;
 
 bool focused = true;  // a window counts as focused when it opens
-
-// The game clock: real time less every pause so far, frozen while stopped.
-std::int32_t pausedMillis = 0;
-bool clockStopped = false;
-std::int32_t stoppedAt = 0;  // the real reading when the clock stopped
-int clockPercent = 100;      // the game clock's rate, in percent of real time
 
 // What the gamepad controls stand for: buttons, and axes leaning past the
 // dead zone one way.
@@ -103,51 +96,11 @@ bool gamepadButtonHeld(unsigned button) {
     return false;
 }
 
-namespace {
-
-std::int32_t realNow() {
-    if (frameInputHeld()) return heldFrameInput().realMillis;
-    return realClockNow();
-}
-
-}  // namespace
-
 std::int32_t realClockNow() {
     if (clockHook) return clockHook();
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - programStart);
     return static_cast<std::int32_t>(elapsed.count());
 }
-
-GameClockState gameClockState() { return {pausedMillis, clockStopped, stoppedAt, clockPercent}; }
-
-void setGameClockState(const GameClockState& state) {
-    pausedMillis = state.pausedMillis;
-    clockStopped = state.stopped;
-    stoppedAt = state.stoppedAt;
-    clockPercent = state.percent;
-}
-
-std::int32_t clockNow() {
-    const std::int32_t running = (clockStopped ? stoppedAt : realNow()) - pausedMillis;
-    if (clockPercent == 100) return running;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(running) * clockPercent / 100);
-}
-
-void setGameClockPercent(int percent) { clockPercent = percent; }
-
-void stopGameClock() {
-    if (clockStopped) return;
-    stoppedAt = realNow();
-    clockStopped = true;
-}
-
-void startGameClock() {
-    if (!clockStopped) return;
-    pausedMillis += realNow() - stoppedAt;
-    clockStopped = false;
-}
-
-bool gameClockStopped() { return clockStopped; }
 
 bool keyboardHeld(sf::Keyboard::Key key) {
     if (!focused) return false;
@@ -156,14 +109,11 @@ bool keyboardHeld(sf::Keyboard::Key key) {
 
 bool liveKeyHeld(sf::Keyboard::Key key) { return keyboardHeld(key) || gamepadHeld(key); }
 
-bool keyHeld(sf::Keyboard::Key key) {
-    if (frameInputHeld() && key == sf::Keyboard::F5) return heldFrameInput().reloadKey;
-    return liveKeyHeld(key);
-}
+bool keyHeld(sf::Keyboard::Key key) { return liveKeyHeld(key); }
 
 bool liveInputFocused() { return focused; }
 
-bool inputFocused() { return frameInputHeld() ? heldFrameInput().focused : focused; }
+bool inputFocused() { return focused; }
 
 MouseState mouseState() {
     if (!focused) return MouseState();
@@ -203,8 +153,6 @@ void fatalError(const std::string& text) {
 
 void setClockForTesting(std::int32_t (*now)()) {
     clockHook = now;
-    pausedMillis = 0;
-    clockStopped = false;
 }
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key)) { keyboardHook = held; }
 void setGamepadForTesting(GamepadState (*read)(unsigned)) { gamepadHook = read; }

@@ -8,22 +8,6 @@
 #include <cstdint>
 #include <string>
 
-// Milliseconds of game time since the program started: real time (steady
-// clock) less the time the game clock stood still (see stopGameClock).
-std::int32_t clockNow();
-
-// The game clock stands still while play is paused: from stopGameClock on,
-// clockNow keeps giving the same reading; after startGameClock it runs on
-// from there, so every timer and the play time leave the pause out.
-void stopGameClock();
-void startGameClock();
-bool gameClockStopped();
-
-// The game clock's rate in percent of real time (100 unless an assist slows
-// the game): every timer of play and the play time run at this rate. Set it
-// before play begins; changing it moves the reading.
-void setGameClockPercent(int percent);
-
 // Whether a key is held down right now, on the keyboard or on any connected
 // gamepad: the D-pad and the left stick hold the arrow keys, the south face
 // button Space, the fourth button S and Start the pause key. So the game
@@ -58,24 +42,13 @@ inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: 
 inline constexpr unsigned kPadBackButton = 1;    // east face button (B, circle): back, in the menus
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
-// Live readings, whatever a held frame says (app/input_frame.h): the real
-// clock in milliseconds since the program started (a test's clock when one
-// is set), the focus and a key.
+// The real clock in milliseconds since the program started (a test's clock
+// when one is set): what a run's game clock (app/game_clock.h) is read from.
 std::int32_t realClockNow();
+// The readings as they are right now: the focus and a key. (A run reads the
+// frame's input as it is handed down, never these.)
 bool liveInputFocused();
 bool liveKeyHeld(sf::Keyboard::Key key);
-
-// The game clock's own state: what the pauses took away, whether it stands
-// and at which real reading, and its rate. A replay starts from the state
-// its run started from; the title's demo puts the player's back afterwards.
-struct GameClockState {
-    std::int32_t pausedMillis = 0;
-    bool stopped = false;
-    std::int32_t stoppedAt = 0;
-    int percent = 100;
-};
-GameClockState gameClockState();
-void setGameClockState(const GameClockState& state);
 
 // The mouse over the game's picture, in the picture's own pixels (0 to 639,
 // 0 to 479) whatever the window's scale. `inside` is false when the pointer
@@ -104,8 +77,7 @@ bool takeEscapePress();
 // and ends the process with status 1.
 [[noreturn]] void fatalError(const std::string& text);
 
-// Test hooks; passing nullptr restores the real behaviour. Replacing the
-// clock also sets the game clock running with nothing left out.
+// Test hooks; passing nullptr restores the real behaviour.
 void setClockForTesting(std::int32_t (*now)());
 void setKeyboardForTesting(bool (*held)(sf::Keyboard::Key));
 // `read(j)` stands in for joystick j, 0 to sf::Joystick::Count - 1.

@@ -274,7 +274,6 @@ void loadUserSettingsFrom(const std::string& path) {
     s.loaded = true;
     for (const std::string& warning : s.file.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     setBindings(s.file.settings.keys);
-    setActiveAssists(s.file.settings.assists);
     setSoundVolume(s.file.settings.volume);
 }
 
@@ -287,7 +286,6 @@ void forgetUserSettingsForTesting() {
     store() = Store();
     setSoundVolume(kFullVolume);
     setBindings(defaultBindings());
-    setActiveAssists(Assists());
 }
 
 const Settings& userSettings() { return store().file.settings; }

@@ -197,7 +197,7 @@ bool cEditor::open(const std::string& path, std::string& error, int columns, int
 
 void cEditor::say(const std::string& text) {
     message = text;
-    messageUntil = clockNow() + kMessageMillis;
+    messageUntil = realClockNow() + kMessageMillis;
 }
 
 sf::Vector2f cEditor::pictureAt(int x, int y) const {
@@ -754,7 +754,7 @@ void cEditor::edited() {
 }
 
 void cEditor::changed() {
-    editedAt_ = clockNow();
+    editedAt_ = realClockNow();
     if (!recoveryDue_) recoveryDueSince_ = editedAt_;
     recoveryDue_ = true;
 }
@@ -927,17 +927,21 @@ void cEditor::stopPlayTest() {
 
 // ---- One frame ----
 
-void cEditor::frame() {
+void cEditor::frame(const FrameInput* input) {
     if (level.state() != seenState_) {
         if (seenState_ >= 0) changed();
         seenState_ = level.state();
     }
-    const std::int32_t now = clockNow();
+    const std::int32_t now = realClockNow();
     if (recoveryDue_ && (now - editedAt_ >= kRecoveryQuietMillis || now - recoveryDueSince_ >= kRecoveryLatestMillis))
         keepRecovery();
     if (play) {
         play->window = target_;
-        play->frameStep();
+        if (input) {
+            play->frameStepFrom(*input);
+        } else {
+            play->frameStep();
+        }
         // Death, the pit (the level's end) or a new run asked for ends the test.
         if (play->state != Playing || play->restartRequested) stopPlayTest();
         if (play) return;
@@ -950,7 +954,7 @@ void cEditor::frame() {
             if (dx != 0 || dy != 0) scroll(dx * kScrollStep, dy * kScrollStep);
         }
     }
-    if (findingsStale_ && !painting_ && clockNow() - editedAt_ >= kCheckDelayMillis) refreshFindings();
+    if (findingsStale_ && !painting_ && realClockNow() - editedAt_ >= kCheckDelayMillis) refreshFindings();
     draw();
 }
 
@@ -1121,7 +1125,7 @@ std::string cEditor::statusMessage() const {
     int column = 0, row = 0;
     if (!painting_ && tileAt(mouse_, column, row))
         if (const Finding* f = findings.at(column, row)) return (f->error ? "ERROR: " : "WARNING: ") + f->text;
-    if (!message.empty() && clockNow() < messageUntil) return message;
+    if (!message.empty() && realClockNow() < messageUntil) return message;
     for (const Finding& f : findings.list)
         if (f.column < 0) return (f.error ? "ERROR: " : "WARNING: ") + f.text;
     if (findings.list.empty()) return "THE CHECKER FINDS NOTHING WRONG. TAB PLAYS, CTRL+S SAVES.";
@@ -1174,7 +1178,7 @@ void cEditor::drawSignEditor() {
     drawText(target, text, kSignTextX, kSignTextY, 1.0);
     drawText(target, signature_, kSignatureX, kSignatureY, 1.0);
     // The cursor after the last character, blinking.
-    if ((clockNow() / 400) % 2 == 0) {
+    if ((realClockNow() / 400) % 2 == 0) {
         const std::size_t lastBreak = text.rfind('\n');
         const int lines = int(std::count(text.begin(), text.end(), '\n'));
         const int columns = int(lastBreak == std::string::npos ? text.size() : text.size() - lastBreak - 1);
@@ -1202,7 +1206,7 @@ void cEditor::drawQuestion() {
         std::string shown = saveAsName;
         if (shown.size() > 60) shown = "..." + shown.substr(shown.size() - 57);
         drawText(target, shown, 64, 220, kSmallText);
-        if ((clockNow() / 400) % 2 == 0) {
+        if ((realClockNow() / 400) % 2 == 0) {
             const double x = 64 + double(shown.size()) * kGlyphSize * kSmallText;
             drawRectangle(target, x, 226, x + kGlyphSize * kSmallText, 228, kCursorColour);
         }
@@ -1229,8 +1233,6 @@ namespace {
 class cEditorScreen final : public cScreen {
 public:
     cEditorScreen() : editor_(target_) {
-        // A play-test may stop or speed the game clock: the game's is put back after.
-        clock_ = gameClockState();
         mainWindow.setKeyRepeatEnabled(true);
         setFontSmoothing(false);
         catchQuitSignals();  // unsaved work is kept when the game is ended from outside
@@ -1238,7 +1240,6 @@ public:
     ~cEditorScreen() override {
         releaseQuitSignals();
         editor_.stopPlayTest();
-        setGameClockState(clock_);
         mainWindow.setKeyRepeatEnabled(false);  // as the game's window has it
         setFontSmoothing(false);
     }
@@ -1250,11 +1251,13 @@ public:
         editor_.done = true;
         return false;
     }
-    void update(const FrameInput& input, const ScreenFrame& frame) override {
-        (void)input;  // the editor reads the window's events; its play-test reads the frame's held input
+    void update(const FrameInput& input, Context& context) override {
+        const ScreenFrame& frame = context.frame;
+        // The editor reads the window's events; its play-test, a run of its
+        // own with its own clock, plays the frame's input.
         target_ = frame.target;
         for (const sf::Event& event : frame.events) editor_.handleEvent(event);
-        editor_.frame();
+        editor_.frame(&input);
     }
     bool ownsQuitKeys() const override { return true; }
     // The loop ends under the editor (SIGTERM, SIGHUP): the unsaved work is kept.
@@ -1269,7 +1272,6 @@ public:
 private:
     sf::RenderTarget* target_ = nullptr;  // before editor_, which holds a reference to it
     cEditor editor_;
-    GameClockState clock_;
     std::string failure_;
 };
 

@@ -73,7 +73,8 @@ public:
     // One window event, its mouse position in the window's own pixels.
     void handleEvent(const sf::Event& event);
     // One frame: the play-test's, or the editor's drawing.
-    void frame();
+    // With the frame's input (a play-test plays it; none: the platform's readings now).
+    void frame(const FrameInput* input = nullptr);
 
     // A mouse position in the window as a point of the 640 x 480 picture.
     sf::Vector2f pictureAt(int x, int y) const;
@@ -167,7 +168,8 @@ inline constexpr std::int32_t kRecoveryLatestMillis = 8000;
 // The editor on `path` as a screen of the frame loop, in the game window.
 // A level that cannot be edited gives a screen already done, its failure()
 // the reason, also left in `error`. Closing the window in it ends the loop
-// (endsAll); leaving puts back the game clock as the game had it.
+// (endsAll). Its play-test is a run of its own, with its own clock: the
+// player's run beneath is not touched, so nothing is put back on leaving.
 // A level of a pack opened from the pack menu: `newLevel`, when not empty,
 // is the name levels.txt in `folder` lists the level under once it is first saved.
 struct EditorPack {

@@ -5,13 +5,21 @@
 #include "app/font.h"
 #include "app/media_path.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "world/level_list.h"
 #include "world/rules.h"
 #include "world/scan.h"
 
 #include <cstdio>
 
-cGame::cGame(sf::RenderTarget* window, const LevelSource& source) : window(window), levelSource(source) {}
+cGame::cGame(sf::RenderTarget* window, const LevelSource& source) : window(window), levelSource(source) {
+    // The assists the player chose last (a speed chosen during a run waits
+    // for the next, which this is); a replay sets its own.
+    Assists chosen = userSettings().assists;
+    if (!assistSpeedAllowed(chosen.speed)) chosen.speed = 100;
+    setAssists(chosen);
+    assistsUsed = assists;
+}
 
 cGame::~cGame() {
     level.deleteAllObjects();
@@ -60,7 +68,7 @@ void cGame::enterStartLevel() {
         return;
     }
     setFontSmoothing(false);
-    startClock = clockNow();
+    startClock = clock.now();
     currentLevel = start - 1;
     nextLevel();
 }
@@ -117,11 +125,16 @@ cGame* replaceGame(cGame* game) {
         pack = next.packName;
         keepsRuns = true;
     }
+    // The new run starts up under the frame that asked for it.
+    const bool held = game->inputHeld();
+    const FrameInput input = game->heldInput();
+    cSoundOut* sounds = game->sounds;
     delete game;
-    applyWaitingSpeed();  // before the new record notes the assists it begins with
     cGame* fresh = new cGame(window, source);
     fresh->packName = pack;
     fresh->runMemory.enabled = keepsRuns;
+    fresh->sounds = sounds;
+    if (held) fresh->holdInput(input);
     fresh->startUp();
     if (next.pending) fresh->beginRun(next.begin);
     return fresh;

@@ -64,7 +64,7 @@ public:
     // The statistics of the results screen are in RunNumbers...
     // The assists this run has played with: those in force when it began,
     // and those of every session a saved run was continued in.
-    Assists assistsUsed = activeAssists();
+    Assists assistsUsed;
     // ...and what there is to find, counted over every listed level at start-up.
     std::uint32_t heartsTotal = 0;
     std::uint32_t signsTotal = 0;
@@ -119,10 +119,12 @@ public:
     void readLevelList();
 
     // One frame: the screen that `state` names (screens.cpp, results.cpp),
-    // with what the frame read. Without an input it reads the frame held
-    // (app/input_frame.h) or else the platform's readings now, with their
-    // edges against what it read the frame before.
+    // with what the frame read, which the run holds for the frame and after
+    // it until the next. frameStepFrom works out the input's edges against
+    // what it was given the frame before; without an input the frame reads
+    // the platform's readings now, with their edges, held for it alone.
     void frameStep(const FrameInput& input);
+    void frameStepFrom(FrameInput input);
     void frameStep();
     void resultsStep();
     // Whether nothing on the screen moves until a key is pressed: a page
@@ -220,7 +222,7 @@ private:
     // Space and S are not.
     FrameInput frame_;
     bool settleInput_ = true;
-    FrameInput lastRead_;  // what frameStep() read on its own the frame before
+    FrameInput lastRead_;  // what frameStepFrom was given the frame before
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
 
     bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);

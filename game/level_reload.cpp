@@ -45,7 +45,7 @@ bool cGame::readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text
 void cGame::loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text) {
     const std::string& name = levelNames[static_cast<std::size_t>(level - 1)];
     levelWatch.watch(level, sourceFilePath(levelSource, name), sourceFilePath(levelSource, signTextFileName(name)));
-    levelWatch.nextPoll = clockNow() + kReloadPollMillis;
+    levelWatch.nextPoll = clock.now() + kReloadPollMillis;
     std::string error;
     if (readLevelFiles(level, image, text, error)) {
         levelWatch.keep(level, image, text);
@@ -102,7 +102,7 @@ bool cGame::reloadLevel() {
 void cGame::watchLevelFiles() {
     if (!authorMode() || state != Playing) return;
     const bool byHand = frame_.reloadPressed;
-    const std::int32_t now = clockNow();
+    const std::int32_t now = clock.now();
     bool saved = false;
     if (now >= levelWatch.nextPoll) {
         levelWatch.nextPoll = now + kReloadPollMillis;

@@ -65,5 +65,3 @@ std::string titleKeysLine(const std::string& optionsKey, const std::string& pack
 // or why it cannot be played; "Back" last.
 std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs);
 
-// A speed chosen during a run takes effect when the next record begins (replaceGame).
-void applyWaitingSpeed();

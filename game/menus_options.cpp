@@ -44,12 +44,12 @@ int steppedVolume(int percent, int step) {
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
 
-// The assists as the player set them last: those in force, but for a speed
-// that waits for the next run.
-Assists chosenAssists() {
-    Assists assists = activeAssists();
+// The assists as the player set them last: those in force in the run, but
+// for a speed that waits for the next run.
+Assists chosenAssists(const Assists& inForce) {
+    Assists assists = inForce;
     assists.speed = userSettings().assists.speed;
-    if (!assistSpeedAllowed(assists.speed)) assists.speed = activeAssists().speed;
+    if (!assistSpeedAllowed(assists.speed)) assists.speed = inForce.speed;
     return assists;
 }
 
@@ -64,11 +64,11 @@ bool Assists::*switchOf(int row) {
     }
 }
 
-std::vector<MenuRow> optionRows(bool inRun) {
+std::vector<MenuRow> optionRows(bool inRun, const Assists& inForce, const cSoundOut& sounds) {
     std::vector<MenuRow> rows(kOptionRows);
     const WindowLayout& layout = currentLayout();
-    const Assists assists = chosenAssists();
-    rows[SoundRow] = MenuRow{"Sound", onOff(!soundMuted), ""};
+    const Assists assists = chosenAssists(inForce);
+    rows[SoundRow] = MenuRow{"Sound", onOff(!sounds.muted()), ""};
     rows[VolumeRow] = MenuRow{"Volume", std::to_string(currentSoundVolume()) + " percent", ""};
     rows[ScaleRow] = MenuRow{"Window scale", layout.fullscreen ? "fullscreen" : std::to_string(layout.scale) + "x", ""};
     rows[ScaleRow].greyed = layout.fullscreen;
@@ -80,7 +80,7 @@ std::vector<MenuRow> optionRows(bool inRun) {
     rows[NoShuffleRow] = MenuRow{"No shuffle", onOff(assists.noShuffle), ""};
     rows[InvincibleRow] = MenuRow{"Invincible", onOff(assists.invincible), ""};
     rows[SpeedRow] = MenuRow{"Speed", std::to_string(assists.speed) + " percent", ""};
-    if (inRun && assists.speed != activeAssists().speed) rows[SpeedRow].value += " next run";
+    if (inRun && assists.speed != inForce.speed) rows[SpeedRow].value += " next run";
     rows[MusicVolumeRow] = MenuRow{"Music volume", std::to_string(userSettings().musicVolume) + " percent", ""};
     rows[OptionsBackRow] = MenuRow{"Back", "", ""};
     return rows;
@@ -96,24 +96,12 @@ int stepThrough(const int* values, int count, int current, int step) {
     return values[std::clamp(at + step, 0, count - 1)];
 }
 
-// A speed change waits for the next run: the game clock's rate cannot change under one.
-bool speedWaits = false;
-
 }  // namespace
-
-void applyWaitingSpeed() {
-    if (!speedWaits) return;
-    speedWaits = false;
-    Assists assists = activeAssists();
-    assists.speed = userSettings().assists.speed;
-    if (assistSpeedAllowed(assists.speed)) setActiveAssists(assists);
-}
 
 void cGame::changeOption(int row, int step) {
     const bool inRun = startClock != -1 || state != Title;
     if (row == SoundRow) {
-        soundMuted = !soundMuted;
-        rememberSound(!soundMuted);
+        sounds->switchSound();
     } else if (row == VolumeRow) {
         rememberVolume(steppedVolume(currentSoundVolume(), step));
     } else if (row == MusicVolumeRow) {
@@ -130,18 +118,19 @@ void cGame::changeOption(int row, int step) {
     } else if (row == OptionsBackRow) {
         if (step == 0) backFromMenu();
     } else {
-        Assists assists = chosenAssists();
+        Assists assists = chosenAssists(this->assists);
         if (row == SpeedRow) {
             assists.speed = stepThrough(kSpeeds, 3, assists.speed, step);
         } else if (bool Assists::*field = switchOf(row)) {
             assists.*field = !(assists.*field);
         }
         rememberAssists(assists);
-        // The switches act at once; the speed at once only before a run begins.
+        // The switches act at once; the speed at once only before a run
+        // begins (the game clock's rate cannot change under one): else the
+        // next run begins with it.
         Assists inForce = assists;
-        if (inRun) inForce.speed = activeAssists().speed;
-        speedWaits = inForce.speed != assists.speed;
-        setActiveAssists(inForce);
+        if (inRun) inForce.speed = this->assists.speed;
+        setAssists(inForce);
         assistsUsed = inRun ? assistsUnion(assistsUsed, inForce) : inForce;
     }
 }
@@ -171,7 +160,7 @@ void cGame::drawOptions() {
     if (!window) return;
     drawMenuTitle(*window, "OPTIONS", 40);
     const bool inRun = startClock != -1 || state != Title;
-    drawMenuRows(*window, menus.lists[static_cast<int>(MenuScreen::Options)], optionRows(inRun));
+    drawMenuRows(*window, menus.lists[static_cast<int>(MenuScreen::Options)], optionRows(inRun, assists, *sounds));
 }
 
 // ---- The keys menu ----

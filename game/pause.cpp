@@ -70,7 +70,7 @@ void cGame::pauseMenuStep() {
 
 void cGame::pausePlay() {
     paused = true;
-    stopGameClock();
+    clock.stop();
     pausedPicture = window ? copyPicture(*window) : nullptr;  // this frame, just drawn
     MenuList& list = menus.pauseList;
     list.left = 152;
@@ -84,7 +84,7 @@ void cGame::pausePlay() {
 
 void cGame::resumePlay() {
     paused = false;
-    startGameClock();
+    clock.start();
 }
 
 void cGame::drawPause() {
@@ -102,6 +102,6 @@ void cGame::drawPause() {
     rows[QuitGameRow].label = "Quit game";
     drawMenuRows(*window, menus.pauseList, rows);
     drawText(kSoundLine, kSoundLineX, kSoundLineY, 0.5);
-    drawSpriteAt(*window, soundMuted ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
+    drawSpriteAt(*window, sounds->muted() ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
     window->setView(level.view);  // play's camera, for the frame that resumes
 }

@@ -18,10 +18,8 @@ Piece musicPieceFor(const cGame& game) {
     }
 }
 
-cPlayScreen::cPlayScreen(cGame* game, EditorMaker openEditor, std::unique_ptr<Music> music)
-    : game_(game), openEditor_(openEditor), music_(std::move(music)) {
+cPlayScreen::cPlayScreen(cGame* game, EditorMaker openEditor) : game_(game), openEditor_(openEditor) {
     recorder_.begin(*game_);
-    followMusic();
 }
 
 cPlayScreen::~cPlayScreen() { delete game_; }
@@ -33,7 +31,12 @@ bool cPlayScreen::still() const {
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
 
-void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
+void cPlayScreen::update(const FrameInput& input, Context& context) {
+    const ScreenFrame& frame = context.frame;
+    // The player's run plays through the context's audio.
+    context.run = game_;
+    game_->sounds = context.audio.sounds;
+    music_ = context.audio.music;
     if (game_->window != frame.target || frame.windowChanged) {
         // Fullscreen or another scale: the game draws into whatever shows it now.
         game_->window = frame.target;
@@ -49,7 +52,10 @@ void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
     if (!demo_.frame(*game_, input, pressed, game_->window)) {
         // After the demo the run's recording starts again, from a title that
         // takes no key as a press, as a new record's does.
-        if (demoShowed) recorder_.begin(*game_);
+        if (demoShowed) {
+            game_->holdInput(input);  // the recording begins at this frame's clock
+            recorder_.begin(*game_);
+        }
         game_->frameStep(input);
         recorder_.frame(*game_, input);
     }
@@ -64,6 +70,8 @@ void cPlayScreen::followMusic() {
     const double seconds = musicMillis_ < 0 ? 0.0 : std::clamp(static_cast<double>(now - musicMillis_) / 1000.0, 0.0, 0.1);
     musicMillis_ = now;
     if (music_->fading()) music_->advance(seconds);
+    // The demo's own sounds are silent (its run plays through a silent
+    // output); the title's music goes on beneath it.
     music_->setMuted(soundMuted);
     if (userSettings().musicVolume != musicVolume_) {
         musicVolume_ = userSettings().musicVolume;
@@ -102,5 +110,5 @@ void cPlayScreen::leave() {
     left_ = true;
     recorder_.finish(*game_);
     game_->saveRunOnQuit();  // only when quitting during play
-    music_.reset();  // its streams go before the audio device closes
+    music_ = nullptr;  // the loop's: its streams go before the audio device closes
 }

@@ -25,13 +25,13 @@ class cPlayScreen final : public cScreen {
 public:
     // Makes the editor's screen for a level (from the packs screen).
     using EditorMaker = std::unique_ptr<cScreen> (*)(const EditRequest& request);
-    // `game` is started up already; the screen owns it.
-    // `music` is the player's (none for a test that wants silence); a replay
-    // or the title's demo never owns any.
-    cPlayScreen(cGame* game, EditorMaker openEditor, std::unique_ptr<Music> music = nullptr);
+    // `game` is started up already; the screen owns it. It plays through the
+    // context's audio: the player's sounds, and the music when the context
+    // has it (a replay or the title's demo has none of its own).
+    cPlayScreen(cGame* game, EditorMaker openEditor);
     ~cPlayScreen() override;
 
-    void update(const FrameInput& input, const ScreenFrame& frame) override;
+    void update(const FrameInput& input, Context& context) override;
     void afterFrame() override;
     // The title's demo moves, though the title beneath it stands still.
     bool still() const override;
@@ -44,7 +44,7 @@ public:
 
     cGame& game() { return *game_; }
     bool demoShowing() const { return demo_.showing(); }
-    Music* music() { return music_.get(); }
+    Music* music() { return music_; }
 
 private:
     cGame* game_;
@@ -55,9 +55,10 @@ private:
     bool quit_ = false;
     bool left_ = false;
     // The music follows the screen after each frame, its fades timed by the
-    // loop's real clock (the game clock stands still in the pause).
+    // loop's real clock (the game clock stands still in the pause). The
+    // context's, as last seen.
     void followMusic();
-    std::unique_ptr<Music> music_;
+    Music* music_ = nullptr;
     std::int64_t musicMillis_ = -1;
     int musicVolume_ = -1;
 };

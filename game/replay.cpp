@@ -396,7 +396,7 @@ std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
     d.add(game.paused);
     d.add(game.startClock);
     d.add(game.endClock);
-    d.add(clockNow());
+    d.add(game.clock.now());
     d.add(inputs);
     d.add(game.randomSource.state());
     return levelStateDigest(game.level, d.h);

@@ -76,12 +76,12 @@ void cRunRecorder::begin(const cGame& game, int begin) {
     h.seed = game.randomSource.seed();
     h.begin = static_cast<std::uint8_t>(begin);
     h.packChosen = !game.packName.empty();
-    h.assists = assistsText(activeAssists());
+    h.assists = assistsText(game.assists);
     if (game.runMemory.offered || begin == RunRequest::Continue) h.savedRun = savedRunText(game.runMemory.offer);
-    h.pausedMillis = gameClockState().pausedMillis;
-    h.startMillis = frameInputHeld() ? heldFrameInput().realMillis : realClockNow();
+    h.pausedMillis = game.clock.state().pausedMillis;
+    h.startMillis = game.clock.real();
     levelSeen_ = game.currentLevel;
-    levelEnteredAt_ = clockNow();
+    levelEnteredAt_ = game.clock.now();
     levelMillis_.assign(game.levelNames.size(), -1);
     // An hour's room at once: play itself allocates nothing frame by frame.
     replay_.inputs.reserve(kReserveFrames);
@@ -91,7 +91,7 @@ void cRunRecorder::begin(const cGame& game, int begin) {
 
 void cRunRecorder::noteLevel(const cGame& game) {
     if (game.currentLevel == levelSeen_) return;
-    const std::int32_t now = clockNow();
+    const std::int32_t now = game.clock.now();
     // A level played through from its entry to the next: its time counts.
     if (levelSeen_ >= 1 && game.currentLevel == levelSeen_ + 1 &&
         static_cast<std::size_t>(levelSeen_) <= levelMillis_.size()) {
@@ -166,10 +166,7 @@ bool replayFits(const Replay& replay, const cGame& game, std::string& why) {
     return true;
 }
 
-cReplayRun::~cReplayRun() {
-    delete game_;
-    releaseFrameInput();
-}
+cReplayRun::~cReplayRun() { delete game_; }
 
 bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::RenderTarget* window, std::string& why) {
     replay_ = replay;
@@ -185,14 +182,6 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
             return false;
         }
     }
-    setActiveAssists(assists);
-    GameClockState clock;
-    clock.pausedMillis = h.pausedMillis;
-    clock.percent = assists.speed;
-    setGameClockState(clock);
-    FrameInput startInput;
-    startInput.realMillis = h.startMillis;
-    holdFrameInput(startInput);
     // A pack chosen on the packs screen is found again by its name, where
     // that screen looks, unless the levels are named (--levels).
     LevelSource levels = source;
@@ -201,7 +190,22 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
         why = "it was made on the levels of '" + h.packName + "', which is not among the packs";
         return false;
     }
+    // The run's own assists, clock and sounds, as its recording began: the
+    // player's run, if any, is not touched.
     game_ = new cGame(window, levels);
+    game_->setAssists(assists);
+    game_->assistsUsed = assists;
+    GameClockState clock;
+    clock.pausedMillis = h.pausedMillis;
+    clock.percent = assists.speed;
+    game_->clock.setState(clock);
+    FrameInput startInput;
+    startInput.realMillis = h.startMillis;
+    game_->holdInput(startInput);
+    context_.audio.sounds = &sounds_;
+    context_.audio.music = nullptr;
+    context_.run = game_;
+    game_->sounds = context_.audio.sounds;
     if (h.packChosen && h.packName != kShippedRecordName) game_->packName = h.packName;
     game_->randomSource.reseed(h.seed);
     game_->runMemory.enabled = false;  // a replay keeps nothing of the run
@@ -229,8 +233,7 @@ bool cReplayRun::step() {
     FrameInput input = replay_.inputs[frame_];
     deriveEdges(input, before_);
     before_ = input;
-    holdFrameInput(input);  // and held after it, as the loop holds the frame's input
-    game_->frameStep(input);
+    game_->frameStep(input);  // which the run holds for the frame and after it
     inputs_ = inputsDigest(inputs_, input);
     ++frame_;
     if (frame_ % kReplayCheckEvery == 0 && difference_.empty()) {
@@ -288,8 +291,9 @@ class cReplayViewer final : public cScreen {
 public:
     cReplayViewer(const std::string& path, std::unique_ptr<cReplayRun> run) : path_(path), run_(std::move(run)) {}
 
-    void update(const FrameInput& input, const ScreenFrame& frame) override {
-        (void)input;
+    void update(const FrameInput& input, Context& context) override {
+        (void)input;  // the recording's inputs play, in the run's own context
+        const ScreenFrame& frame = context.frame;
         // The viewer's own keys, each press once, from the window's events.
         bool step = false;
         for (const sf::Event& event : frame.events) {
@@ -369,25 +373,13 @@ std::vector<std::string> shippedDemos() {
     return demos;
 }
 
-struct cTitleDemo::Saved {
-    Assists assists;
-    GameClockState clock;
-    bool muted = false;
-};
+cTitleDemo::~cTitleDemo() { delete run_; }
 
-cTitleDemo::~cTitleDemo() {
-    delete run_;
-    delete saved_;
-}
-
+// The demo's run has its own clock, assists and silent sounds: nothing of the
+// player's is put back, as nothing of it was touched.
 void cTitleDemo::stop(cGame& game) {
     delete run_;
     run_ = nullptr;
-    setActiveAssists(saved_->assists);
-    setGameClockState(saved_->clock);
-    soundMuted = saved_->muted;
-    delete saved_;
-    saved_ = nullptr;
     game.ignoreHeldKeys();  // the key that ended the demo does not act on the title
     if (game.window) game.window->setView(game.level.view);
     idleSince_ = -1;
@@ -396,12 +388,9 @@ void cTitleDemo::stop(cGame& game) {
 bool cTitleDemo::frame(cGame& game, const FrameInput& input, bool pressed, sf::RenderTarget* window) {
     if (run_) {
         if (pressed || input.actions != 0 || !run_->step()) {
-            const FrameInput live = input;
             stop(game);
-            holdFrameInput(live);
             return false;
         }
-        holdFrameInput(input);  // the live frame again, for the loop's own readings
         if (window) {
             window->setView(sf::View(kScreenRect));
             drawRectangle(*window, kDemoBadgeLeft, kDemoBadgeTop, kDemoBadgeRight, kDemoBadgeBottom, kPanelColour);
@@ -426,13 +415,10 @@ bool cTitleDemo::frame(cGame& game, const FrameInput& input, bool pressed, sf::R
         std::fprintf(stderr, "quorvelle: %s: the demo is not played: %s\n", path.c_str(), why.c_str());
         return false;
     }
-    saved_ = new Saved{activeAssists(), gameClockState(), soundMuted};
-    soundMuted = true;  // the demo plays silently
-    run_ = new cReplayRun;
+    run_ = new cReplayRun(true);  // silent, its icon showing the sound off
     if (!run_->start(replay, LevelSource(), window, why)) {
         std::fprintf(stderr, "quorvelle: %s: the demo is not played: %s\n", path.c_str(), why.c_str());
         stop(game);
-        holdFrameInput(input);
         return false;
     }
     return frame(game, input, false, window);

@@ -3,7 +3,9 @@
 // title a shipped demo plays after a while without input.
 #pragma once
 
+#include "app/assets.h"
 #include "app/input_frame.h"
+#include "game/context.h"
 #include "game/replay.h"
 #include "game/screen.h"
 #include "game/records.h"
@@ -22,7 +24,7 @@ std::string replaysFolder();
 // Records the run of one record, frame by frame, and keeps it when it ends.
 class cRunRecorder {
 public:
-    // The run has just been started up (under a held frame input), and
+    // The run has just been started up (holding the frame's input), and
     // begun as `begin` says (RunRequest::Begin).
     void begin(const cGame& game, int begin = 0);
     // After each frame the record played, with what that frame read.
@@ -48,6 +50,9 @@ private:
 // checking the state at its checks. Made by startReplay; `step` plays one frame.
 class cReplayRun {
 public:
+    // The run plays through a silent output of its own, whose icon shows the
+    // sound off or on: it never touches the player's speakers or soundMuted.
+    explicit cReplayRun(bool soundShownOff = false) : sounds_(soundShownOff) {}
     ~cReplayRun();
     bool start(const Replay& replay, const LevelSource& source, sf::RenderTarget* window, std::string& why);
     // One frame; false when the recording is over.
@@ -59,10 +64,14 @@ public:
     // After the last frame: compares the end with the recorded one.
     void checkEnd();
     cGame* game() { return game_; }
+    const Context& context() const { return context_; }
 
 private:
     Replay replay_;
     std::uint32_t inputs_ = kNoInputsDigest;
+    // The run's own context: a silent audio, no music, the run itself.
+    cSilentSounds sounds_;
+    Context context_;
     cGame* game_ = nullptr;
     std::uint32_t frame_ = 0;
     FrameInput before_;  // the frame before, for the presses of this one
@@ -98,8 +107,6 @@ private:
     cReplayRun* run_ = nullptr;
     std::int32_t idleSince_ = -1;
     int next_ = 0;
-    struct Saved;
-    Saved* saved_ = nullptr;
     void stop(cGame& game);
 };
 // The shipped demos: media/demos/*.qrec, sorted.

@@ -13,7 +13,7 @@ SavedRun runOf(const cGame& game) {
     SavedRun run;
     run.numbers() = game.numbers();
     run.assists = game.assistsUsed;
-    const std::int64_t played = static_cast<std::int64_t>(clockNow()) - game.startClock;
+    const std::int64_t played = static_cast<std::int64_t>(game.clock.now()) - game.startClock;
     run.playMillis = static_cast<std::int32_t>(std::clamp<std::int64_t>(played, 0, kMaxRunPlayMillis));
     run.levelNames = game.levelNames;
     for (const std::vector<LevelMark>* marks : game.levelMarks) run.levelMarks.push_back(*marks);
@@ -38,9 +38,9 @@ void cGame::continueRun() {
     const SavedRun& run = runMemory.offer;
     setFontSmoothing(false);  // as leaving the controls page does
     numbers() = run.numbers();
-    assistsUsed = assistsUnion(run.assists, activeAssists());  // a run played with an assist keeps saying so
+    assistsUsed = assistsUnion(run.assists, assists);  // a run played with an assist keeps saying so
     for (std::size_t i = 0; i < levelMarks.size() && i < run.levelMarks.size(); ++i) *levelMarks[i] = run.levelMarks[i];
-    startClock = clockNow() - run.playMillis;  // the play time goes on from where it stood
+    startClock = clock.now() - run.playMillis;  // the play time goes on from where it stood
     currentLevel = run.currentLevel - 1;
     nextLevel();  // the level as if just entered
 }

@@ -4,31 +4,23 @@
 // viewer and the level editor are others, the editor pushed above the
 // play-through when a pack's level is edited. The loop takes the window's
 // events, carries out the window commands the same for every screen, samples
-// the frame's input once and hands it to the top screen.
+// the frame's input once and hands it to the top screen with the context
+// (game/context.h).
 #pragma once
 
 #include "app/input_frame.h"
+#include "game/context.h"
 
-#include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Window/Event.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-// What a screen's frame gets besides the input: where to draw, and the
-// window's events taken since the frame before (the editor reads text, the
-// wheel and the mouse from them; other screens read the input alone).
-struct ScreenFrame {
-    sf::RenderTarget* target = nullptr;
-    bool windowChanged = false;  // reopened or rescaled since the frame before: views are set anew
-    std::vector<sf::Event> events;
-};
-
 class cScreen {
 public:
     virtual ~cScreen() = default;
-    // One frame: reads the input, moves on, draws into frame.target.
-    virtual void update(const FrameInput& input, const ScreenFrame& frame) = 0;
+    // One frame: reads the input, moves on, draws into context.frame.target,
+    // plays through context.audio.
+    virtual void update(const FrameInput& input, Context& context) = 0;
     // After the frame was shown: what comes next (a new record, a screen above).
     virtual void afterFrame() {}
     // Nothing on it moves until a key is pressed: the loop draws it only

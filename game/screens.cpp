@@ -83,31 +83,30 @@ void cGame::beginFirstLevel() {
 }
 
 void cGame::leaveIntro() {
-    startClock = clockNow();  // the play time starts with the first level, after any intro
+    startClock = clock.now();  // the play time starts with the first level, after any intro
     nextLevel();
 }
 
 void cGame::frameStep() {
-    FrameInput input = frameInputHeld() ? heldFrameInput() : sampleFrameInput(menuShown());
+    // The platform's readings now, held for this frame alone.
+    frameStepFrom(sampleFrameInput(menuShown()));
+    releaseInput();
+}
+
+void cGame::frameStepFrom(FrameInput input) {
     deriveEdges(input, lastRead_);
     lastRead_ = input;
     frameStep(input);
 }
 
 void cGame::frameStep(const FrameInput& input) {
-    // Play reads the frame's input through the platform for the whole frame.
-    const bool wasHeld = frameInputHeld();
-    const FrameInput outer = heldFrameInput();
-    holdFrameInput(input);
+    // Play reads the frame's input through the run for the whole frame, and
+    // after it until the next: the clock's reading stays that of the frame.
+    holdInput(input);
     frame_ = input;
     if (settleInput_) settleInput();
     settleInput_ = false;
     screensStep();
-    if (wasHeld) {
-        holdFrameInput(outer);
-    } else {
-        releaseFrameInput();
-    }
 }
 
 void cGame::screensStep() {
@@ -200,7 +199,7 @@ void cGame::screensStep() {
         case Ending:
             if (endClock == -1) {
                 setFontSmoothing(true);
-                endClock = clockNow();
+                endClock = clock.now();
             }
             if (levelSource.kind == LevelSource::Single) {
                 // A level tried on its own ends on the results, with no verse between.
@@ -222,8 +221,7 @@ void cGame::screensStep() {
     }
 
     if (!sWasDown && sDown) {
-        soundMuted = !soundMuted;
-        rememberSound(!soundMuted);
+        sounds->switchSound();  // the speakers remember it in the settings
     }
     keepKeyHistory();
 }

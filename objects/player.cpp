@@ -40,7 +40,7 @@ bool stepLeavesLevel(const cObject& hero, double px, double py) {
 
 cPlayer::cPlayer(double x, double y, cLevel* level) : cObject(x, y, level, Player, kPlayerRule) {
     depth = kPlayerBuiltDepth;
-    const std::int32_t now = clockNow();
+    const std::int32_t now = level->run().clock.now();
     invulnerableUntil = now + kNever;
     nextBlink = now + kNever;
     vanishAt = now + kNever;
@@ -56,19 +56,19 @@ cObject* cPlayer::findCollision(ObjectKind wanted, double px, double py) {
 void cPlayer::update() {
     animSpeed = 0;
     if (falling) {
-        updateFall(clockNow());
+        updateFall(level->run().clock.now());
         return;  // nothing else happens while falling; the object may be gone
     }
-    if (nextScramble != -1 && clockNow() >= nextScramble) scrambleKeys();
+    if (nextScramble != -1 && level->run().clock.now() >= nextScramble) scrambleKeys();
     if (!reading) move();
-    touchGhost(clockNow());
+    touchGhost(level->run().clock.now());
     touchHeart();
     touchBrain();
-    touchHole(clockNow());
-    blink(clockNow());
-    endHurt(clockNow());
+    touchHole(level->run().clock.now());
+    blink(level->run().clock.now());
+    endHurt(level->run().clock.now());
     handleSigns();
-    handleDoors(clockNow());
+    handleDoors(level->run().clock.now());
     animPhase += animSpeed;
     boxX = x;
     boxY = y;
@@ -78,14 +78,14 @@ void cPlayer::update() {
 void cPlayer::updateFall(std::int32_t now) {
     if (visible && now >= vanishAt) {
         visible = false;
-        playSound(fallSound);
+        level->run().playSound(fallSound);
     }
-    if (clockNow() >= fallEndAt) level->run().fallFinished();  // deletes this object
+    if (level->run().clock.now() >= fallEndAt) level->run().fallFinished();  // deletes this object
 }
 
 void cPlayer::scrambleKeys() {
     nextScramble += kScrambleMillis;
-    if (activeAssists().noShuffle) return;  // the arrows keep their places
+    if (level->run().assists.noShuffle) return;  // the arrows keep their places
     sf::Keyboard::Key keys[4] = {sf::Keyboard::Left, sf::Keyboard::Up, sf::Keyboard::Right, sf::Keyboard::Down};
     for (int i = 0; i < kScrambleSwaps; ++i) {
         const int r = static_cast<int>(level->run().randomSource.next() % 4);
@@ -95,14 +95,14 @@ void cPlayer::scrambleKeys() {
     keyUp = keys[1];
     keyRight = keys[2];
     keyDown = keys[3];
-    if (activeAssists().showShuffle) {
-        shuffleCueUntil = clockNow() + kShuffleCueMillis;
-        playSound(chaseSound);
+    if (level->run().assists.showShuffle) {
+        shuffleCueUntil = level->run().clock.now() + kShuffleCueMillis;
+        level->run().playSound(chaseSound);
     }
 }
 
 bool cPlayer::keysShuffled() const {
-    return !activeAssists().noShuffle && nextScramble != -1 && !level->run().holdsBrain();
+    return !level->run().assists.noShuffle && nextScramble != -1 && !level->run().holdsBrain();
 }
 
 bool cPlayer::blockedAt(double px, double py) {
@@ -113,28 +113,28 @@ bool cPlayer::blockedAt(double px, double py) {
 // keyLeft and the others name directions by their arrows; the keys the
 // player bound to each direction move the hero.
 void cPlayer::move() {
-    const double step = stepAtSpeed(kHeroStep);
-    if (directionHeld(keyLeft)) {
+    const double step = stepAtSpeed(kHeroStep, level->run().assists);
+    if (level->run().directionHeld(keyLeft)) {
         facingLeft = true;
         if (!blockedAt(x - step, y)) x -= step;
         else slideAround(-step, 0);
-        animSpeed = stepAtSpeed(kWalkAnimSpeed);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed, level->run().assists);
     }
-    if (directionHeld(keyRight)) {
+    if (level->run().directionHeld(keyRight)) {
         facingLeft = false;
         if (!blockedAt(x + step, y)) x += step;
         else slideAround(step, 0);
-        animSpeed = stepAtSpeed(kWalkAnimSpeed);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed, level->run().assists);
     }
-    if (directionHeld(keyUp)) {
+    if (level->run().directionHeld(keyUp)) {
         if (!blockedAt(x, y - step)) y -= step;
         else slideAround(0, -step);
-        animSpeed = stepAtSpeed(kWalkAnimSpeed);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed, level->run().assists);
     }
-    if (directionHeld(keyDown)) {
+    if (level->run().directionHeld(keyDown)) {
         if (!blockedAt(x, y + step)) y += step;
         else slideAround(0, step);
-        animSpeed = stepAtSpeed(kWalkAnimSpeed);
+        animSpeed = stepAtSpeed(kWalkAnimSpeed, level->run().assists);
     }
 }
 
@@ -144,7 +144,7 @@ void cPlayer::move() {
 // that he keeps to his walking pace; the opening is wider than a step). The
 // nearer opening wins; two equally near (a wall met square on) do not move him.
 void cPlayer::slideAround(double dx, double dy) {
-    if (!activeAssists().slideCorners) return;
+    if (!level->run().assists.slideCorners) return;
     const double step = std::abs(dx + dy);
     const double reach = dx != 0 ? kSlideReachY : kSlideReachX;
     const double ax = dy != 0 ? 1 : 0, ay = dx != 0 ? 1 : 0;  // the axis aside
@@ -169,8 +169,8 @@ void cPlayer::touchGhost(std::int32_t now) {
     if (invulnerable) return;
     cObject* ghost = findCollision(ZombieGhost, x, y);
     if (!ghost) return;
-    playSound(hurtSound);
-    if (!activeAssists().invincible) level->run().hurt();
+    level->run().playSound(hurtSound);
+    if (!level->run().assists.invincible) level->run().hurt();
     level->markRemoved(ghost);  // each ghost hurts once and is gone
     invulnerable = true;
     invulnerableUntil = now + kHurtMillis;
@@ -180,7 +180,7 @@ void cPlayer::touchGhost(std::int32_t now) {
 void cPlayer::touchHeart() {
     cObject* heart = findCollision(Heart, x, y);
     if (!heart) return;
-    playSound(getHeartSound);
+    level->run().playSound(getHeartSound);
     level->run().heartTaken(heart->x, heart->y);  // stays taken if the level is rebuilt
     level->markRemoved(heart);
 }
@@ -188,7 +188,7 @@ void cPlayer::touchHeart() {
 void cPlayer::touchBrain() {
     cObject* brain = findCollision(Brain, x, y);
     if (!brain) return;
-    playSound(getBrainSound);
+    level->run().playSound(getBrainSound);
     nextScramble = -1;
     level->run().brainTaken();
     level->markRemoved(brain);
@@ -199,7 +199,7 @@ void cPlayer::touchBrain() {
 }
 
 bool cPlayer::overPit() {
-    if (!activeAssists().widePits) return findCollision(Hole, x, y) != nullptr;
+    if (!level->run().assists.widePits) return findCollision(Hole, x, y) != nullptr;
     // The middle of his feet over a pit's hole: asked as a collision of a box
     // made for it (see kHeroOverPitRule), his own box put back after.
     const double left = boxLeft, top = boxTop, right = boxRight, bottom = boxBottom;
@@ -258,7 +258,7 @@ void cPlayer::handleDoors(std::int32_t now) {
     if (!nearDoor || !spacePressed()) return;
     level->markRemoved(currentDoor);
     currentDoor = nullptr;
-    playSound(destroySound);
+    level->run().playSound(destroySound);
     level->run().doorBroken();
     // Breaking in on the surface without the brain scrambles the keys at once.
     if (level->run().levelNumber() == kSurfaceLevel && !level->run().holdsBrain()) nextScramble = now;

@@ -50,10 +50,10 @@ void cZombieGhost::chase() {
         return;
     }
     chasing = true;
-    if (!wasChasing) playSound(chaseSound);
+    if (!wasChasing) level->run().playSound(chaseSound);
     drawSprite(exclaimSprite, wholePixels(x) + kMarkOffsetX, wholePixels(y) + kMarkOffsetY);
     // Across first, then up or down aimed again from the new x.
-    const double step = stepAtSpeed(kChaseStep);
+    const double step = stepAtSpeed(kChaseStep, level->run().assists);
     x += step * std::cos(std::atan2(hero->y - y, hero->x - x));
     y += step * std::sin(std::atan2(hero->y - y, hero->x - x));
     wasChasing = chasing;

@@ -147,7 +147,7 @@ void cLevel::drawHud() {
 
     const double panelRight = left + hudPanelWidth(run_->heartSlots());
     drawRectangle(*window_, left, top, panelRight, top + kHudPanelHeight, kHudPanelColour);
-    drawSpriteAt(*window_, soundMuted ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
+    drawSpriteAt(*window_, run().sounds->muted() ? soundOffSprite : soundOnSprite, left + kSoundIconOffset,
                  top + kSoundIconOffset);
     const std::int32_t slots = run_->heartSlots(), hearts = run_->heartsLeft();
     for (std::int32_t k = 0; k < slots; ++k) {
@@ -156,12 +156,12 @@ void cLevel::drawHud() {
         drawSpriteAt(*window_, heartFadeSprite, x, y);
         if (k + 1 <= hearts) drawSpriteAt(*window_, heartSprite, x, y);
     }
-    if (activeAssists().showShuffle && player && player->keysShuffled()) drawShuffleSign(panelRight, top);
+    if (run().assists.showShuffle && player && player->keysShuffled()) drawShuffleSign(panelRight, top);
 }
 
 void cLevel::drawShuffleSign(double panelRight, double top) {
     const double left = panelRight + kShuffleSignGap;
-    const bool cue = clockNow() < player->shuffleCueUntil;
+    const bool cue = run().clock.now() < player->shuffleCueUntil;
     drawRectangle(*window_, left, top, left + kShuffleSignWidth, top + kShuffleSignHeight,
                   cue ? kShuffleCueColour : kHudPanelColour);
     // Each arrow key's cell, as the keys lie on a keyboard, and the way it moves him now.

@@ -4,6 +4,13 @@
 // record implements it; a level never sees the rest of the record.
 #pragma once
 
+#include "app/assets.h"
+#include "app/assists.h"
+#include "app/bindings.h"
+#include "app/game_clock.h"
+#include "app/input_frame.h"
+
+#include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 
 // The run's source of chance: a small generator of its own (SplitMix64),
@@ -39,6 +46,42 @@ class cRun {
 public:
     // The run's random source, which the hero's key shuffle draws from.
     cRunRandom randomSource;
+    // The run's game clock: every timer of play reads it, the pause stops it,
+    // it runs at the assists' speed.
+    cGameClock clock;
+    // The assists in force for this run (the hero and the ghosts read them).
+    // Setting them with setAssists sets the clock's rate too.
+    Assists assists;
+    void setAssists(const Assists& a) {
+        assists = a;
+        clock.setPercent(a.speed);
+    }
+    // Where the run's sounds go: the player's speakers, unless the run is a
+    // demo's or a replay's, which play through a silent output of their own.
+    cSoundOut* sounds = &speakers();
+    void playSound(sf::Sound* sound) { sounds->play(sound); }
+
+    // The frame's input, handed down by the frame being played and held for
+    // all of it (and after it, until the next): the actions, the focus, F5 and
+    // the real clock's reading, which the run's clock reads. With none held
+    // (tests, tools) the readings are the platform's right now.
+    void holdInput(const FrameInput& input) {
+        input_ = input;
+        inputHeld_ = true;
+        clock.holdReal(input.realMillis);
+    }
+    void releaseInput() {
+        inputHeld_ = false;
+        clock.releaseReal();
+    }
+    bool inputHeld() const { return inputHeld_; }
+    const FrameInput& heldInput() const { return input_; }
+    bool actionHeld(Action action) const;
+    bool inputFocused() const;
+    // The hero's four directions are named by their arrow keys: `arrow` (Left,
+    // Up, Right or Down) stands for that direction, whatever keys are bound to
+    // it. So the brainless shuffle permutes directions, not keys.
+    bool directionHeld(sf::Keyboard::Key arrow) const;
 
     // ---- Asked ----
     // The number of the level being played (kSurfaceLevel is the surface).
@@ -66,4 +109,8 @@ public:
 
 protected:
     ~cRun() = default;
+
+private:
+    FrameInput input_;
+    bool inputHeld_ = false;
 };

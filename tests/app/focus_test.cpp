@@ -1,6 +1,7 @@
 // Keys and pads act only while the game's window has the focus, the pause
 // key has its pad button, and the game clock stands still while stopped.
 #include "app/controls.h"
+#include "app/game_clock.h"
 #include "app/platform.h"
 #include "app/window.h"
 #include "tests/support/test_support.h"
@@ -39,30 +40,40 @@ TEST(InputFocus, ThePadsStartButtonIsThePauseKey) {
 
 TEST(GameClock, StandsStillWhileStoppedAndLeavesThePauseOut) {
     FakePlatform platform(1000);
-    EXPECT_EQ(clockNow(), 1000);
-    stopGameClock();
+    cGameClock clock;
+    EXPECT_EQ(clock.now(), 1000);
+    clock.stop();
     fakeNow = 61000;
-    EXPECT_EQ(clockNow(), 1000);
-    stopGameClock();  // stopping twice changes nothing
+    EXPECT_EQ(clock.now(), 1000);
+    clock.stop();  // stopping twice changes nothing
     fakeNow = 62000;
-    startGameClock();
-    EXPECT_EQ(clockNow(), 1000);
+    clock.start();
+    EXPECT_EQ(clock.now(), 1000);
     fakeNow = 62500;
-    EXPECT_EQ(clockNow(), 1500);
-    startGameClock();  // nor does starting a running clock
-    EXPECT_EQ(clockNow(), 1500);
+    EXPECT_EQ(clock.now(), 1500);
+    clock.start();  // nor does starting a running clock
+    EXPECT_EQ(clock.now(), 1500);
 
-    stopGameClock();
+    clock.stop();
     fakeNow = 70000;
-    startGameClock();
+    clock.start();
     fakeNow = 70100;
-    EXPECT_EQ(clockNow(), 1600);  // two pauses, both left out
+    EXPECT_EQ(clock.now(), 1600);  // two pauses, both left out
 
-    // A new stand-in clock starts with nothing left out.
-    stopGameClock();
-    setClockForTesting([] { return std::int32_t{5}; });
-    EXPECT_FALSE(gameClockStopped());
-    EXPECT_EQ(clockNow(), 5);
+    // A frame's reading held is read until the next, or a release.
+    clock.holdReal(80000);
+    fakeNow = 90000;
+    EXPECT_EQ(clock.now(), 11500);
+    clock.releaseReal();
+    EXPECT_EQ(clock.now(), 21500);
+
+    // Each run's clock is its own: another stands and runs apart from this one.
+    cGameClock other;
+    other.stop();
+    fakeNow = 91000;
+    EXPECT_EQ(other.now(), 90000);
+    EXPECT_EQ(clock.now(), 22500);
+    EXPECT_FALSE(clock.stopped());
 }
 
 TEST(WindowScale, NeverBeyondWhatFitsTheDesktop) {

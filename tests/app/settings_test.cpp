@@ -2,6 +2,7 @@
 #include "app/ini_file.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "game/game.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -500,17 +501,22 @@ TEST(Settings, TheAssistsReadAndFallBackEachWithOneLine) {
     }
 }
 
-TEST(Settings, AssistsLoadedSetThePlayAndTheClockAndForgettingThemRestoresBoth) {
+TEST(Settings, AssistsLoadedSetTheNextRunAndItsClockAndForgettingThemRestoresBoth) {
     FakePlatform platform(100000);
     ScratchHome home;
     const std::string path = home.settingsPath();
     writeText(path, "[assist]\nwide_pits = on\nspeed = 50\n");
     loadUserSettingsFrom(path);
-    EXPECT_TRUE(activeAssists().widePits);
-    EXPECT_EQ(clockNow(), 50000);
+    {
+        cGame game(nullptr);
+        EXPECT_TRUE(game.assists.widePits);
+        EXPECT_TRUE(game.assistsUsed.widePits);
+        EXPECT_EQ(game.clock.now(), 50000);
+    }
     forgetUserSettingsForTesting();
-    EXPECT_FALSE(activeAssists().any());
-    EXPECT_EQ(clockNow(), 100000);
+    cGame game(nullptr);
+    EXPECT_FALSE(game.assists.any());
+    EXPECT_EQ(game.clock.now(), 100000);
 }
 
 }  // namespace

@@ -227,9 +227,9 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
     tap(*game, Key::Enter);
     tap(*game, Key::Down);  // speed
     tap(*game, Key::Right);
-    EXPECT_TRUE(activeAssists().invincible);
+    EXPECT_TRUE(game->assists.invincible);
     EXPECT_TRUE(game->assistsUsed.invincible);
-    EXPECT_EQ(activeAssists().speed, 100);
+    EXPECT_EQ(game->assists.speed, 100);
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "speed = 75"));
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "invincible = on"));
     tap(*game, Key::Backspace);
@@ -238,8 +238,7 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
 
     game->restartRequested = true;
     replaceIfAsked(game);
-    EXPECT_EQ(activeAssists().speed, 75);
-    setActiveAssists(Assists());
+    EXPECT_EQ(game->assists.speed, 75);
 }
 
 // A switch turned on and off again in a run still marks the run as played
@@ -261,12 +260,11 @@ TEST(Menus, AnAssistSwitchedOnAndOffAgainInARunIsRemembered) {
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     taps(*game, Key::Down, 9);  // invincible
     tap(*game, Key::Enter);
-    ASSERT_TRUE(activeAssists().invincible);
+    ASSERT_TRUE(game->assists.invincible);
     tap(*game, Key::Enter);
-    EXPECT_FALSE(activeAssists().invincible);
+    EXPECT_FALSE(game->assists.invincible);
     EXPECT_TRUE(game->assistsUsed.invincible);
     EXPECT_TRUE(game->assistsUsed.any());
-    setActiveAssists(Assists());
 }
 
 TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {

@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "game/play_screen.h"
+#include "game/replay_run.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -56,40 +57,40 @@ std::string nameOnly(Piece piece) { return pieceName(piece); }
 struct MusicScreen {
     Heard heard;
     cGame* game;
+    std::unique_ptr<Music> music;  // the loop's, in the player's context
     std::unique_ptr<cPlayScreen> screen;
     cInputSampler sampler;
-    ScreenFrame frame;
+    Context context;
 
     MusicScreen() {
-        holdFrameInput(sampleFrameInput());
         game = startedGame();
-        screen = std::make_unique<cPlayScreen>(game, nullptr,
-                                               std::make_unique<Music>(std::make_unique<FakeBackend>(heard), nameOnly));
-        frame.target = &mainWindow;
+        music = std::make_unique<Music>(std::make_unique<FakeBackend>(heard), nameOnly);
+        screen = std::make_unique<cPlayScreen>(game, nullptr);
+        context.frame.target = &mainWindow;
+        context.audio.music = music.get();
     }
     ~MusicScreen() {
         screen->leave();
         screen.reset();
-        releaseFrameInput();
+        music.reset();
         soundMuted = false;
     }
     void step() {
         fakeNow += 17;
         const FrameInput input = sampler.sample(screen->menuShown());
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
-        screen->update(input, frame);
+        screen->update(input, context);
         screen->afterFrame();
     }
     // Frames in real time until the fades are over (the loop's clock is real).
     void settle() {
         step();
-        for (int i = 0; i < 200 && screen->music()->fading(); ++i) {
+        for (int i = 0; i < 200 && music->fading(); ++i) {
             EXPECT_FALSE(screen->still()) << "a fade keeps the loop awake";
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             step();
         }
-        ASSERT_FALSE(screen->music()->fading());
+        ASSERT_FALSE(music->fading());
     }
 };
 
@@ -141,6 +142,27 @@ TEST(GameMusic, EachScreenHasItsPieceQuieterUnderThePauseAndNoneWithTheSoundOff)
     soundMuted = true;
     s.step();
     EXPECT_EQ(s.heard.sounding(), 0);
+}
+
+// Under the title's demo the title's music goes on at its volume (the demo's
+// own effects play through a silent output of its run), and the player's
+// mute is left as it was.
+TEST(GameMusic, TheTitlesMusicGoesOnUnderTheDemo) {
+    FakePlatform platform;
+    ASSERT_FALSE(shippedDemos().empty());
+    ScratchHome home;
+    writeText(home.settingsPath(), "[game]\nmusic_volume = 60\n");
+    loadUserSettings();
+    soundMuted = false;
+    MusicScreen s;
+    s.settle();
+    fakeNow += kDemoIdleMillis;
+    for (int i = 0; i < 5; ++i) s.step();
+    ASSERT_TRUE(s.screen->demoShowing());
+    s.settle();
+    EXPECT_EQ(s.heard.piece(), "title");
+    EXPECT_FLOAT_EQ(s.heard.loudness(), 60.0f);
+    EXPECT_FALSE(soundMuted);
 }
 
 // The options menu's "Music volume" row: written at once, heard the next frame.

@@ -89,8 +89,8 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
 
     // Hurt a moment ago: invulnerable and blinking for another 1.5 s.
     hero.invulnerable = true;
-    hero.invulnerableUntil = clockNow() + 1500;
-    hero.nextBlink = clockNow() + 125;
+    hero.invulnerableUntil = game->clock.now() + 1500;
+    hero.nextBlink = game->clock.now() + 125;
     framesFor(*game, 64);
     ASSERT_TRUE(ghost.chasing);
     const double ghostY = ghost.y;
@@ -99,7 +99,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     ASSERT_TRUE(game->paused);
     const double pausedGhostY = ghost.y;  // the frame of the press still played
     EXPECT_LT(pausedGhostY, ghostY);
-    const std::int32_t pausedAt = clockNow();
+    const std::int32_t pausedAt = game->clock.now();
     const std::int32_t hurtLeft = hero.invulnerableUntil - pausedAt;
     const bool blink = hero.blinkOn;
     const std::int32_t nextBlink = hero.nextBlink;
@@ -107,7 +107,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     // Ten seconds away with the arrows held: nothing moves.
     awayFor(*game, 10000, {sf::Keyboard::Left, sf::Keyboard::Down});
     EXPECT_TRUE(game->paused);
-    EXPECT_EQ(clockNow(), pausedAt);
+    EXPECT_EQ(game->clock.now(), pausedAt);
     EXPECT_EQ(ghost.y, pausedGhostY);
     EXPECT_EQ(hero.x, 64);
     EXPECT_EQ(hero.y, 45);
@@ -121,13 +121,13 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     fakeNow += 16;
     frameWith(*game, {kPauseKey});
     EXPECT_FALSE(game->paused);
-    EXPECT_EQ(clockNow(), pausedAt);
+    EXPECT_EQ(game->clock.now(), pausedAt);
     EXPECT_LT(ghost.y, pausedGhostY);  // the frame of the press plays
     EXPECT_TRUE(hero.invulnerable);
-    EXPECT_EQ(hero.invulnerableUntil - clockNow(), hurtLeft);
+    EXPECT_EQ(hero.invulnerableUntil - game->clock.now(), hurtLeft);
     fakeNow += 16;
     frameWith(*game, {});
-    EXPECT_EQ(clockNow(), pausedAt + 16);
+    EXPECT_EQ(game->clock.now(), pausedAt + 16);
 }
 
 TEST(Pause, KeyShuffleKeepsItsBeatAcrossThePause) {
@@ -141,14 +141,14 @@ TEST(Pause, KeyShuffleKeepsItsBeatAcrossThePause) {
     game->nextLevel();  // level 2 without the brain: the keys are shuffled every 3 s
     frameWith(*game, {});
     const std::int32_t nextShuffle = game->level.player->nextScramble;
-    ASSERT_EQ(nextShuffle, clockNow() + 3000);
+    ASSERT_EQ(nextShuffle, game->clock.now() + 3000);
 
     tap(*game, kPauseKey);
     awayFor(*game, 20000);
     EXPECT_EQ(game->level.player->nextScramble, nextShuffle);
     tap(*game, kPauseKey);
     EXPECT_EQ(game->level.player->nextScramble, nextShuffle);
-    EXPECT_LT(clockNow(), nextShuffle);
+    EXPECT_LT(game->clock.now(), nextShuffle);
 }
 
 TEST(Pause, ThePlayTimeOnTheResultsLeavesThePauseOut) {
@@ -183,7 +183,7 @@ TEST(Pause, LosingTheFocusPausesAndOnlyThePauseKeyResumes) {
     setInputFocused(false);
     frameWith(*game, {});
     EXPECT_TRUE(game->paused);
-    EXPECT_TRUE(gameClockStopped());
+    EXPECT_TRUE(game->clock.stopped());
     // Keys typed into another window reach nothing, not even the pause key.
     for (Key key : {sf::Keyboard::Space, sf::Keyboard::S, kPauseKey, sf::Keyboard::Right}) {
         tap(*game, key);
@@ -206,7 +206,7 @@ TEST(Pause, LosingTheFocusPausesAndOnlyThePauseKeyResumes) {
     EXPECT_TRUE(game->paused);
     tap(*game, kPauseKey);
     EXPECT_FALSE(game->paused);
-    EXPECT_FALSE(gameClockStopped());
+    EXPECT_FALSE(game->clock.stopped());
     EXPECT_FALSE(game->level.player->reading);
     tap(*game, sf::Keyboard::Space);  // a press in play opens it
     EXPECT_TRUE(game->level.player->reading);
@@ -226,12 +226,12 @@ TEST(Pause, OtherScreensDoNotPauseButIgnoreKeysWhileAway) {
     EXPECT_EQ(game->state, Title);
     EXPECT_FALSE(soundMuted);
     EXPECT_FALSE(game->paused);
-    EXPECT_FALSE(gameClockStopped());
+    EXPECT_FALSE(game->clock.stopped());
 
     setInputFocused(true);
     tap(*game, kPauseKey);
     EXPECT_FALSE(game->paused);
-    EXPECT_FALSE(gameClockStopped());
+    EXPECT_FALSE(game->clock.stopped());
     tap(*game, sf::Keyboard::Space);
     EXPECT_EQ(game->state, Story1);
 }

@@ -7,6 +7,7 @@
 #include "app/bindings.h"
 #include "app/input_frame.h"
 #include "app/platform.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "game/records.h"
@@ -37,8 +38,8 @@ std::uint32_t wholeState(const cGame& game) {
     const std::int64_t fields[] = {game.state,          game.currentLevel,  game.health,       game.maxHealth,
                                    game.hasBrain,       game.heartsObtained, game.deaths,      game.doorsBroken,
                                    game.signsRead,      game.paused,        game.startClock,   game.endClock,
-                                   clockNow(),          static_cast<std::int64_t>(game.randomSource.state()),
-                                   game.spaceDown,      game.spaceWasDown,  inputFocused()};
+                                   game.clock.now(),          static_cast<std::int64_t>(game.randomSource.state()),
+                                   game.spaceDown,      game.spaceWasDown,  game.inputFocused()};
     for (std::int64_t f : fields) d = (d ^ static_cast<std::uint32_t>(f)) * 16777619u;
     return d;
 }
@@ -56,14 +57,14 @@ LevelSource shippedFromLevel2() {
 // Plays `frames` frames of random input (keys, Space, the pause, focus lost
 // now and then, an uneven clock) and returns the recording and the state
 // after every frame.
-Replay recordRandomRun(std::uint32_t seed, int frames, std::vector<std::uint32_t>& states) {
+Replay recordRandomRun(std::uint32_t seed, int frames, std::vector<std::uint32_t>& states,
+                       const Assists& assists = Assists()) {
     std::mt19937 random(seed);
-    GameClockState running;  // a run before may have ended paused
-    running.percent = activeAssists().speed;
-    setGameClockState(running);
     cGame game(nullptr, shippedFromLevel2());
+    game.setAssists(assists);
+    game.assistsUsed = assists;
     game.randomSource.reseed(seed);
-    holdFrameInput(sampleFrameInput());
+    game.holdInput(sampleFrameInput());
     game.startUp();
     cRunRecorder recorder;
     recorder.begin(game);
@@ -80,8 +81,7 @@ Replay recordRandomRun(std::uint32_t seed, int frames, std::vector<std::uint32_t
         if (random() % 200 == 0) setInputFocused(!inputFocused());
         if (game.state == Dead) heldKeys.insert(sf::Keyboard::Space);
         const FrameInput input = sampleFrameInput();
-        holdFrameInput(input);
-        game.frameStep();
+        game.frameStepFrom(input);
         recorder.frame(game, input);
         states.push_back(wholeState(game));
         if (game.state == Dead && input.actions) heldKeys.erase(sf::Keyboard::Space);
@@ -100,11 +100,7 @@ Replay throughBytes(const Replay& replay) {
 
 class ReplayTest : public ::testing::Test {
 protected:
-    ~ReplayTest() override {
-        releaseFrameInput();
-        setActiveAssists(Assists());
-        setGameClockState(GameClockState());
-    }
+    ~ReplayTest() override { soundMuted = false; }
     FakePlatform platform;
 };
 
@@ -119,10 +115,8 @@ TEST_F(ReplayTest, RandomRunsReplayFrameForFrameWithNothingReadFromOutside) {
             assists.speed = 75;
             assists.slideCorners = true;
         }
-        setActiveAssists(assists);
         std::vector<std::uint32_t> recorded;
-        const Replay replay = throughBytes(recordRandomRun(seed, 1500, recorded));
-        setActiveAssists(Assists());
+        const Replay replay = throughBytes(recordRandomRun(seed, 1500, recorded, assists));
         ASSERT_EQ(replay.inputs.size(), recorded.size());
 
         // Whatever play could read directly now differs from the recording:
@@ -148,7 +142,7 @@ TEST_F(ReplayTest, RandomRunsReplayFrameForFrameWithNothingReadFromOutside) {
 TEST_F(ReplayTest, AContinuedRunReplaysFromItsSave) {
     ScratchHome home;
     cGame game(nullptr);
-    holdFrameInput(sampleFrameInput());
+    game.holdInput(sampleFrameInput());
     game.startUp();
     SavedRun save;
     save.currentLevel = 3;
@@ -170,8 +164,7 @@ TEST_F(ReplayTest, AContinuedRunReplaysFromItsSave) {
         if (i == 5) heldKeys.insert(sf::Keyboard::C);
         if (i > 10) heldKeys.insert(i / 40 % 2 ? sf::Keyboard::Left : sf::Keyboard::Down);
         const FrameInput input = sampleFrameInput();
-        holdFrameInput(input);
-        game.frameStep();
+        game.frameStepFrom(input);
         recorder.frame(game, input);
         recorded.push_back(wholeState(game));
     }
@@ -504,15 +497,14 @@ TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
     ScratchHome home;
     FakePlatform platform;
     cGame game(nullptr);
-    holdFrameInput(sampleFrameInput());
+    game.holdInput(sampleFrameInput());
     game.startUp();
     cRunRecorder recorder;
     recorder.begin(game);
     for (int i = 0; i < 20; ++i) {
         fakeNow += 17;
         const FrameInput input = sampleFrameInput();
-        holdFrameInput(input);
-        game.frameStep();
+        game.frameStepFrom(input);
         recorder.frame(game, input);
     }
     game.state = Ending;  // as if he had fallen through the last pit
@@ -520,7 +512,6 @@ TEST(Records, AFinishedRunIsKeptWithItsRecordingAndTheLastRunAlways) {
     game.endClock = fakeNow;
     recorder.frame(game, sampleFrameInput());
     recorder.finish(game);
-    releaseFrameInput();
     const std::string replays = home.root() + "/data/quorvelle/replays/";
     Replay last, best;
     std::string why;
@@ -543,28 +534,25 @@ TEST(Records, ARunIsAssistedByTheAssistsItUsedNotThoseAtItsEnd) {
         ScratchHome home;
         FakePlatform platform;
         cGame game(nullptr);
-        holdFrameInput(sampleFrameInput());
+        game.holdInput(sampleFrameInput());
         game.startUp();
         cRunRecorder recorder;
         recorder.begin(game);
         for (int i = 0; i < 5; ++i) {
             fakeNow += 17;
             const FrameInput input = sampleFrameInput();
-            holdFrameInput(input);
-            game.frameStep();
+            game.frameStepFrom(input);
             recorder.frame(game, input);
         }
         Assists invincible;
         invincible.invincible = true;
         game.assistsUsed = c.used ? invincible : Assists();
-        setActiveAssists(c.atEnd ? invincible : Assists());
+        game.setAssists(c.atEnd ? invincible : Assists());
         game.state = Ending;
         game.startClock = fakeNow - 1000;
         game.endClock = fakeNow;
         recorder.frame(game, sampleFrameInput());
         recorder.finish(game);
-        releaseFrameInput();
-        setActiveAssists(Assists());
         const std::string replays = home.root() + "/data/quorvelle/replays/";
         EXPECT_EQ(readPackRecords("quorvelle", c.assisted).bestMillis, 1000);
         EXPECT_EQ(readPackRecords("quorvelle", !c.assisted).bestMillis, -1);
@@ -589,16 +577,15 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cGame game(&mainWindow);
-        holdFrameInput(sampleFrameInput());
+        game.holdInput(sampleFrameInput());
         game.startUp();
         cTitleDemo demo;
         auto frame = [&](bool pressed) {
             fakeNow += 17;
             const FrameInput input = sampleFrameInput(game.menuShown());
-            holdFrameInput(input);
             mainWindow.clear(kClearColour);
             const bool shown = demo.frame(game, input, pressed, &mainWindow);
-            if (!shown) game.frameStep();
+            if (!shown) game.frameStepFrom(input);
             return shown;
         };
         EXPECT_FALSE(frame(false));
@@ -621,7 +608,6 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
         for (int i = 0; i < 3; ++i) frame(false);
         EXPECT_EQ(game.state, Title);
         EXPECT_FALSE(game.menuShown());
-        releaseFrameInput();
     }
 }
 
@@ -630,16 +616,15 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
 TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
     ASSERT_FALSE(shippedDemos().empty());
     cGame game(&mainWindow);
-    holdFrameInput(sampleFrameInput());
+    game.holdInput(sampleFrameInput());
     game.startUp();
     cTitleDemo demo;
     auto frame = [&](bool pressed) {
         fakeNow += 17;
         const FrameInput input = sampleFrameInput();
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
         const bool shown = demo.frame(game, input, pressed, &mainWindow);
-        if (!shown) game.frameStep();
+        if (!shown) game.frameStepFrom(input);
         return shown;
     };
     EXPECT_FALSE(frame(false));
@@ -661,4 +646,100 @@ TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
     EXPECT_FALSE(frame(false));
     EXPECT_EQ(game.state, Title);  // the key that ended the demo is no press
     heldKeys.clear();
+}
+
+// The title's demo plays a run of its own, with its own assists, clock and
+// silent sounds: the player's run beneath it, with other assists and a clock
+// that has stood still before, is exactly as it was during and after it, and
+// the player's mute is never written.
+TEST_F(ReplayTest, TheDemoLeavesThePlayersRunAsItWas) {
+    ASSERT_FALSE(shippedDemos().empty());
+    cGame game(&mainWindow);
+    Assists mine;
+    mine.invincible = true;
+    mine.widePits = true;
+    mine.speed = 75;
+    game.setAssists(mine);
+    GameClockState clock;
+    clock.pausedMillis = 4321;
+    clock.percent = 75;
+    game.clock.setState(clock);
+    game.holdInput(sampleFrameInput());
+    game.startUp();
+    soundMuted = false;
+    cTitleDemo demo;
+    auto frame = [&](bool pressed) {
+        fakeNow += 17;
+        const FrameInput input = sampleFrameInput();
+        mainWindow.clear(kClearColour);
+        const bool shown = demo.frame(game, input, pressed, &mainWindow);
+        if (!shown) game.frameStepFrom(input);
+        return shown;
+    };
+    auto asItWas = [&] {
+        EXPECT_TRUE(game.assists == mine);
+        EXPECT_EQ(game.clock.state().pausedMillis, 4321);
+        EXPECT_FALSE(game.clock.stopped());
+        EXPECT_EQ(game.clock.percent(), 75);
+        EXPECT_FALSE(soundMuted);
+    };
+    EXPECT_FALSE(frame(false));
+    fakeNow += kDemoIdleMillis;
+    int shownFrames = 0;
+    for (int i = 0; i < 400; ++i) {
+        if (frame(false)) ++shownFrames;
+        if (::testing::Test::HasFailure()) break;
+        asItWas();
+    }
+    ASSERT_GT(shownFrames, 300);
+    heldKeys = {sf::Keyboard::Space};
+    EXPECT_FALSE(frame(true));
+    heldKeys.clear();
+    EXPECT_FALSE(frame(false));
+    asItWas();
+    EXPECT_EQ(game.state, Title);
+    // The player's clock reads on from the real clock, 75 percent of it.
+    EXPECT_EQ(game.clock.now(), static_cast<std::int32_t>(static_cast<std::int64_t>(fakeNow - 4321) * 75 / 100));
+}
+
+// A recording in which S switched the sound plays back through the replay's
+// own silent output: the player's mute and the settings file are untouched
+// (once the demo switched soundMuted and wrote the switch to settings.ini).
+TEST_F(ReplayTest, ARecordedSoundSwitchTouchesNeitherTheMuteNorTheSettings) {
+    ScratchHome home;
+    writeText(home.settingsPath(), "[game]\nsound = on\n");
+    loadUserSettings();
+    soundMuted = false;
+    cSilentSounds recordedSounds(false);
+    cGame game(nullptr);
+    game.sounds = &recordedSounds;  // the recording itself writes nothing either
+    game.holdInput(sampleFrameInput());
+    game.startUp();
+    cRunRecorder recorder;
+    recorder.begin(game);
+    for (int i = 0; i < 30; ++i) {
+        fakeNow += 17;
+        heldKeys.clear();
+        if (i % 10 == 5) heldKeys.insert(sf::Keyboard::S);
+        const FrameInput input = sampleFrameInput();
+        game.frameStepFrom(input);
+        recorder.frame(game, input);
+    }
+    heldKeys.clear();
+    ASSERT_TRUE(recordedSounds.muted()) << "three presses of S: off, on, off";
+    const Replay replay = throughBytes(recorder.take(game));
+    const std::string settings = fileText(home.settingsPath());
+
+    cReplayRun run(false);
+    std::string why;
+    ASSERT_TRUE(run.start(replay, LevelSource(), nullptr, why)) << why;
+    while (run.step()) {
+        EXPECT_FALSE(soundMuted);
+    }
+    run.checkEnd();
+    EXPECT_EQ(run.difference(), "");
+    EXPECT_TRUE(run.game()->sounds->muted()) << "the replay's own output switched as recorded";
+    EXPECT_FALSE(soundMuted);
+    EXPECT_EQ(fileText(home.settingsPath()), settings);
+    forgetUserSettingsForTesting();
 }

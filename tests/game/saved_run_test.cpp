@@ -82,7 +82,7 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     EXPECT_FALSE(game->runMemory.offered);
 
     // Level 1: a sign read. Level 2: a heart taken at full health, the brain.
-    game->startClock = clockNow();
+    game->startClock = game->clock.now();
     game->nextLevel();
     game->signsRead = 1;
     game->addLevelMark(128, 45);
@@ -162,7 +162,7 @@ TEST(SavedRun, ARestartKeepsTheRefilledHeartsAndTheDeath) {
     writeThreeLevels(dir);
     ScratchHome home;
     std::unique_ptr<cGame> game(playersGame());
-    game->startClock = clockNow();
+    game->startClock = game->clock.now();
     game->nextLevel();
     game->nextLevel();
     game->health = 0;
@@ -425,14 +425,12 @@ TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
     LevelDir dir;
     writeThreeLevels(dir);
     ScratchHome home;
-    struct Off {
-        ~Off() { setActiveAssists(Assists()); }
-    } offAfter;
     Assists before;
     before.widePits = true;
-    setActiveAssists(before);
     std::unique_ptr<cGame> game(playersGame());
-    game->startClock = clockNow();
+    game->setAssists(before);  // the run's own assists, as it began
+    game->assistsUsed = before;
+    game->startClock = game->clock.now();
     game->nextLevel();
     game->nextLevel();
     game->saveRunOnQuit();
@@ -441,8 +439,9 @@ TEST(SavedRun, ARunThatUsedAssistsSaysSoInOneLineKeptWhenContinued) {
 
     Assists now;
     now.invincible = true;
-    setActiveAssists(now);
     game.reset(playersGame());
+    game->setAssists(now);
+    game->assistsUsed = now;
     ASSERT_TRUE(game->runMemory.offered);
     frameWith(*game, {});
     frameWith(*game, {sf::Keyboard::C});

@@ -56,15 +56,14 @@ void writePack(const ScratchHome& home, const std::string& name, const std::vect
 class Loop {
 public:
     Loop() {
-        holdFrameInput(sampleFrameInput());
         game_.reset(new cGame(&mainWindow));
         game_->runMemory.enabled = true;
+        game_->holdInput(sampleFrameInput());
         game_->startUp();
         recorder_.begin(*game_);
     }
     ~Loop() {
         if (game_) recorder_.finish(*game_);
-        releaseFrameInput();
     }
     cGame& game() { return *game_; }
 
@@ -72,7 +71,6 @@ public:
         heldKeys = std::move(keys);
         fakeNow += 17;
         const FrameInput input = sampler_.sample(game_->menuShown());
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
         game_->frameStep(input);
         recorder_.frame(*game_, input);
@@ -123,7 +121,7 @@ TEST(Seams, APackChosenOnThePacksScreenShowsItsIntroAndItsRunReplaysByItsName) {
     writePack(home, "good", {{"@....", "O...."}}, "intro = Hello\n");
     Assists arrowsInPlace;  // so that Down walks down from the first step
     arrowsInPlace.noShuffle = true;
-    setActiveAssists(arrowsInPlace);
+    rememberAssists(arrowsInPlace);  // every run from now on begins with them
     {
         Loop loop;
         loop.frame();
@@ -143,14 +141,11 @@ TEST(Seams, APackChosenOnThePacksScreenShowsItsIntroAndItsRunReplaysByItsName) {
         for (int i = 0; i < 5; ++i) loop.frame();
         loop.quit();
     }
-    releaseFrameInput();
-    setActiveAssists(Assists());
     ASSERT_TRUE(fs::exists(replays(home) + "best-good-assisted.qrec"));
     // Found again by the name in its header, with no --levels.
     checkQuietly(replays(home) + "best-good-assisted.qrec");
     checkQuietly(replays(home) + "last.qrec");
-    setActiveAssists(Assists());
-    setGameClockState(GameClockState());
+    forgetUserSettingsForTesting();
 }
 
 // A run through the pause menu, the options (an assist switched) and the
@@ -191,7 +186,7 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
         click.mouseButton = {sf::Mouse::Left, x, y};
         notePressEvent(click);
         loop.frame();
-        EXPECT_TRUE(activeAssists().slideCorners);
+        EXPECT_TRUE(loop.game().assists.slideCorners);
         loop.frame();
         loop.tap(Key::Backspace);
         ASSERT_TRUE(loop.game().paused);
@@ -201,10 +196,7 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
         for (int i = 0; i < 40; ++i) loop.frame({Key::Down});
         loop.quit();
     }
-    releaseFrameInput();
     checkQuietly(replays(home) + "last.qrec");
-    setActiveAssists(Assists());
-    setGameClockState(GameClockState());
 }
 
 // The pause menu opens with "Resume" marked; a pointer that rests there, or
@@ -266,7 +258,7 @@ struct FakeScreen : cScreen {
     bool over = false;
     int uncoveredTimes = 0;
     std::unique_ptr<cScreen> next;
-    void update(const FrameInput&, const ScreenFrame&) override {}
+    void update(const FrameInput&, Context&) override {}
     bool done() const override { return over; }
     std::unique_ptr<cScreen> takeAbove() override { return std::move(next); }
     void uncovered(cScreen&) override { ++uncoveredTimes; }
@@ -301,26 +293,19 @@ TEST(ScreenStack, TheScreenBeneathOneThatLeavesIsDrawnAtOnce) {
 // The title stands still, but its demo moves: the loop draws it every frame.
 TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
     FakePlatform platform;
-    struct Restore {
-        ~Restore() {
-            releaseFrameInput();
-            setGameClockState(GameClockState());
-        }
-    } restore;
     ASSERT_FALSE(shippedDemos().empty());
-    holdFrameInput(sampleFrameInput());
     cGame* game = new cGame(&mainWindow);
+    game->holdInput(sampleFrameInput());
     game->startUp();
     cPlayScreen screen(game, nullptr);
     cInputSampler sampler;
-    ScreenFrame frame;
-    frame.target = &mainWindow;
+    Context context;
+    context.frame.target = &mainWindow;
     auto step = [&] {
         fakeNow += 17;
         const FrameInput input = sampler.sample(screen.menuShown());
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
-        screen.update(input, frame);
+        screen.update(input, context);
         screen.afterFrame();
     };
     step();

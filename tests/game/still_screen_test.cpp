@@ -35,7 +35,7 @@ struct Frame {
 Frame frameAfter(cGame& game, std::int32_t millisLater) {
     fakeNow += millisLater;
     runFrame(game);
-    Frame f{windowPixels(), game.state, game.paused, clockNow(), {game.shownDeaths, game.shownHearts,
+    Frame f{windowPixels(), game.state, game.paused, game.clock.now(), {game.shownDeaths, game.shownHearts,
             game.shownDoors, game.shownSigns}, 0, 0};
     if (game.level.player) {
         f.heroX = game.level.player->x;
@@ -105,7 +105,7 @@ TEST(StillScreen, TheEndingAndTheResultsStandStillOnceShown) {
     dir.writeLevel("a.png", {"........", ".@......", "........"});
     dir.writeList({"a.png"});
     std::unique_ptr<cGame> game(startedGame());
-    game->startClock = clockNow();
+    game->startClock = game->clock.now();
     game->state = Ending;
     EXPECT_FALSE(game->screenIsStill());  // its first frame takes the clock
     frameWith(*game, {});

@@ -23,8 +23,8 @@ constexpr std::int32_t kStart = 100000;  // the fake clock's start
 // The assists in force while it lives.
 class WithAssists {
 public:
-    explicit WithAssists(const Assists& assists) { setActiveAssists(assists); }
-    ~WithAssists() { setActiveAssists(Assists()); }
+    explicit WithAssists(const Assists& assists) { fakeRunAssists() = assists; }
+    ~WithAssists() { fakeRunAssists() = Assists(); }
     WithAssists(const WithAssists&) = delete;
     WithAssists& operator=(const WithAssists&) = delete;
 };
@@ -281,7 +281,7 @@ TEST(AssistSpeed, AtHalfSpeedGhostsHeroBlinkAndShuffleGoAtHalfTheRate) {
         "..........",
         "....G.....",
     });
-    EXPECT_EQ(clockNow(), kStart / 2);  // the game clock runs at half the fake clock's rate
+    EXPECT_EQ(f.run.clock.now(), kStart / 2);  // the game clock runs at half the fake clock's rate
     f.run.brain = true;
     auto& ghost = *f.nth<cZombieGhost>(ZombieGhost);
     placeAt(ghost, 300, 200);

@@ -34,8 +34,16 @@ namespace object_tests {
 // may set; what it is told is counted, and changes the answers as a run's
 // would (a hurt costs a heart, a heart taken gives one, the brain is held).
 // It never replaces the level: a finished fall or a death is only counted.
+// The assists every fake run made from now on begins with (the assists'
+// tests set them around a playfield).
+inline Assists& fakeRunAssists() {
+    static Assists assists;
+    return assists;
+}
+
 class FakeRun : public cRun {
 public:
+    FakeRun() { setAssists(fakeRunAssists()); }
     std::int32_t level = 1;  // the level's number (kSurfaceLevel is the surface)
     bool brain = false;
     bool space = false;      // Space went down in this frame

@@ -203,7 +203,7 @@ std::vector<int> Bot::goalsFor(const cGame& game, const cObject& object) const {
         const double reach = object.kind == Sign ? kSignReach : kDoorReach;
         auto within = [&](double x, double y) { return std::hypot(x - object.x, y - object.y) < reach; };
         lattice_.forCellsNear(object.x, object.y, reach, within, keep);
-    } else if (object.kind == Hole && activeAssists().widePits) {
+    } else if (object.kind == Hole && game.assists.widePits) {
         // Wide pits take him when the middle of his feet is over the hole.
         auto over = [&](double x, double y) {
             const double fx = x + kHeroFeetX, fy = y + kHeroFeet;
@@ -354,7 +354,7 @@ void Bot::play(const cGame& game, std::int32_t now) {
     }
     const Step step = chooseStep(game, cell, now);
     // A shuffle due in this frame comes before the move: wait for the new keys.
-    if (hero.nextScramble != -1 && clockNow() >= hero.nextScramble) return;
+    if (hero.nextScramble != -1 && game.clock.now() >= hero.nextScramble) return;
     hold(game, step);
 }
 
@@ -362,7 +362,7 @@ bool Bot::ghostsMatter(const cGame& game, std::int32_t now) const {
     const cPlayer& hero = *game.level.player;
     if (target_.kind == ZombieGhost) return false;
     // (The hurt is timed by the game clock, which an assist may slow.)
-    if (hero.invulnerable && hero.invulnerableUntil - clockNow() > kHurtSlack) return false;
+    if (hero.invulnerable && hero.invulnerableUntil - game.clock.now() > kHurtSlack) return false;
     // Dodging that gets nowhere gives way to a hurt while he can spare a heart.
     if (now - lastProgress_ > kDodgeMillis && game.health > 1) return false;
     for (const cObject* o : game.level.objects) {

@@ -4,6 +4,8 @@
 // can ever reach is his start plus whole steps: one cell of this lattice.
 #pragma once
 
+#include "app/settings.h"
+
 #include "app/assists.h"
 #include "game/game.h"
 #include "objects/object.h"
@@ -13,7 +15,7 @@
 #include <vector>
 
 // The hero's step in a frame at the game's speed: the lattice's spacing.
-inline double heroStep() { return stepAtSpeed(kHeroStep); }
+inline double heroStep() { return stepAtSpeed(kHeroStep, userSettings().assists); }  // as every run begins
 
 namespace playthrough {
 

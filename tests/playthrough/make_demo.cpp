@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     soundMuted = true;
     cGame* game = new cGame(&mainWindow, source);
     game->packName = packName;
-    holdFrameInput(sampleFrameInput());
+    game->holdInput(sampleFrameInput());
     game->startUp();
     // A pack chosen on the packs screen begins at once, as the game begins it.
     const RunRequest::Begin begin = packName.empty() ? RunRequest::AtTitle : RunRequest::NewRun;
@@ -78,9 +78,8 @@ int main(int argc, char** argv) {
             heldKeys.clear();
         }
         const FrameInput input = sampleFrameInput();
-        holdFrameInput(input);
         mainWindow.clear(kClearColour);
-        game->frameStep();
+        game->frameStepFrom(input);
         recorder.frame(*game, input);
         bot.observe(*game, fakeNow);
         mainWindow.display();
@@ -95,7 +94,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s: %u frames, %s\n", out.c_str(), replay.header.frames, endText(replay.header.end).c_str());
-    releaseFrameInput();
     delete game;
     return 0;
 }

@@ -170,7 +170,7 @@ bool showsBrainPicture(const sf::Image& shot, bool& decided) {
 // The game clock's reading at a reading of the fake clock: the same, unless
 // an assist slows the game.
 std::int32_t clockAt(std::int32_t fake) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(fake) * activeAssists().speed / 100);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(fake) * userSettings().assists.speed / 100);
 }
 
 // The results screen shows what the bot saw happen.
@@ -266,9 +266,9 @@ TEST(Playthrough, WithEveryAssistOnAtHalfSpeed) {
     all.showShuffle = all.slideCorners = all.widePits = all.noShuffle = all.invincible = true;
     all.speed = 50;
     struct Off {
-        ~Off() { setActiveAssists(Assists()); }
+        ~Off() { forgetUserSettingsForTesting(); }
     } offAfter;
-    setActiveAssists(all);
+    rememberAssists(all);  // the player's choice: every run begins with them
     {
         Session session("assists");
         Plan plan;

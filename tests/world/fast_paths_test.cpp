@@ -4,6 +4,7 @@
 // every frame and on every pixel of sampled frames.
 #include "app/assets.h"
 #include "app/assists.h"
+#include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
 #include "objects/object.h"
@@ -258,9 +259,9 @@ TEST(FastPaths, WithEveryAssistOnTheStatesStayThoseOfThePlainPaths) {
     all.showShuffle = all.slideCorners = all.widePits = all.invincible = true;
     all.speed = 75;
     struct Off {
-        ~Off() { setActiveAssists(Assists()); }
+        ~Off() { forgetUserSettingsForTesting(); }
     } offAfter;
-    setActiveAssists(all);
+    rememberAssists(all);  // the player's choice: both runs begin with them
     for (std::uint32_t seed = 11; seed <= 13; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
