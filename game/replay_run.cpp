@@ -148,7 +148,7 @@ void cRunRecorder::finish(const cGame& game) {
 
 bool replayFits(const Replay& replay, const cGame& game, std::string& why) {
     const ReplayHeader& h = replay.header;
-    if (h.rules != kReplayRules) {
+    if (!replayRulesPlay(h.rules, h.assists)) {
         why = "it was made by Quorvelle " + h.gameVersion + ", whose rules of play differ from this version's (" +
               std::string(QUORVELLE_VERSION) + ")";
         return false;

@@ -430,6 +430,8 @@ TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
         const char* reason;
     } cases[] = {
         {[](Replay& r) { r.header.rules = kReplayRules + 1; r.header.gameVersion = "9.9"; }, "rules of play differ"},
+        // Rules 1 had narrower wide pits: a run with them played out otherwise.
+        {[](Replay& r) { r.header.rules = 1; r.header.assists = "wide_pits"; }, "rules of play differ"},
         {[](Replay& r) { r.header.packHash ^= 1; }, "another version of the levels"},
         {[](Replay& r) { r.header.packName = "elsewhere"; }, "levels of 'elsewhere'"},
     };
@@ -447,6 +449,15 @@ TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
     cReplayRun run;
     std::string why;
     EXPECT_TRUE(run.start(newer, shippedFromLevel2(), nullptr, why)) << why;
+    // A run of rules 1 without wide pits plays as it did.
+    Replay older = replay;
+    older.header.rules = 1;
+    older.header.gameVersion = "0.0.0";
+    cReplayRun olderRun;
+    EXPECT_TRUE(olderRun.start(older, shippedFromLevel2(), nullptr, why)) << why;
+    EXPECT_FALSE(replayRulesPlay(0, ""));
+    EXPECT_FALSE(replayRulesPlay(1, "slide_corners, wide_pits"));
+    EXPECT_TRUE(replayRulesPlay(1, "slide_corners, speed 50"));
 }
 
 TEST(Records, BestTimesAndFewestDeathsPerPackWithAssistedRunsApart) {
