@@ -71,7 +71,8 @@ void runScreens(cScreenStack& screens) {
     while (!quit) {
         cScreen& top = screens.top();
         const bool owns = top.ownsQuitKeys();
-        quit = drainEvents(mainWindow, !top.menuShown() && !owns, !owns);
+        const bool escapeTaken = top.takesEscape();
+        quit = drainEvents(mainWindow, !top.menuShown() && !owns && !escapeTaken, !owns);
         bool happened = eventsTakenLast() > 0 || screens.takeChanged();
         if (runWindowCommands()) {
             sampler.pictureMoved();  // the pointer stood still: it points elsewhere in the picture
@@ -82,7 +83,7 @@ void runScreens(cScreenStack& screens) {
             continue;
         }
         // The input of the frame that runs, read once and held for all of it.
-        const FrameInput input = sampler.sample(top.menuShown());
+        const FrameInput input = sampler.sample(top.menuShown(), escapeTaken);
         holdFrameInput(input);
         ScreenFrame frame;
         frame.target = &gameCanvas();

@@ -80,6 +80,12 @@ public:
     // Whether play stands still (the game clock stopped, the last frame of
     // play shown dimmed).
     bool paused = false;
+    // The pause menu's question before "Restart level" (a death) or "Quit
+    // game"; none while the menu itself shows. A replay of a run made before
+    // the questions were asked (rules 1) is played without them.
+    enum PauseQuestion { NoPauseQuestion, RestartQuestion, QuitQuestion };
+    PauseQuestion pauseQuestion = NoPauseQuestion;
+    bool pauseAsks = true;
     // The run to continue and the run to save on quit. Its `enabled` is the
     // one switch: off (the default) for every record but the player's game on
     // the shipped level list.
@@ -172,6 +178,7 @@ public:
     // `error` is why the editor could not open the level, if it could not.
     void editFinished(const std::string& error = "");
     void pauseMenuStep();
+    void pauseQuestionStep();
 
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();

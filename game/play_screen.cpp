@@ -33,6 +33,11 @@ bool cPlayScreen::still() const {
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
 
+// With escape = pause, Escape in play opens the pause menu instead of quitting.
+bool cPlayScreen::takesEscape() const {
+    return userSettings().escapePauses && game_->state == Playing && !game_->menuShown() && !demo_.showing();
+}
+
 void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
     if (game_->window != frame.target || frame.windowChanged) {
         // Fullscreen or another scale: the game draws into whatever shows it now.

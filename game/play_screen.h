@@ -35,6 +35,7 @@ public:
     // The title's demo moves, though the title beneath it stands still.
     bool still() const override;
     bool menuShown() const override;
+    bool takesEscape() const override;
     bool done() const override { return quit_; }
     bool endsAll() const override { return true; }
     std::unique_ptr<cScreen> takeAbove() override;

@@ -205,6 +205,7 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
     if (h.packChosen && h.packName != kShippedRecordName) game_->packName = h.packName;
     game_->randomSource.reseed(h.seed);
     game_->runMemory.enabled = false;  // a replay keeps nothing of the run
+    game_->pauseAsks = h.rules >= 2;   // the pause's questions came with rules 2
     game_->startUp();
     if (!replayFits(replay_, *game_, why)) return false;
     if (!h.savedRun.empty()) {

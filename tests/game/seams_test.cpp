@@ -67,11 +67,14 @@ public:
         releaseFrameInput();
     }
     cGame& game() { return *game_; }
+    bool escapePauses = false;
 
     void frame(std::set<Key> keys = {}) {
         heldKeys = std::move(keys);
         fakeNow += 17;
-        const FrameInput input = sampler_.sample(game_->menuShown());
+        // As the play screen passes Escape on with escape = pause.
+        const bool escape = escapePauses && game_->state == Playing && !game_->menuShown();
+        const FrameInput input = sampler_.sample(game_->menuShown(), escape);
         holdFrameInput(input);
         mainWindow.clear(kClearColour);
         game_->frameStep(input);
@@ -204,6 +207,42 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
     releaseFrameInput();
     checkQuietly(replays(home) + "last.qrec");
     setActiveAssists(Assists());
+    setGameClockState(GameClockState());
+}
+
+// Escape that pauses play, and the pause's questions before a restart,
+// answered one way and the other, replay as they were played.
+TEST(Seams, EscapeThatPausesAndThePausesQuestionsReplay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....", ".....", "....O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    {
+        Loop loop;
+        loop.escapePauses = true;
+        loop.frame();
+        for (int i = 0; i < 4; ++i) loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        for (int i = 0; i < 10; ++i) loop.frame({Key::Right});
+        noteEscapePress();
+        loop.frame();
+        ASSERT_TRUE(loop.game().paused);
+        loop.tap(Key::Down, 2);
+        loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().pauseQuestion, cGame::RestartQuestion);
+        loop.tap(Key::Space);  // "Back"
+        loop.tap(Key::Space);
+        loop.tap(Key::Up);
+        loop.tap(Key::Space);  // "Restart level"
+        ASSERT_FALSE(loop.game().paused);
+        EXPECT_EQ(loop.game().deaths, 1u);
+        for (int i = 0; i < 20; ++i) loop.frame({Key::Down});
+        loop.quit();
+    }
+    releaseFrameInput();
+    checkQuietly(replays(home) + "last.qrec");
     setGameClockState(GameClockState());
 }
 
