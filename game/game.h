@@ -16,6 +16,7 @@
 #include "app/assists.h"
 #include "app/input_frame.h"
 #include "game/menus.h"
+#include "game/records.h"
 #include "game/run_numbers.h"
 #include "game/saved_run.h"
 #include "world/level.h"
@@ -74,6 +75,9 @@ public:
     std::uint32_t shownHearts = 0;
     std::uint32_t shownDoors = 0;
     std::uint32_t shownSigns = 0;
+    // The earlier records of its pack the finished run beat, as the run's
+    // recorder found them on the first frame of the ending.
+    RecordsBeaten recordsBeaten;
     // Clock readings (ms; -1 until taken): level 1 entered, ending verse first shown.
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;

@@ -28,7 +28,7 @@ cPlayScreen::~cPlayScreen() { delete game_; }
 
 // A fade wakes the loop while it lasts; then a still screen rests again.
 bool cPlayScreen::still() const {
-    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading());
+    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading()) && !redraw_;
 }
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
@@ -57,6 +57,9 @@ void cPlayScreen::update(const FrameInput& input, const ScreenFrame& frame) {
         if (demoShowed) recorder_.begin(*game_);
         game_->frameStep(input);
         recorder_.frame(*game_, input);
+        // The records, written on the ending's first frame, for the results
+        // screen, which the next frame draws even when it stands still.
+        redraw_ = recorder_.takeRecordsNoted(game_->recordsBeaten);
     }
     followMusic();
 }

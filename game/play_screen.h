@@ -50,6 +50,7 @@ private:
     cGame* game_;
     EditorMaker openEditor_;
     cRunRecorder recorder_;
+    bool redraw_ = false;  // the frame after is drawn though the screen stands still
     cTitleDemo demo_;
     bool editing_ = false;
     bool quit_ = false;
