@@ -4,6 +4,7 @@
 #include "app/assists.h"
 #include "app/drawing.h"
 #include "app/media_path.h"
+#include "app/options.h"
 #include "app/platform.h"
 #include "app/user_files.h"
 #include "app/window.h"
@@ -17,10 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
-
-#ifndef QUORVELLE_VERSION
-#define QUORVELLE_VERSION "0.0.0"
-#endif
 
 namespace {
 
@@ -69,7 +66,7 @@ void cRunRecorder::begin(const cGame& game, int begin) {
     leftTitle_ = false;
     inputs_ = kNoInputsDigest;
     ReplayHeader& h = replay_.header;
-    h.gameVersion = QUORVELLE_VERSION;
+    h.gameVersion = gameVersion();  // the project's version, not a stand-in
     const PackIdentity pack = packIdentity(game);
     h.packName = pack.name;
     h.packHash = pack.hash;
@@ -178,7 +175,7 @@ bool replayFits(const Replay& replay, const cGame& game, std::string& why) {
     const ReplayHeader& h = replay.header;
     if (!replayRulesPlay(h.rules, h.assists)) {
         why = "it was made by Quorvelle " + h.gameVersion + ", whose rules of play differ from this version's (" +
-              std::string(QUORVELLE_VERSION) + ")";
+              gameVersion() + ")";
         return false;
     }
     const PackIdentity pack = packIdentity(game);

@@ -6,6 +6,7 @@
 #include "app/assists.h"
 #include "app/bindings.h"
 #include "app/input_frame.h"
+#include "app/options.h"
 #include "app/platform.h"
 #include "app/window.h"
 #include "game/game.h"
@@ -449,6 +450,19 @@ TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
     cReplayRun run;
     std::string why;
     EXPECT_TRUE(run.start(newer, shippedFromLevel2(), nullptr, why)) << why;
+    // The message names this version as the build does (the project's).
+    {
+        Replay other = replay;
+        other.header.rules = kReplayRules + 1;
+        other.header.gameVersion = "0.0.0";
+        cReplayRun otherRun;
+        EXPECT_FALSE(otherRun.start(other, shippedFromLevel2(), nullptr, why));
+        EXPECT_EQ(why, "it was made by Quorvelle 0.0.0, whose rules of play differ from this version's (" +
+                           gameVersion() + ")");
+        EXPECT_EQ(versionText().rfind("quorvelle " + gameVersion() + "\n", 0), 0u);
+        EXPECT_NE(gameVersion(), "0.0.0");
+        EXPECT_EQ(replay.header.gameVersion, gameVersion());  // as recorded
+    }
     // A run of rules 1 without wide pits plays as it did.
     Replay older = replay;
     older.header.rules = 1;
