@@ -70,8 +70,9 @@ void deriveEdges(FrameInput& now, const FrameInput& before) {
     now.mouseMoved = now.mouseInside && before.mouseInside && (now.mouseX != before.mouseX || now.mouseY != before.mouseY);
 }
 
-FrameInput cInputSampler::sample(bool menu) {
+FrameInput cInputSampler::sample(bool menu, bool escape) {
     FrameInput input = sampleFrameInput(menu);
+    if (!menu && escape) input.escapePressed = takeEscapePress();
     if (!menu) takeEscapePress();  // an Escape no menu was there to take
     const TakenPresses taps = takePresses();
     if (menu && input.focused) {

@@ -70,7 +70,9 @@ void deriveEdges(FrameInput& now, const FrameInput& before);
 // held for the frame, so the menus and the editor never lose a quick press.
 class cInputSampler {
 public:
-    FrameInput sample(bool menu);
+    // `escape`: no menu shows, but the screen takes an Escape press (play
+    // pausing on it); it is read into escapePressed all the same.
+    FrameInput sample(bool menu, bool escape = false);
     // The picture moved under the pointer (fullscreen, another scale): a
     // pointer that stood still is not taken to have moved.
     void pictureMoved() { pictureMoved_ = true; }

@@ -73,7 +73,8 @@ void runScreens(cScreenStack& screens, const Audio& audio) {
     while (!quit) {
         cScreen& top = screens.top();
         const bool owns = top.ownsQuitKeys();
-        quit = drainEvents(mainWindow, !top.menuShown() && !owns, !owns);
+        const bool escapeTaken = top.takesEscape();
+        quit = drainEvents(mainWindow, !top.menuShown() && !owns && !escapeTaken, !owns);
         // A signal the editor caught: SIGINT is the close button, SIGTERM
         // and SIGHUP end the loop, every screen having its last words.
         const QuitSignal signal = takeQuitSignal();
@@ -93,7 +94,7 @@ void runScreens(cScreenStack& screens, const Audio& audio) {
             continue;
         }
         // The input of the frame that runs, read once and held for all of it.
-        const FrameInput input = sampler.sample(top.menuShown());
+        const FrameInput input = sampler.sample(top.menuShown(), escapeTaken);
         Context context;
         context.audio = audio;
         context.frame.target = &gameCanvas();

@@ -162,6 +162,8 @@ std::string usageText() {
            "F11 or Alt+Enter fullscreen, + and - window size, Escape quits.\n";
 }
 
+std::string gameVersion() { return QUORVELLE_VERSION; }
+
 // What `--version` prints, in the GNU manner: the version, then the copyright
 // and the licences (the code's and the media's).
 std::string versionText() {

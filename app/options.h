@@ -60,6 +60,8 @@ std::string usageText();
 // The `--version` text: "quorvelle <version>" on its first line, then the
 // copyright and the licences; no line break at the end.
 std::string versionText();
+// The game's version alone, "1.0.0": the project's, as the build names it.
+std::string gameVersion();
 
 // Runs the options that end the program before the game starts (help, version,
 // a bad command line): prints what they print and returns the exit status.

@@ -52,6 +52,13 @@ void readGameEntry(const IniLine& line, Settings& settings, const Reporter& repo
             report.at(line.number, "bad value '" + line.value + "' for " + line.name + " (a whole number from 0 to " +
                                        std::to_string(kFullVolume) + "); using " + std::to_string(fallback));
         }
+    } else if (line.name == "escape") {
+        const std::string v = lowerCase(line.value);
+        if (v == "quit" || v == "pause") {
+            settings.escapePauses = v == "pause";
+        } else {
+            report.at(line.number, "bad value '" + line.value + "' for escape (quit or pause); using quit");
+        }
     } else if (line.name == "scale") {
         if (!scaleFromText(line.value, settings.scale)) {
             report.at(line.number, "bad value '" + line.value + "' for scale (a whole number from " +
@@ -314,6 +321,11 @@ void rememberVolume(int percent) {
 void rememberMusicVolume(int percent) {
     store().file.settings.musicVolume = percent;
     remember(kGameSection, {{"music_volume", std::to_string(percent)}});
+}
+
+void rememberEscapePauses(bool pauses) {
+    store().file.settings.escapePauses = pauses;
+    remember(kGameSection, {{"escape", pauses ? "pause" : "quit"}});
 }
 
 void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions) {

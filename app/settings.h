@@ -6,6 +6,7 @@
 //   fullscreen = off    # on or off
 //   volume = 100        # the sounds' volume in percent, 0 to 100
 //   music_volume = 70   # the music's volume in percent, 0 to 100
+//   escape = quit       # Escape in play: quit the game, or pause (the pause menu)
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas
 //   [assist]
@@ -44,6 +45,7 @@ struct Settings {
     bool fullscreen = false;
     int volume = kFullVolume;
     int musicVolume = kDefaultMusicVolume;
+    bool escapePauses = false;  // escape = pause: Escape in play opens the pause menu
     KeyBindings keys = defaultBindings();
     Assists assists;
 };
@@ -84,6 +86,8 @@ void rememberFullscreen(bool on);
 void rememberVolume(int percent);
 // The music's volume (0 to 100); the music service is told by its caller.
 void rememberMusicVolume(int percent);
+// What Escape does in play: pause (true) or quit.
+void rememberEscapePauses(bool pauses);
 // The keys of these actions, each its own line of [keys].
 void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions);
 // Every assist's line of [assist].

@@ -16,6 +16,7 @@
 #include "app/assists.h"
 #include "app/input_frame.h"
 #include "game/menus.h"
+#include "game/records.h"
 #include "game/run_numbers.h"
 #include "game/saved_run.h"
 #include "world/level.h"
@@ -74,12 +75,21 @@ public:
     std::uint32_t shownHearts = 0;
     std::uint32_t shownDoors = 0;
     std::uint32_t shownSigns = 0;
+    // The earlier records of its pack the finished run beat, as the run's
+    // recorder found them on the first frame of the ending.
+    RecordsBeaten recordsBeaten;
     // Clock readings (ms; -1 until taken): level 1 entered, ending verse first shown.
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
     // Whether play stands still (the game clock stopped, the last frame of
     // play shown dimmed).
     bool paused = false;
+    // The pause menu's question before "Restart level" (a death) or "Quit
+    // game"; none while the menu itself shows. A replay of a run made before
+    // the questions were asked (rules 1) is played without them.
+    enum PauseQuestion { NoPauseQuestion, RestartQuestion, QuitQuestion };
+    PauseQuestion pauseQuestion = NoPauseQuestion;
+    bool pauseAsks = true;
     // The run to continue and the run to save on quit. Its `enabled` is the
     // one switch: off (the default) for every record but the player's game on
     // the shipped level list.
@@ -174,6 +184,7 @@ public:
     // `error` is why the editor could not open the level, if it could not.
     void editFinished(const std::string& error = "");
     void pauseMenuStep();
+    void pauseQuestionStep();
 
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();

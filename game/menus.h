@@ -30,6 +30,7 @@ struct MenuState {
     std::vector<MenuScreen> trail;  // the menus Back returns to; empty: the title or the pause
     MenuList lists[kMenuScreenCount];  // each menu's rows and selection
     MenuList pauseList;
+    MenuList pauseQuestionList;  // the pause's question before a restart or a quit
     // The keys menu: waiting for the key of `waitingFor`, and what the last change did.
     bool waiting = false;
     Action waitingFor = Action::Up;

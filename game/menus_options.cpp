@@ -26,7 +26,8 @@ enum OptionRow {
     NoShuffleRow,
     InvincibleRow,
     SpeedRow,
-    MusicVolumeRow,  // last but "Back": the rows above keep their places
+    MusicVolumeRow,  // the later rows come before "Back": the rows above keep their places
+    EscapeRow,
     OptionsBackRow,
     kOptionRows
 };
@@ -82,6 +83,7 @@ std::vector<MenuRow> optionRows(bool inRun, const Assists& inForce, const cSound
     rows[SpeedRow] = MenuRow{"Speed", std::to_string(assists.speed) + " percent", ""};
     if (inRun && assists.speed != inForce.speed) rows[SpeedRow].value += " next run";
     rows[MusicVolumeRow] = MenuRow{"Music volume", std::to_string(userSettings().musicVolume) + " percent", ""};
+    rows[EscapeRow] = MenuRow{"Escape in play", userSettings().escapePauses ? "pauses" : "quits", ""};
     rows[OptionsBackRow] = MenuRow{"Back", "", ""};
     return rows;
 }
@@ -113,6 +115,8 @@ void cGame::changeOption(int row, int step) {
         if (changed) window = &gameCanvas();
     } else if (row == FullscreenRow) {
         if (setFullscreen(!currentLayout().fullscreen)) window = &gameCanvas();
+    } else if (row == EscapeRow) {
+        rememberEscapePauses(!userSettings().escapePauses);
     } else if (row == KeysRow) {
         if (step == 0) openMenu(MenuScreen::Keys);
     } else if (row == OptionsBackRow) {
@@ -139,7 +143,7 @@ void cGame::optionsStep() {
     MenuList& list = menus.lists[static_cast<int>(MenuScreen::Options)];
     list.left = 96;
     list.top = 96;
-    list.rowHeight = 28;
+    list.rowHeight = 26;  // fourteen rows above the panel's foot
     list.valueX = 368;
     list.visibleRows = kOptionRows;
     const FrameInput& input = frame_;

@@ -4,7 +4,9 @@
 // leave the pause out. The paused frame shows the last frame of play dimmed
 // under the pause menu: resume, the options, restart the level, save and quit
 // to the title, quit the game. P (or the pad's Start) resumes at once, and
-// so does Space, as "Resume" is marked when the pause opens.
+// so does Space, as "Resume" is marked when the pause opens. Restarting the
+// level (it counts a death) and quitting the game ask first, "Back" marked.
+// With escape = pause in the settings, Escape in play opens the pause.
 #include "app/assets.h"
 #include "app/drawing.h"
 #include "app/platform.h"
@@ -25,6 +27,9 @@ const char* const kSoundLine = "S - Sound";
 constexpr double kSoundIconX = 448, kSoundIconY = 348;  // after "S - Sound", on its line
 
 enum PauseRow { ResumeRow, OptionsRow, RestartRow, QuitToTitleRow, QuitGameRow, kPauseRows };
+// The question's rows, below its two lines.
+enum QuestionRow { QuestionYesRow, QuestionBackRow, kQuestionRows };
+constexpr double kQuestionLineY = 216, kQuestionRowsTop = 280;
 
 }  // namespace
 
@@ -36,10 +41,47 @@ void cGame::playingStep() {
     level.playStep();
     if (level.levelChanged || state != Playing) return;  // a new level or the death screen comes first
     // Away from the window the player cannot play: stop until he is back.
-    if (frame_.pressed(Action::Pause) || !inputFocused()) pausePlay();
+    // Escape reaches play only when the settings say it pauses (escape = pause).
+    if (frame_.pressed(Action::Pause) || frame_.escapePressed || !inputFocused()) pausePlay();
+}
+
+void cGame::pauseQuestionStep() {
+    MenuList& list = menus.pauseQuestionList;
+    const bool chosen = list.step(frame_, kQuestionRows);
+    if (frame_.pressed(Action::Pause)) {
+        pauseQuestion = NoPauseQuestion;
+        resumePlay();
+        level.playStep();
+        return;
+    }
+    if (menuPressed(frame_, MenuControl::Back) || (chosen && list.selected == QuestionBackRow)) {
+        pauseQuestion = NoPauseQuestion;
+        drawPause();
+        return;
+    }
+    if (!chosen) {
+        drawPause();
+        return;
+    }
+    const PauseQuestion question = pauseQuestion;
+    pauseQuestion = NoPauseQuestion;
+    if (question == RestartQuestion) {
+        // As the death screen's restart: it counts as a death.
+        deaths += 1;
+        resumePlay();
+        restartLevel();
+        spaceWasDown = true;  // the Space that chose is no press in the level
+        return;
+    }
+    quitRequested = true;  // the main loop saves the run as it quits
+    drawPause();
 }
 
 void cGame::pauseMenuStep() {
+    if (pauseQuestion != NoPauseQuestion) {
+        pauseQuestionStep();
+        return;
+    }
     MenuList& list = menus.pauseList;
     const bool chosen = list.step(frame_, kPauseRows);
     const bool resume = frame_.pressed(Action::Pause) || menuPressed(frame_, MenuControl::Back) ||
@@ -48,6 +90,17 @@ void cGame::pauseMenuStep() {
         resumePlay();
         if (chosen) spaceWasDown = true;  // the Space that chose "Resume" is no press in the level
         level.playStep();  // the frame of the press plays on
+        return;
+    }
+    if (chosen && pauseAsks && (list.selected == RestartRow || list.selected == QuitGameRow)) {
+        pauseQuestion = list.selected == RestartRow ? RestartQuestion : QuitQuestion;
+        MenuList& question = menus.pauseQuestionList;
+        question = list;
+        question.top = kQuestionRowsTop;
+        question.visibleRows = kQuestionRows;
+        question.firstShown = 0;
+        question.selected = QuestionBackRow;  // a second Space changes nothing
+        drawPause();
         return;
     }
     if (chosen && list.selected == RestartRow) {
@@ -70,6 +123,7 @@ void cGame::pauseMenuStep() {
 
 void cGame::pausePlay() {
     paused = true;
+    pauseQuestion = NoPauseQuestion;
     clock.stop();
     pausedPicture = window ? copyPicture(*window) : nullptr;  // this frame, just drawn
     MenuList& list = menus.pauseList;
@@ -94,13 +148,24 @@ void cGame::drawPause() {
     drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kDimColour);
     drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
     drawText("PAUSED", kTitleX, kTitleY, 1.0);
-    std::vector<MenuRow> rows(kPauseRows);
-    rows[ResumeRow].label = "Resume";
-    rows[OptionsRow].label = "Options";
-    rows[RestartRow].label = "Restart level";
-    rows[QuitToTitleRow].label = runMemory.enabled ? "Save and quit to title" : "Quit to title";
-    rows[QuitGameRow].label = "Quit game";
-    drawMenuRows(*window, menus.pauseList, rows);
+    if (pauseQuestion != NoPauseQuestion) {
+        const bool restart = pauseQuestion == RestartQuestion;
+        drawCentredLine(*window, restart ? "Restart the level?" : "Quit the game?", kQuestionLineY);
+        drawCentredLine(*window, restart ? "It counts as a death." : runMemory.enabled ? "The run is saved." : "",
+                        kQuestionLineY + 24);
+        std::vector<MenuRow> rows(kQuestionRows);
+        rows[QuestionYesRow].label = restart ? "Restart level" : "Quit game";
+        rows[QuestionBackRow].label = "Back";
+        drawMenuRows(*window, menus.pauseQuestionList, rows);
+    } else {
+        std::vector<MenuRow> rows(kPauseRows);
+        rows[ResumeRow].label = "Resume";
+        rows[OptionsRow].label = "Options";
+        rows[RestartRow].label = "Restart level";
+        rows[QuitToTitleRow].label = runMemory.enabled ? "Save and quit to title" : "Quit to title";
+        rows[QuitGameRow].label = "Quit game";
+        drawMenuRows(*window, menus.pauseList, rows);
+    }
     drawText(kSoundLine, kSoundLineX, kSoundLineY, 0.5);
     drawSpriteAt(*window, sounds->muted() ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
     window->setView(level.view);  // play's camera, for the frame that resumes

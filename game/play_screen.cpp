@@ -26,10 +26,15 @@ cPlayScreen::~cPlayScreen() { delete game_; }
 
 // A fade wakes the loop while it lasts; then a still screen rests again.
 bool cPlayScreen::still() const {
-    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading());
+    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading()) && !redraw_;
 }
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
+
+// With escape = pause, Escape in play opens the pause menu instead of quitting.
+bool cPlayScreen::takesEscape() const {
+    return userSettings().escapePauses && game_->state == Playing && !game_->menuShown() && !demo_.showing();
+}
 
 void cPlayScreen::update(const FrameInput& input, Context& context) {
     const ScreenFrame& frame = context.frame;
@@ -58,6 +63,9 @@ void cPlayScreen::update(const FrameInput& input, Context& context) {
         }
         game_->frameStep(input);
         recorder_.frame(*game_, input);
+        // The records, written on the ending's first frame, for the results
+        // screen, which the next frame draws even when it stands still.
+        redraw_ = recorder_.takeRecordsNoted(game_->recordsBeaten);
     }
     followMusic();
 }

@@ -36,6 +36,7 @@ public:
     // The title's demo moves, though the title beneath it stands still.
     bool still() const override;
     bool menuShown() const override;
+    bool takesEscape() const override;
     bool done() const override { return quit_; }
     bool endsAll() const override { return true; }
     std::unique_ptr<cScreen> takeAbove() override;
@@ -50,6 +51,7 @@ private:
     cGame* game_;
     EditorMaker openEditor_;
     cRunRecorder recorder_;
+    bool redraw_ = false;  // the frame after is drawn though the screen stands still
     cTitleDemo demo_;
     bool editing_ = false;
     bool quit_ = false;

@@ -24,6 +24,12 @@ struct PackRecords {
     std::vector<std::int32_t> levelMillis;  // per level, -1 where none
 };
 
+// The earlier records of its pack a finished run beat (none for a first run).
+struct RecordsBeaten {
+    bool bestTime = false;
+    bool fewestDeaths = false;
+};
+
 // The name the game's own levels are recorded by, as a pack's is by its folder.
 inline constexpr const char* kShippedRecordName = "quorvelle";
 

@@ -373,6 +373,12 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why) {
     return parseReplay(bytes.data(), bytes.size(), replay, why);
 }
 
+bool replayRulesPlay(std::uint16_t rules, const std::string& assists) {
+    if (rules == kReplayRules) return true;
+    Assists used;
+    return rules == 1 && assistsFromText(assists, used) && !used.widePits;
+}
+
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input) {
     Fnv1a32 d{before};
     d.add(inputBits(input));

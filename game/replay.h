@@ -23,8 +23,10 @@ inline constexpr std::uint16_t kReplayFormat = 3;
 inline constexpr std::uint16_t kOldestReplayFormat = 2;
 // The rules of play, raised whenever a change makes old runs play out
 // differently. A recording of other rules is refused; one made by another
-// version of the game with the same rules plays.
-inline constexpr std::uint16_t kReplayRules = 1;
+// version of the game with the same rules plays. Rules 2 widened the pits of
+// the wide pits assist: a run of rules 1 without that assist plays the same
+// and is still played.
+inline constexpr std::uint16_t kReplayRules = 2;
 // Every how many frames the state is checked.
 inline constexpr std::uint32_t kReplayCheckEvery = 15;
 // The longest run kept: twelve hours of frames.
@@ -88,6 +90,9 @@ bool readReplayFile(const std::string& path, Replay& replay, std::string& why);
 // sees a change to any frame's input before it, whether or not play noticed.
 inline constexpr std::uint32_t kNoInputsDigest = kFnv32Basis;
 std::uint32_t inputsDigest(std::uint32_t before, const FrameInput& input);
+// Whether a recording of these rules, with these assists, plays out under
+// this version's rules as it did when it was made.
+bool replayRulesPlay(std::uint16_t rules, const std::string& assists);
 // A digest of the run's state: screen, level, health, statistics, clock, the
 // inputs so far, the random source and every object of the level.
 std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs);

@@ -4,6 +4,7 @@
 #include "app/assists.h"
 #include "app/drawing.h"
 #include "app/media_path.h"
+#include "app/options.h"
 #include "app/platform.h"
 #include "app/user_files.h"
 #include "app/window.h"
@@ -17,10 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
-
-#ifndef QUORVELLE_VERSION
-#define QUORVELLE_VERSION "0.0.0"
-#endif
 
 namespace {
 
@@ -69,7 +66,7 @@ void cRunRecorder::begin(const cGame& game, int begin) {
     leftTitle_ = false;
     inputs_ = kNoInputsDigest;
     ReplayHeader& h = replay_.header;
-    h.gameVersion = QUORVELLE_VERSION;
+    h.gameVersion = gameVersion();  // the project's version, not a stand-in
     const PackIdentity pack = packIdentity(game);
     h.packName = pack.name;
     h.packHash = pack.hash;
@@ -83,6 +80,9 @@ void cRunRecorder::begin(const cGame& game, int begin) {
     levelSeen_ = game.currentLevel;
     levelEnteredAt_ = game.clock.now();
     levelMillis_.assign(game.levelNames.size(), -1);
+    recordsNoted_ = recordsFresh_ = false;
+    bestPath_.clear();
+    beaten_ = RecordsBeaten();
     // An hour's room at once: play itself allocates nothing frame by frame.
     replay_.inputs.reserve(kReserveFrames);
     replay_.checks.reserve(kReserveFrames / kReplayCheckEvery);
@@ -109,6 +109,38 @@ void cRunRecorder::frame(const cGame& game, const FrameInput& input) {
     noteLevel(game);
     replay_.header.finished = replay_.header.finished || runFinished(game);
     leftTitle_ = leftTitle_ || game.state != Title;
+    // The ending's first frame: the records now, so that nothing is lost
+    // should the game end otherwise than by leaving the results.
+    if (replay_.header.finished && !recordsNoted_ && game.endClock != -1 && game.startClock != -1) noteRecords(game);
+}
+
+void cRunRecorder::noteRecords(const cGame& game) {
+    recordsNoted_ = true;
+    const Replay replay = take(game);
+    const ReplayHeader& h = replay.header;
+    if (replaysFolder().empty() || h.frames == 0 || !h.finished) return;
+    RunResult result;
+    result.pack = h.packName;
+    result.assisted = game.assistsUsed.any();
+    result.playMillis = h.playMillis;
+    result.deaths = game.deaths;
+    result.levelMillis = levelMillis_;
+    // Only a record there was before counts as beaten: a first run beats none.
+    const PackRecords before = readPackRecords(result.pack, result.assisted);
+    beaten_.bestTime = before.bestMillis != -1 && result.playMillis < before.bestMillis;
+    beaten_.fewestDeaths = before.fewestDeaths != -1 && static_cast<std::int64_t>(result.deaths) < before.fewestDeaths;
+    recordsFresh_ = true;
+    if (noteFinishedRun(result)) {
+        bestPath_ = replaysFolder() + "/best-" + fileNameFor(h.packName) + (result.assisted ? "-assisted" : "") + ".qrec";
+        writeRecording(bestPath_, replay);
+    }
+}
+
+bool cRunRecorder::takeRecordsNoted(RecordsBeaten& beaten) {
+    if (!recordsFresh_) return false;
+    recordsFresh_ = false;
+    beaten = beaten_;
+    return true;
 }
 
 Replay cRunRecorder::take(const cGame& game) const {
@@ -131,26 +163,19 @@ void cRunRecorder::finish(const cGame& game) {
     if (folder.empty() || h.frames == 0 || !leftTitle_) return;
     writeRecording(folder + "/" + kLastRunName, replay_);
     if (!finished) return;
-
-    RunResult result;
-    result.pack = h.packName;
-    result.assisted = game.assistsUsed.any();
-    result.playMillis = h.playMillis;
-    result.deaths = game.deaths;
-    result.levelMillis = levelMillis_;
-    if (noteFinishedRun(result)) {
-        const std::string best = "best-" + fileNameFor(h.packName) + (result.assisted ? "-assisted" : "") + ".qrec";
-        writeRecording(folder + "/" + best, replay_);
-    }
+    // The records were written on the ending's first frame; the best
+    // recording kept then is kept again with the frames since.
+    if (!recordsNoted_) noteRecords(game);
+    if (!bestPath_.empty()) writeRecording(bestPath_, replay_);
 }
 
 // ---- Playing back ----
 
 bool replayFits(const Replay& replay, const cGame& game, std::string& why) {
     const ReplayHeader& h = replay.header;
-    if (h.rules != kReplayRules) {
+    if (!replayRulesPlay(h.rules, h.assists)) {
         why = "it was made by Quorvelle " + h.gameVersion + ", whose rules of play differ from this version's (" +
-              std::string(QUORVELLE_VERSION) + ")";
+              gameVersion() + ")";
         return false;
     }
     const PackIdentity pack = packIdentity(game);
@@ -209,6 +234,7 @@ bool cReplayRun::start(const Replay& replay, const LevelSource& source, sf::Rend
     if (h.packChosen && h.packName != kShippedRecordName) game_->packName = h.packName;
     game_->randomSource.reseed(h.seed);
     game_->runMemory.enabled = false;  // a replay keeps nothing of the run
+    game_->pauseAsks = h.rules >= 2;   // the pause's questions came with rules 2
     game_->startUp();
     if (!replayFits(replay_, *game_, why)) return false;
     if (!h.savedRun.empty()) {

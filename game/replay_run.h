@@ -34,6 +34,10 @@ public:
     void finish(const cGame& game);
     // The recording so far, ended with the run's state now, without keeping it.
     Replay take(const cGame& game) const;
+    // On the first frame of the ending the run's records are worked out and
+    // written (and its recording kept as the pack's best, when it is): true
+    // once, after that frame, with what it beat in `beaten`.
+    bool takeRecordsNoted(RecordsBeaten& beaten);
 
 private:
     Replay replay_;
@@ -43,7 +47,12 @@ private:
     std::int32_t levelSeen_ = 0;
     std::int32_t levelEnteredAt_ = 0;
     std::vector<std::int32_t> levelMillis_;
+    bool recordsNoted_ = false;   // this run's records are written
+    bool recordsFresh_ = false;   // ...and not yet taken by takeRecordsNoted
+    std::string bestPath_;        // the best recording written then, rewritten whole at the end
+    RecordsBeaten beaten_;
     void noteLevel(const cGame& game);
+    void noteRecords(const cGame& game);
 };
 
 // Plays `replay` from its start into `window` (null: none), frame by frame,

@@ -29,6 +29,9 @@ public:
     // A menu shows: Escape is its "back" and quits nothing, and the input
     // holds what menus read.
     virtual bool menuShown() const { return false; }
+    // No menu shows, but Escape is the screen's to read (play pausing on
+    // it): the loop reads it as no quit and passes the press on.
+    virtual bool takesEscape() const { return false; }
     // Escape and the close button are the screen's own (the editor asks
     // before it leaves): the loop reads neither as a quit.
     virtual bool ownsQuitKeys() const { return false; }

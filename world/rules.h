@@ -100,11 +100,11 @@ inline constexpr KindRule kGhostRule{20, 48, 44, 64, 100000, false};
 
 // A pit takes the hero when his box touches its small middle square (its
 // box above). With the wide pits assist it takes him when the middle of his
-// feet is over its hole: the dark opening of the pit's picture and the shaded
-// wall below it, columns 12 to 51 and rows 12 to 47 of its 64 x 64 cell.
-inline constexpr double kPitHoleLeft = 12, kPitHoleTop = 12, kPitHoleRight = 52, kPitHoleBottom = 48;
+// feet lies anywhere in the pit's 64 x 64 cell, so that walking through the
+// pit's tile in any direction, along its own row too, takes him.
+inline constexpr double kPitHoleLeft = 0, kPitHoleTop = 0, kPitHoleRight = 64, kPitHoleBottom = 64;
 // The same test as a box for the hero: his box placed thus touches a pit's
-// box exactly when the middle of his feet lies in the hole (the left and top
+// box exactly when the middle of his feet lies in the cell (the left and top
 // edges in, the right and bottom out).
 inline constexpr KindRule kHeroOverPitRule{kHoleRule.boxRight + kHeroFeetX - kPitHoleRight,
                                            kHoleRule.boxBottom + kHeroFeet - kPitHoleBottom,

@@ -169,6 +169,7 @@ TEST(Settings, TheReadmesExampleReadsAsTheDefaults) {
     EXPECT_EQ(file.settings.fullscreen, defaults.fullscreen);
     EXPECT_EQ(file.settings.volume, defaults.volume);
     EXPECT_EQ(file.settings.musicVolume, defaults.musicVolume);
+    EXPECT_EQ(file.settings.escapePauses, defaults.escapePauses);
     EXPECT_TRUE(file.settings.assists == defaults.assists);
     for (int a = 0; a < kActionCount; ++a) {
         EXPECT_EQ(file.settings.keys.keys[a], defaults.keys.keys[a]) << actionName(static_cast<Action>(a));
@@ -245,6 +246,43 @@ TEST(Settings, TheMusicVolumeIsWrittenAtOnceAndThereAtTheNextStart) {
     loadUserSettings();
     EXPECT_EQ(userSettings().musicVolume, 0);
     EXPECT_EQ(userSettings().volume, 90);
+    forgetUserSettingsForTesting();
+}
+
+// What Escape does in play: quit (the default) or pause, read and written.
+TEST(Settings, EscapeQuitsOrPausesAndIsWrittenAtOnce) {
+    const struct {
+        const char* lines;
+        bool pauses;
+        const char* warning;
+    } cases[] = {
+        {"", false, ""},
+        {"escape = pause\n", true, ""},
+        {"escape = Quit\n", false, ""},
+        {"escape = PAUSE\n", true, ""},
+        {"escape = menu\n", false, "line 2: bad value 'menu' for escape (quit or pause); using quit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::vector<std::string> warnings;
+        const Settings s = readSettings(parseIni(std::string("[game]\n") + c.lines), "s.ini", warnings);
+        EXPECT_EQ(s.escapePauses, c.pauses);
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], std::string("quorvelle: s.ini: ") + c.warning);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+    ScratchHome home;
+    loadUserSettings();
+    rememberEscapePauses(true);
+    EXPECT_EQ(fileText(home.settingsPath()), "[game]\nescape = pause\n");
+    forgetUserSettingsForTesting();
+    loadUserSettings();
+    EXPECT_TRUE(userSettings().escapePauses);
+    rememberEscapePauses(false);
+    EXPECT_EQ(fileText(home.settingsPath()), "[game]\nescape = quit\n");
     forgetUserSettingsForTesting();
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/test_support.h"
 #include "world/sign_texts.h"
 
+#include "game/context.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -171,17 +173,18 @@ TEST(NothingLost, ANewLevelOfAPackIsListedWhenFirstSaved) {
     std::unique_ptr<cScreen> screen =
         openEditorScreen(path, kNewLevelColumns, kNewLevelRows, error, EditorPack{pack.path, "level3.png"});
     ASSERT_TRUE(error.empty()) << error;
-    ScreenFrame frame;
+    Context context;
+    ScreenFrame& frame = context.frame;
     frame.target = &mainWindow;
-    screen->update(FrameInput(), frame);
+    screen->update(FrameInput(), context);
     EXPECT_EQ(contents(pack.file("levels.txt")), "level1.png\nlevel2.png\n");  // not saved: not listed
     frame.events = {keyEvent(sf::Keyboard::S, true)};
-    screen->update(FrameInput(), frame);
+    screen->update(FrameInput(), context);
     EXPECT_FALSE(screen->done());
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(contents(pack.file("levels.txt")), "level1.png\nlevel2.png\nlevel3.png\n");
     // Saved again, and the pack menu's own listing when the editor is left: still once.
-    screen->update(FrameInput(), frame);
+    screen->update(FrameInput(), context);
     ASSERT_TRUE(appendPackLevel(pack.path, "level3.png", error)) << error;
     EXPECT_EQ(contents(pack.file("levels.txt")), "level1.png\nlevel2.png\nlevel3.png\n");
     EXPECT_EQ(newLevelName(pack.path, {"level1.png", "level2.png", "level3.png"}), "level4.png");
@@ -322,10 +325,11 @@ TEST(NothingLost, TheEditorsLastWordsKeepUnsavedWork) {
     std::string error;
     std::unique_ptr<cScreen> screen = openEditorScreen(path, kNewLevelColumns, kNewLevelRows, error);
     ASSERT_TRUE(error.empty()) << error;
-    ScreenFrame frame;
+    Context context;
+    ScreenFrame& frame = context.frame;
     frame.target = &mainWindow;
     frame.events = {keyEvent(sf::Keyboard::Right, true)};  // a column more
-    screen->update(FrameInput(), frame);
+    screen->update(FrameInput(), context);
     const RecoveryFiles files = recoveryFilesFor(path);
     EXPECT_FALSE(recoveryThere(files));  // a moment after the change: not yet
     screen->leave();

@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "game/game.h"
 #include "game/pack_list.h"
+#include "game/play_screen.h"
 #include "game/records.h"
 #include "objects/player.h"
 #include "tests/support/test_support.h"
@@ -289,6 +290,10 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     taps(*game, Key::Down, 2);  // restart level
     game->health = 1;
     tap(*game, Key::Enter);
+    EXPECT_TRUE(game->paused);  // asked first, "Back" marked
+    EXPECT_EQ(game->deaths, 0u);
+    tap(*game, Key::Up);
+    tap(*game, Key::Enter);
     EXPECT_FALSE(game->paused);
     EXPECT_EQ(game->deaths, 1u);
     EXPECT_EQ(game->health, game->maxHealth);
@@ -321,6 +326,9 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
     for (int i = 0; i < 3; ++i) tap(*game, Key::Space);
     ASSERT_EQ(game->state, Playing);
     tap(*game, Key::P);
+    tap(*game, Key::Up);
+    tap(*game, Key::Enter);
+    EXPECT_FALSE(game->quitRequested);  // asked first, "Back" marked
     tap(*game, Key::Up);
     tap(*game, Key::Enter);
     EXPECT_TRUE(game->quitRequested);
@@ -420,6 +428,41 @@ TEST(Menus, PacksAreListedCheckedAndPlayedWithARunOfTheirOwn) {
     EXPECT_TRUE(fs::exists(packRun));
 }
 
+// "Escape in play" in the options: quits (the default) or pauses, written
+// at once; the play screen then takes Escape in play, and only there.
+TEST(Menus, TheEscapeRowSwitchesWhatEscapeDoesInPlay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    cPlayScreen screen(playersGame(), nullptr);
+    cGame& game = screen.game();
+    runFrame(game);
+    tap(game, Key::O);
+    ASSERT_EQ(game.menus.screen, MenuScreen::Options);
+    taps(game, Key::Up, 2);  // round past "Back"
+    tap(game, Key::Enter);
+    EXPECT_TRUE(userSettings().escapePauses);
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "escape = pause"));
+    EXPECT_FALSE(screen.takesEscape());  // a menu shows; at the title it quits anyway
+    tapEscape(game);
+    EXPECT_FALSE(screen.takesEscape());  // the title
+    game.nextLevel();
+    runFrame(game);
+    ASSERT_EQ(game.state, Playing);
+    EXPECT_TRUE(screen.takesEscape());
+    tap(game, Key::P);
+    EXPECT_FALSE(screen.takesEscape());  // the pause menu's Escape is its "back"
+    tapEscape(game);
+    EXPECT_FALSE(game.paused);
+    rememberEscapePauses(false);
+    EXPECT_FALSE(screen.takesEscape());
+    EXPECT_TRUE(fileHasLine(home.settingsPath(), "escape = quit"));
+    forgetUserSettingsForTesting();
+}
+
 TEST(Menus, TheMouseMarksAndChooses) {
     FakePlatform platform;
     MouseHook hook;
@@ -430,16 +473,16 @@ TEST(Menus, TheMouseMarksAndChooses) {
     tap(*game, Key::O);
     ASSERT_EQ(game->menus.screen, MenuScreen::Options);
     const MenuList& list = game->menus.lists[static_cast<int>(MenuScreen::Options)];
-    // A pointer resting where it was marks nothing; moved over the last row (13th)
+    // A pointer resting where it was marks nothing; moved over the last row (14th)
     // ("back") it marks it, and a click chooses it.
     pointer = MouseState{true, 200, 300, false};
     runFrame(*game);
     runFrame(*game);
     EXPECT_EQ(list.selected, 0);
-    const int backY = static_cast<int>(list.top + 12 * list.rowHeight) + 4;
+    const int backY = static_cast<int>(list.top + 13 * list.rowHeight) + 4;
     pointer = MouseState{true, 200, backY, false};
     runFrame(*game);
-    EXPECT_EQ(list.selected, 12);
+    EXPECT_EQ(list.selected, 13);
     pointer.leftHeld = true;
     runFrame(*game);
     pointer = MouseState();

@@ -236,6 +236,94 @@ TEST(Pause, OtherScreensDoNotPauseButIgnoreKeysWhileAway) {
     EXPECT_EQ(game->state, Story1);
 }
 
+// An Escape press in a frame of play, as the loop passes it on with
+// escape = pause in the settings.
+void escapeInPlay(cGame& game) {
+    heldKeys = {};
+    FrameInput input = sampleFrameInput(false);
+    input.escapePressed = true;
+    game.frameStep(input);
+}
+
+// An Escape press in a menu, as the menus take it.
+void escapeInMenu(cGame& game) {
+    noteEscapePress();
+    frameWith(game, {});
+}
+
+TEST(Pause, EscapeInPlayPausesAndRestartOrQuitAskFirstWithBackMarked) {
+    FakePlatform platform(50000);
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....."});
+    dir.writeList({"a.png"});
+    auto game = playing(50000);
+    framesFor(*game, 32);
+    escapeInPlay(*game);
+    ASSERT_TRUE(game->paused);
+    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+
+    // "Restart level": asked; Space on the marked "Back", then Escape, go back to the menu.
+    const std::uint32_t deaths = game->deaths;
+    for (int i = 0; i < 2; ++i) tap(*game, sf::Keyboard::Down);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_EQ(game->pauseQuestion, cGame::RestartQuestion);
+    EXPECT_TRUE(game->paused);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+    EXPECT_TRUE(game->paused);
+    tap(*game, sf::Keyboard::Space);  // "Restart level" is still marked
+    ASSERT_EQ(game->pauseQuestion, cGame::RestartQuestion);
+    escapeInMenu(*game);
+    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->deaths, deaths);
+    // Asked again and answered: a death, and play again.
+    tap(*game, sf::Keyboard::Space);
+    tap(*game, sf::Keyboard::Up);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_EQ(game->deaths, deaths + 1);
+    EXPECT_FALSE(game->paused);
+    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+
+    // "Quit game": asked; Back keeps the game, the answer quits.
+    tap(*game, kPauseKey);
+    ASSERT_TRUE(game->paused);
+    for (int i = 0; i < 4; ++i) tap(*game, sf::Keyboard::Down);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_EQ(game->pauseQuestion, cGame::QuitQuestion);
+    EXPECT_FALSE(game->quitRequested);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_FALSE(game->quitRequested);
+    EXPECT_TRUE(game->paused);
+    tap(*game, sf::Keyboard::Space);
+    tap(*game, sf::Keyboard::Down);  // round from "Back" to "Quit game"
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_TRUE(game->quitRequested);
+    // P over the question resumes play, as over the menu.
+    game->quitRequested = false;
+    tap(*game, sf::Keyboard::Space);
+    ASSERT_EQ(game->pauseQuestion, cGame::QuitQuestion);
+    tap(*game, kPauseKey);
+    EXPECT_FALSE(game->paused);
+    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+}
+
+// A recording made before the pause asked (rules 1) is played without the questions.
+TEST(Pause, WithoutQuestionsRestartCountsADeathAtOnce) {
+    FakePlatform platform(50000);
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....."});
+    dir.writeList({"a.png"});
+    auto game = playing(50000);
+    game->pauseAsks = false;
+    tap(*game, kPauseKey);
+    const std::uint32_t deaths = game->deaths;
+    for (int i = 0; i < 2; ++i) tap(*game, sf::Keyboard::Down);
+    tap(*game, sf::Keyboard::Space);
+    EXPECT_EQ(game->deaths, deaths + 1);
+    EXPECT_FALSE(game->paused);
+}
+
 TEST(Pause, ThePausedFrameShowsTheLevelDimmedUnderThePanel) {
     FakePlatform platform(50000);
     LevelDir dir;

@@ -6,6 +6,7 @@
 #include "app/assists.h"
 #include "app/bindings.h"
 #include "app/input_frame.h"
+#include "app/options.h"
 #include "app/platform.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -423,6 +424,8 @@ TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
         const char* reason;
     } cases[] = {
         {[](Replay& r) { r.header.rules = kReplayRules + 1; r.header.gameVersion = "9.9"; }, "rules of play differ"},
+        // Rules 1 had narrower wide pits: a run with them played out otherwise.
+        {[](Replay& r) { r.header.rules = 1; r.header.assists = "wide_pits"; }, "rules of play differ"},
         {[](Replay& r) { r.header.packHash ^= 1; }, "another version of the levels"},
         {[](Replay& r) { r.header.packName = "elsewhere"; }, "levels of 'elsewhere'"},
     };
@@ -440,6 +443,28 @@ TEST_F(ReplayTest, OtherRulesOrAnotherPackAreRefusedSayingWhy) {
     cReplayRun run;
     std::string why;
     EXPECT_TRUE(run.start(newer, shippedFromLevel2(), nullptr, why)) << why;
+    // The message names this version as the build does (the project's).
+    {
+        Replay other = replay;
+        other.header.rules = kReplayRules + 1;
+        other.header.gameVersion = "0.0.0";
+        cReplayRun otherRun;
+        EXPECT_FALSE(otherRun.start(other, shippedFromLevel2(), nullptr, why));
+        EXPECT_EQ(why, "it was made by Quorvelle 0.0.0, whose rules of play differ from this version's (" +
+                           gameVersion() + ")");
+        EXPECT_EQ(versionText().rfind("quorvelle " + gameVersion() + "\n", 0), 0u);
+        EXPECT_NE(gameVersion(), "0.0.0");
+        EXPECT_EQ(replay.header.gameVersion, gameVersion());  // as recorded
+    }
+    // A run of rules 1 without wide pits plays as it did.
+    Replay older = replay;
+    older.header.rules = 1;
+    older.header.gameVersion = "0.0.0";
+    cReplayRun olderRun;
+    EXPECT_TRUE(olderRun.start(older, shippedFromLevel2(), nullptr, why)) << why;
+    EXPECT_FALSE(replayRulesPlay(0, ""));
+    EXPECT_FALSE(replayRulesPlay(1, "slide_corners, wide_pits"));
+    EXPECT_TRUE(replayRulesPlay(1, "slide_corners, speed 50"));
 }
 
 TEST(Records, BestTimesAndFewestDeathsPerPackWithAssistedRunsApart) {

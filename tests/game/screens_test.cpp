@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cctype>
 #include <memory>
 #include <regex>
@@ -357,6 +359,49 @@ TEST(Results, StatisticsLinesReadExactly) {
         const sf::Image frame = windowPixels();
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(halfScaleLineAt(frame, 16, 96 + 32 * static_cast<unsigned>(i)), upperCase(c.lines[i]));
+        }
+    }
+}
+
+// The records' line along the bottom edge, centred; with nothing to say
+// the edge shows the picture, as it always did.
+TEST(Results, TheRecordsLineReadsExactlyAtTheFoot) {
+    EXPECT_EQ(resultsRecordsLine(false, false, false), "");
+    EXPECT_EQ(resultsRecordsLine(true, false, false), "NEW BEST TIME");
+    EXPECT_EQ(resultsRecordsLine(false, true, true), "FEWEST DEATHS  ASSISTED");
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeFile("levels.txt", "");
+    FontSheetSwap sheet;
+    SolidSprite win(winSprite, 640, 480, sf::Color(10, 10, 10));
+    SolidSprite winBrain(winHasBrainSprite, 640, 480, sf::Color(10, 10, 10));
+    const struct {
+        bool best, fewest, assisted;
+        const char* line;
+    } cases[] = {{false, false, false, ""},
+                 {true, false, false, "NEW BEST TIME"},
+                 {false, false, true, "ASSISTED"},
+                 {true, true, true, "NEW BEST TIME  FEWEST DEATHS  ASSISTED"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::unique_ptr<cGame> game(startedGame());
+        game->state = Won;
+        game->recordsBeaten.bestTime = c.best;
+        game->recordsBeaten.fewestDeaths = c.fewest;
+        game->assistsUsed = Assists();
+        game->assistsUsed.invincible = c.assisted;
+        frameWith(*game, {});
+        const sf::Image frame = windowPixels();
+        const unsigned length = static_cast<unsigned>(std::strlen(c.line));
+        if (length > 0) {
+            const unsigned left = (640 - 16 * length) / 2;
+            EXPECT_EQ(halfScaleLineAt(frame, left, 464), c.line);
+            // Its first glyph's cell fills the rows 464 to 479.
+            EXPECT_TRUE(near(frame.getPixel(left + 8, 479), cellColour(glyphCell(c.line[0])), 2));
+        } else {
+            for (unsigned x = 0; x < 640; x += 4) {
+                for (unsigned y = 464; y < 480; y += 2) ASSERT_EQ(frame.getPixel(x, y), sf::Color(10, 10, 10)) << x << "," << y;
+            }
         }
     }
 }

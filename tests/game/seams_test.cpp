@@ -66,14 +66,18 @@ public:
         if (game_) recorder_.finish(*game_);
     }
     cGame& game() { return *game_; }
+    bool escapePauses = false;
 
     void frame(std::set<Key> keys = {}) {
         heldKeys = std::move(keys);
         fakeNow += 17;
-        const FrameInput input = sampler_.sample(game_->menuShown());
+        // As the play screen passes Escape on with escape = pause.
+        const bool escape = escapePauses && game_->state == Playing && !game_->menuShown();
+        const FrameInput input = sampler_.sample(game_->menuShown(), escape);
         mainWindow.clear(kClearColour);
         game_->frameStep(input);
         recorder_.frame(*game_, input);
+        recorder_.takeRecordsNoted(game_->recordsBeaten);
         if (game_->restartRequested) {
             recorder_.finish(*game_);
             const int begin = game_->nextRun.pending ? game_->nextRun.begin : RunRequest::AtTitle;
@@ -197,6 +201,99 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
         loop.quit();
     }
     checkQuietly(replays(home) + "last.qrec");
+}
+
+// Escape that pauses play, and the pause's questions before a restart,
+// answered one way and the other, replay as they were played.
+TEST(Seams, EscapeThatPausesAndThePausesQuestionsReplay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....", ".....", "....O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    {
+        Loop loop;
+        loop.escapePauses = true;
+        loop.frame();
+        for (int i = 0; i < 4; ++i) loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        for (int i = 0; i < 10; ++i) loop.frame({Key::Right});
+        noteEscapePress();
+        loop.frame();
+        ASSERT_TRUE(loop.game().paused);
+        loop.tap(Key::Down, 2);
+        loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().pauseQuestion, cGame::RestartQuestion);
+        loop.tap(Key::Space);  // "Back"
+        loop.tap(Key::Space);
+        loop.tap(Key::Up);
+        loop.tap(Key::Space);  // "Restart level"
+        ASSERT_FALSE(loop.game().paused);
+        EXPECT_EQ(loop.game().deaths, 1u);
+        for (int i = 0; i < 20; ++i) loop.frame({Key::Down});
+        loop.quit();
+    }
+    checkQuietly(replays(home) + "last.qrec");
+}
+
+// The records are written on the ending's first frame, before the results
+// are left; a later run that beats them says so, and the best recording
+// kept at the end runs on to the results.
+TEST(Seams, RecordsAreWrittenAsTheEndingBeginsAndABeatenOneShowsOnTheResults) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....", ".....", "O...."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    auto playToTheEnding = [](Loop& loop, bool dieFirst) {
+        loop.frame();
+        for (int i = 0; i < 4; ++i) loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        if (dieFirst) {
+            for (int i = 0; i < 30; ++i) loop.frame({Key::Right});
+            loop.tap(Key::P);
+            loop.tap(Key::Down, 2);
+            loop.tap(Key::Space);
+            loop.tap(Key::Up);
+            loop.tap(Key::Space);  // "Restart level", answered
+            ASSERT_EQ(loop.game().deaths, 1u);
+        }
+        for (int i = 0; i < 600 && loop.game().state == Playing; ++i) loop.frame({Key::Down});
+        ASSERT_EQ(loop.game().state, Ending);
+        loop.frame();  // the ending's first frame: the verse shows, the play time ends
+    };
+    {
+        Loop loop;
+        playToTheEnding(loop, true);
+        const PackRecords written = readPackRecords(kShippedRecordName, false);
+        EXPECT_NE(written.bestMillis, -1);
+        EXPECT_EQ(written.fewestDeaths, 1);
+        EXPECT_TRUE(fs::exists(replays(home) + "best-quorvelle.qrec"));
+        // A first run beats no earlier record.
+        EXPECT_FALSE(loop.game().recordsBeaten.bestTime);
+        EXPECT_FALSE(loop.game().recordsBeaten.fewestDeaths);
+        loop.tap(Key::Space);
+        EXPECT_EQ(loop.game().state, Won);
+        loop.quit();
+    }
+    {
+        Loop loop;
+        playToTheEnding(loop, false);
+        EXPECT_TRUE(loop.game().recordsBeaten.bestTime);
+        EXPECT_TRUE(loop.game().recordsBeaten.fewestDeaths);
+        EXPECT_EQ(readPackRecords(kShippedRecordName, false).fewestDeaths, 0);
+        loop.tap(Key::Space);
+        for (int i = 0; i < 5; ++i) loop.frame();
+        loop.quit();
+    }
+    Replay best;
+    std::string why;
+    ASSERT_TRUE(readReplayFile(replays(home) + "best-quorvelle.qrec", best, why)) << why;
+    EXPECT_EQ(best.header.end.state, static_cast<std::int32_t>(Won));
+    EXPECT_EQ(best.header.end.deaths, 0u);
+    checkQuietly(replays(home) + "best-quorvelle.qrec");
 }
 
 // The pause menu opens with "Resume" marked; a pointer that rests there, or

@@ -126,7 +126,9 @@ const std::vector<std::string> kPitRow = {
     "..........",
 };
 
-TEST(AssistWidePits, APitCrossed12PixelsOffItsMiddleTakesHimOnlyWithWidePits) {
+TEST(AssistWidePits, APitTakesHimWhenTheMiddleOfHisFeetIsInItsCellOnlyWithWidePits) {
+    // Walking right through the pit's cell at each height. The plain rule
+    // wants his feet on the pit's 4 x 4 middle: none of these reach it.
     struct Case {
         const char* name;
         double feetOff;  // the middle of his feet below the pit's middle (32, 32 of its cell)
@@ -135,8 +137,11 @@ TEST(AssistWidePits, APitCrossed12PixelsOffItsMiddleTakesHimOnlyWithWidePits) {
     const Case cases[] = {
         {"12 above the middle", -12, true},
         {"12 below the middle", 12, true},
-        {"on the lip, 28 above", -28, false},
-        {"on the bank, 20 below", 20, false},
+        {"in the pit's own row", kHeroFeet - kCellCentre, true},
+        {"on the cell's top edge", -32, true},
+        {"a pixel above the cell", -33, false},
+        {"a pixel above its bottom edge", 31, true},
+        {"on its bottom edge", 32, false},
     };
     for (const Case& c : cases) {
         for (bool wide : {false, true}) {
@@ -148,6 +153,28 @@ TEST(AssistWidePits, APitCrossed12PixelsOffItsMiddleTakesHimOnlyWithWidePits) {
             placeAt(f.hero(), 64, 90 + kCellCentre + c.feetOff - kHeroFeet);
             Playfield::hold({Key::Right});
             for (int i = 0; i < 80 && !f.hero().falling; ++i) f.step();
+            EXPECT_EQ(f.hero().falling, wide && c.fallsWide);
+        }
+    }
+}
+
+TEST(AssistWidePits, TheCellsLeftEdgeIsInItsRightEdgeOut) {
+    // Standing still in the pit's row, the middle of his feet this far right
+    // of the cell's left edge.
+    const struct {
+        double feetX;
+        bool fallsWide;
+    } cases[] = {{-1, false}, {0, true}, {63, true}, {64, false}};
+    for (const auto& c : cases) {
+        for (bool wide : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "feet at " << c.feetX << (wide ? ", wide pits" : ", plain pits"));
+            Assists a;
+            a.widePits = wide;
+            WithAssists on(a);
+            Playfield f(kPitRow);
+            placeAt(f.hero(), 256 + c.feetX - kHeroFeetX, 90);
+            Playfield::hold({});
+            for (int i = 0; i < 5; ++i) f.step();
             EXPECT_EQ(f.hero().falling, wide && c.fallsWide);
         }
     }
