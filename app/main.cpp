@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
         game->runMemory.enabled = !game->authorMode();
         holdFrameInput(sampleFrameInput());  // the clock as the run starts up
         game->startUp();
+        // A shared pack opened with the game (a double click): offered to install and play.
+        if (!asked.openPackFile.empty()) game->offerPackFile(asked.openPackFile);
         // The music is the player's game's alone: a replay and --check have none.
         screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor,
                                                    std::make_unique<Music>(makeSfmlMusicBackend())));

@@ -1,0 +1,232 @@
+// The menus that make, manage and share packs, driven frame by frame as a
+// player drives them: a shared pack offered to install and play, a level
+// moved, removed and restored from its pack's menu, and the scripted
+// playtest of a two-level pack made, titled, introduced, signed and
+// exported without leaving the game.
+#include "app/window.h"
+#include "game/game.h"
+#include "game/pack_list.h"
+#include "game/pack_share.h"
+#include "tests/support/test_support.h"
+#include "world/pack_info.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Key = sf::Keyboard::Key;
+
+namespace {
+
+// The player's steps, counted: each key pressed and each run of text typed.
+struct Player {
+    cGame& game;
+    int steps = 0;
+    void tap(Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ++steps;
+            heldKeys = {key};
+            runFrame(game);
+            heldKeys = {};
+            runFrame(game);
+        }
+    }
+    void type(const std::string& text) {
+        steps += static_cast<int>(text.size());
+        game.typedText = text;
+        runFrame(game);
+        game.typedText.clear();
+    }
+};
+
+// HOME and PATH for the download folder: ~/Downloads, no xdg-user-dir.
+class ScratchDownloads {
+public:
+    explicit ScratchDownloads(const std::string& home) {
+        for (const char* name : {"HOME", "PATH"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value != nullptr ? value : "");
+        }
+        setenv("HOME", home.c_str(), 1);
+        setenv("PATH", (home + "/no-programs").c_str(), 1);
+    }
+    ~ScratchDownloads() {
+        setenv("HOME", saved_[0].c_str(), 1);
+        setenv("PATH", saved_[1].c_str(), 1);
+    }
+
+private:
+    std::vector<std::string> saved_;
+};
+
+std::string levelsOf(const ScratchHome& home, const std::string& pack) {
+    return fileText(home.root() + "/data/quorvelle/packs/" + pack + "/levels.txt");
+}
+
+// What the editor's Ctrl+S leaves: the level image and its signs' texts.
+void saveAsTheEditorDoes(cGame& game, const std::vector<std::string>& rows, const std::string& signs) {
+    ASSERT_TRUE(game.editRequest.pending);
+    ASSERT_TRUE(levelImage(rows).saveToFile(game.editRequest.path));
+    writeText(fs::path(game.editRequest.path).replace_extension(".txt").string(), signs);
+    game.editFinished();
+}
+
+}  // namespace
+
+TEST(PackMenus, ASharedPackOpenedWithTheGameIsOfferedToInstallAndPlay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("level1.png", {"@.O"});
+    dir.writeList({"level1.png"});
+    ScratchHome home;
+    const std::string made = home.root() + "/made/rooms";
+    fs::create_directories(made);
+    ASSERT_TRUE(levelImage({"@.O"}).saveToFile(made + "/a.png"));
+    writeText(made + "/levels.txt", "a.png\n");
+    const std::string file = home.root() + "/rooms.qpack";
+    std::string error;
+    ASSERT_TRUE(exportPack(made, file, error)) << error;
+
+    std::unique_ptr<cGame> game(new cGame(&mainWindow));
+    game->startUp();
+    game->offerPackFile(file);
+    runFrame(*game);  // the game's first frame, before the player presses anything
+    Player player{*game};
+    ASSERT_EQ(game->menus.screen, MenuScreen::Install);
+    player.tap(Key::Enter);  // "Install and play"
+    EXPECT_TRUE(game->restartRequested);
+    EXPECT_EQ(game->nextRun.packName, "rooms");
+    EXPECT_EQ(levelsOf(home, "rooms"), "a.png\n");
+
+    // Offered again: the pack is there; "Play the one there" leaves it be.
+    game.reset(new cGame(&mainWindow));
+    game->startUp();
+    game->offerPackFile(file);
+    runFrame(*game);
+    Player again{*game};
+    again.tap(Key::Enter);
+    EXPECT_FALSE(game->restartRequested);
+    EXPECT_TRUE(game->menus.manage.offerExists);
+    again.tap(Key::Down);
+    again.tap(Key::Enter);
+    EXPECT_TRUE(game->restartRequested);
+    EXPECT_EQ(game->nextRun.packName, "rooms");
+
+    // A file that is no pack: refused with its reason, nothing written, no run.
+    writeText(home.root() + "/bad.qpack", "not a zip");
+    game.reset(new cGame(&mainWindow));
+    game->startUp();
+    game->offerPackFile(home.root() + "/bad.qpack");
+    runFrame(*game);
+    Player bad{*game};
+    bad.tap(Key::Enter);
+    EXPECT_FALSE(game->restartRequested);
+    EXPECT_NE(game->menus.notice.find("cannot open"), std::string::npos) << game->menus.notice;
+}
+
+TEST(PackMenus, ThePackMenuMovesRemovesAndRestoresLevels) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("level1.png", {"@.O"});
+    dir.writeList({"level1.png"});
+    ScratchHome home;
+    const std::string folder = home.root() + "/data/quorvelle/packs/mine";
+    fs::create_directories(folder);
+    for (const char* name : {"a.png", "b.png", "c.png"}) ASSERT_TRUE(levelImage({"@.O"}).saveToFile(folder + "/" + name));
+    writeText(folder + "/levels.txt", "a.png\nb.png\nc.png\n");
+
+    std::unique_ptr<cGame> game(new cGame(&mainWindow));
+    game->startUp();
+    runFrame(*game);
+    Player player{*game};
+    player.tap(Key::L);
+    player.tap(Key::Down);   // mine
+    player.tap(Key::Right);  // its menu
+    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    player.tap(Key::Down, 3);  // Play, a, b, c
+    player.tap(Key::Right);
+    ASSERT_EQ(game->menus.screen, MenuScreen::PackLevel);
+    player.tap(Key::Down, 2);  // Edit, Rename, Move up
+    player.tap(Key::Enter);
+    EXPECT_EQ(levelsOf(home, "mine"), "a.png\nc.png\nb.png\n");
+    player.tap(Key::Enter);  // up again: the level's menu follows it
+    EXPECT_EQ(levelsOf(home, "mine"), "c.png\na.png\nb.png\n");
+
+    player.tap(Key::Down, 2);  // Move down, Remove
+    player.tap(Key::Enter);
+    EXPECT_EQ(levelsOf(home, "mine"), "a.png\nb.png\n");
+    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    EXPECT_TRUE(fs::exists(folder + "/.trash/c.png"));
+
+    // The trash row: Play, a, b, New level, Title, Author, Intro, Signature, Trash.
+    game->menus.lists[static_cast<int>(MenuScreen::Pack)].selected = 0;
+    player.tap(Key::Down, 8);
+    player.tap(Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Trash);
+    player.tap(Key::Enter);
+    EXPECT_EQ(levelsOf(home, "mine"), "a.png\nb.png\nc.png\n");
+    EXPECT_TRUE(fs::exists(folder + "/c.png"));
+}
+
+// The issue's measure: a two-level pack with a title, an intro and two
+// signs with their own words, made and exported without leaving the game.
+TEST(PackMenus, ScriptedPlaytestMakesAndExportsATwoLevelPack) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("level1.png", {"@.O"});
+    dir.writeList({"level1.png"});
+    ScratchHome home;
+    ScratchDownloads downloads(home.root());
+    std::unique_ptr<cGame> game(new cGame(&mainWindow));
+    game->startUp();
+    runFrame(*game);
+    Player player{*game};
+    const auto start = std::chrono::steady_clock::now();
+
+    player.tap(Key::L);        // the packs screen
+    player.tap(Key::Down);     // New pack
+    player.tap(Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::TextEntry);
+    player.type("rooms");
+    player.tap(Key::Enter);    // made, and its first level opens in the editor
+    ++player.steps;            // the editor: a sign painted, its words typed, saved
+    saveAsTheEditorDoes(*game, {"#####", "#@S.#", "#####"}, "Welcome to the first room.\n");
+    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    EXPECT_EQ(levelsOf(home, "rooms"), "level1.png\n");
+
+    player.tap(Key::Down, 2);  // Play, level 1, New level
+    player.tap(Key::Enter);
+    ++player.steps;            // the editor again
+    saveAsTheEditorDoes(*game, {"#####", "#@SO#", "#####"}, "The pit ends it.\n");
+    EXPECT_EQ(levelsOf(home, "rooms"), "level1.png\nlevel2.png\n");
+
+    player.tap(Key::Down, 2);  // from level 2: New level, Title
+    player.tap(Key::Enter);
+    player.tap(Key::Backspace, 5);  // "rooms" goes
+    player.type("Two Rooms");
+    player.tap(Key::Enter);
+    player.tap(Key::Down, 2);  // Intro
+    player.tap(Key::Enter);
+    player.type("Two rooms and a pit.");
+    player.tap(Key::Enter, 2);
+    player.tap(Key::Down, 3);  // Intro, Signature, Trash, Export
+    player.tap(Key::Enter);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const std::string file = home.root() + "/Downloads/rooms.qpack";
+    ASSERT_TRUE(fs::exists(file)) << game->menus.notice;
+    const PackInstallResult installed = installPack(file, home.root() + "/friend", false);
+    ASSERT_EQ(installed.outcome, PackInstall::Installed) << installed.error;
+    const PackInfo info = readPackInfo(installed.folder);
+    EXPECT_EQ(info.title, "Two Rooms");
+    EXPECT_EQ(info.intro, "Two rooms and a pit.");
+    EXPECT_EQ(fileText(installed.folder + "/level1.txt"), "Welcome to the first room.\n");
+    EXPECT_EQ(fileText(installed.folder + "/level2.txt"), "The pit ends it.\n");
+    EXPECT_TRUE(examinePack(installed.folder, "rooms").playable);
+    std::printf("scripted playtest: %d steps, %.2f s\n", player.steps, seconds);
+}
