@@ -43,4 +43,21 @@ fi
 "$QUORVELLE" --replace >"$WORK/out" 2>"$WORK/err"
 [ $? -eq 2 ] && pass "--replace alone: a bad command line" || fail "--replace alone"
 
+# A .qpack given alone (a double click) opens the game, which offers it:
+# Return installs it and plays it.
+GAME_DATA=$WORK/double-click
+start_game "$REPO" "$file"
+if WIN=$(wait_window Quorvelle); then
+    focus "$WIN"
+    press Return
+    for _ in $(seq 30); do [ -f "$GAME_DATA/quorvelle/packs/chapelroad/levels.txt" ] && break; sleep 0.1; done
+    [ -f "$GAME_DATA/quorvelle/packs/chapelroad/levels.txt" ] && game_running &&
+        pass "quorvelle FILE.qpack: offered, installed on Return, the game goes on" ||
+        fail "quorvelle FILE.qpack: not installed ($(tail -3 "$GAME_ERR"))"
+else
+    fail "quorvelle FILE.qpack: no window ($(tail -3 "$GAME_ERR"))"
+fi
+stop_game
+unset GAME_DATA
+
 finish
