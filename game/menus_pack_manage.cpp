@@ -323,6 +323,10 @@ void cGame::packManageChosen(int row) {
         openMenu(MenuScreen::Trash);
     } else if (row == RowExport) {
         const std::string downloads = downloadFolder();
+        if (downloads.empty()) {
+            menus.notice = "No download folder: HOME is not set";
+            return;
+        }
         std::error_code ignored;
         std::filesystem::create_directories(downloads, ignored);
         const std::string file = joinPath(downloads, pack.name + kPackFileExtension);
