@@ -4,11 +4,14 @@
 // playtest of a two-level pack made, titled, introduced, signed and
 // exported without leaving the game.
 #include "app/window.h"
+#include "editor/editor.h"
 #include "game/game.h"
 #include "game/pack_list.h"
 #include "game/pack_share.h"
 #include "tests/support/test_support.h"
+#include "world/level_source.h"
 #include "world/pack_info.h"
+#include "world/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +71,56 @@ std::string levelsOf(const ScratchHome& home, const std::string& pack) {
     return fileText(home.root() + "/data/quorvelle/packs/" + pack + "/levels.txt");
 }
 
-// What the editor's Ctrl+S leaves: the level image and its signs' texts.
-void saveAsTheEditorDoes(cGame& game, const std::vector<std::string>& rows, const std::string& signs) {
+sf::Event keyEvent(sf::Keyboard::Key code, bool control = false) {
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{code, false, control, false, false};
+    return event;
+}
+
+// A click on a tile of the editor's map, where the window shows it now.
+void clickTile(cEditor& editor, int column, int row) {
+    int x = -1, y = -1;
+    const sf::Vector2u size = mainWindow.getSize();
+    for (int wy = 0; wy < int(size.y) && x < 0; wy += 4) {
+        for (int wx = 0; wx < int(size.x) && x < 0; wx += 4) {
+            int c = 0, r = 0;
+            if (editor.tileAt(editor.pictureAt(wx, wy), c, r) && c == column && r == row) x = wx + 8, y = wy + 8;
+        }
+    }
+    ASSERT_GE(x, 0) << "the tile is not on the map";
+    for (sf::Event::EventType type : {sf::Event::MouseButtonPressed, sf::Event::MouseButtonReleased}) {
+        sf::Event event;
+        event.type = type;
+        event.mouseButton = sf::Event::MouseButtonEvent{sf::Mouse::Left, x, y};
+        editor.handleEvent(event);
+    }
+}
+
+// The level the game asks to edit, in the game's own editor: a sign painted
+// beside the hero, its words typed in the sign box, saved with Ctrl+S, left.
+// Each key, click and character is a step.
+void paintASignInTheEditor(Player& player, const std::string& words) {
+    cGame& game = player.game;
     ASSERT_TRUE(game.editRequest.pending);
-    ASSERT_TRUE(levelImage(rows).saveToFile(game.editRequest.path));
-    writeText(fs::path(game.editRequest.path).replace_extension(".txt").string(), signs);
+    sf::RenderTarget* target = &mainWindow;
+    cEditor editor(target);
+    std::string error;
+    ASSERT_TRUE(editor.open(game.editRequest.path, error)) << error;
+    editor.handleEvent(keyEvent(sf::Keyboard::Num6));  // the sign brush
+    clickTile(editor, 4, 2);
+    editor.handleEvent(keyEvent(sf::Keyboard::T));  // signs: click one to write on it
+    clickTile(editor, 4, 2);
+    ASSERT_TRUE(editor.editingText) << editor.message;
+    for (char c : words) {
+        sf::Event event;
+        event.type = sf::Event::TextEntered;
+        event.text.unicode = static_cast<sf::Uint32>(c);
+        editor.handleEvent(event);
+    }
+    editor.handleEvent(keyEvent(sf::Keyboard::Escape));  // the sign box closes
+    editor.handleEvent(keyEvent(sf::Keyboard::S, true));
+    player.steps += 6 + static_cast<int>(words.size());  // and leaving the editor
     game.editFinished();
 }
 
@@ -194,15 +242,13 @@ TEST(PackMenus, ScriptedPlaytestMakesAndExportsATwoLevelPack) {
     ASSERT_EQ(game->menus.screen, MenuScreen::TextEntry);
     player.type("rooms");
     player.tap(Key::Enter);    // made, and its first level opens in the editor
-    ++player.steps;            // the editor: a sign painted, its words typed, saved
-    saveAsTheEditorDoes(*game, {"#####", "#@S.#", "#####"}, "Welcome to the first room.\n");
+    paintASignInTheEditor(player, "Welcome to the first room.");
     ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
     EXPECT_EQ(levelsOf(home, "rooms"), "level1.png\n");
 
     player.tap(Key::Down, 2);  // Play, level 1, New level
     player.tap(Key::Enter);
-    ++player.steps;            // the editor again
-    saveAsTheEditorDoes(*game, {"#####", "#@SO#", "#####"}, "The pit ends it.\n");
+    paintASignInTheEditor(player, "The pit ends it.");
     EXPECT_EQ(levelsOf(home, "rooms"), "level1.png\nlevel2.png\n");
 
     player.tap(Key::Down, 2);  // from level 2: New level, Title
@@ -219,14 +265,21 @@ TEST(PackMenus, ScriptedPlaytestMakesAndExportsATwoLevelPack) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const std::string file = home.root() + "/Downloads/rooms.qpack";
+    std::string error;
     ASSERT_TRUE(fs::exists(file)) << game->menus.notice;
     const PackInstallResult installed = installPack(file, home.root() + "/friend", false);
     ASSERT_EQ(installed.outcome, PackInstall::Installed) << installed.error;
     const PackInfo info = readPackInfo(installed.folder);
     EXPECT_EQ(info.title, "Two Rooms");
     EXPECT_EQ(info.intro, "Two rooms and a pit.");
-    EXPECT_EQ(fileText(installed.folder + "/level1.txt"), "Welcome to the first room.\n");
-    EXPECT_EQ(fileText(installed.folder + "/level2.txt"), "The pit ends it.\n");
+    LevelSource source;
+    source.kind = LevelSource::Pack;
+    source.folder = installed.folder;
+    SignTexts signs;
+    ASSERT_TRUE(readLevelSignText(source, "level1.png", signs, error)) << error;
+    EXPECT_EQ(signs.textFor(4, 2), "Welcome to the first room.");
+    ASSERT_TRUE(readLevelSignText(source, "level2.png", signs, error)) << error;
+    EXPECT_EQ(signs.textFor(4, 2), "The pit ends it.");
     EXPECT_TRUE(examinePack(installed.folder, "rooms").playable);
     std::printf("scripted playtest: %d steps, %.2f s\n", player.steps, seconds);
 }
