@@ -1,6 +1,6 @@
 // The menus that make, manage and share packs, driven frame by frame as a
 // player drives them: a shared pack offered to install and play, a level
-// moved, removed and restored from its pack's menu, and the scripted
+// moved, removed, restored and renamed from its pack's menu, and the scripted
 // playtest of a two-level pack made, titled, introduced, signed and
 // exported without leaving the game.
 #include "app/window.h"
@@ -219,6 +219,21 @@ TEST(PackMenus, ThePackMenuMovesRemovesAndRestoresLevels) {
     player.tap(Key::Enter);
     EXPECT_EQ(levelsOf(home, "mine"), "a.png\nb.png\nc.png\n");
     EXPECT_TRUE(fs::exists(folder + "/c.png"));
+
+    // Renamed: the name typed in the game, the list and the file follow.
+    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    game->menus.lists[static_cast<int>(MenuScreen::Pack)].selected = 1;  // a
+    player.tap(Key::Right);
+    player.tap(Key::Down);  // Rename
+    player.tap(Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::TextEntry);
+    player.tap(Key::Backspace, 5);  // "a.png" goes
+    player.type("first.png");
+    player.tap(Key::Enter);
+    EXPECT_EQ(levelsOf(home, "mine"), "first.png\nb.png\nc.png\n");
+    EXPECT_TRUE(fs::exists(folder + "/first.png"));
+    EXPECT_FALSE(fs::exists(folder + "/a.png"));
+    EXPECT_EQ(game->menus.screen, MenuScreen::Pack);
 }
 
 // The measure: a two-level pack with a title, an intro and two
