@@ -287,8 +287,8 @@ bool setPackText(const std::string& folder, PackText field, const std::string& v
             error = "At most " + std::to_string(packTextColumns(field)) + " characters a line";
             return false;
         }
-        for (unsigned char c : line) {
-            if (c < 0x20 || c >= 0x7f) {
+        for (char c : line) {
+            if (c < 0x20 || c == 0x7f) {  // a char at or past 0x80 is negative
                 error = "Letters, digits and signs only";
                 return false;
             }

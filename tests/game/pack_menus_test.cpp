@@ -177,6 +177,38 @@ TEST(PackMenus, ASharedPackOpenedWithTheGameIsOfferedToInstallAndPlay) {
     EXPECT_NE(game->menus.notice.find("cannot open"), std::string::npos) << game->menus.notice;
 }
 
+TEST(PackMenus, InstallListsTheDownloadFoldersPacks) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("level1.png", {"@.O"});
+    dir.writeList({"level1.png"});
+    ScratchHome home;
+    ScratchDownloads downloads(home.root());
+    const std::string made = home.root() + "/made/cave";
+    fs::create_directories(made);
+    ASSERT_TRUE(levelImage({"@.O"}).saveToFile(made + "/a.png"));
+    writeText(made + "/levels.txt", "a.png\n");
+    fs::create_directories(home.root() + "/Downloads");
+    std::string error;
+    ASSERT_TRUE(exportPack(made, home.root() + "/Downloads/cave.qpack", error)) << error;
+
+    std::unique_ptr<cGame> game(new cGame(&mainWindow));
+    game->startUp();
+    runFrame(*game);
+    Player player{*game};
+    player.tap(Key::L);
+    player.tap(Key::Down, 2);  // the game's own levels, New pack, Install a pack
+    player.tap(Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Downloads);
+    EXPECT_EQ(game->menus.manage.downloads, std::vector<std::string>{home.root() + "/Downloads/cave.qpack"});
+    player.tap(Key::Enter);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Install);
+    player.tap(Key::Enter);
+    EXPECT_TRUE(game->restartRequested);
+    EXPECT_EQ(game->nextRun.packName, "cave");
+    EXPECT_EQ(levelsOf(home, "cave"), "a.png\n");
+}
+
 TEST(PackMenus, ThePackMenuMovesRemovesAndRestoresLevels) {
     FakePlatform platform;
     LevelDir dir;
