@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages needed to build, play and test.
-PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev \
+PACKAGES = cmake make g++ pkg-config libsfml-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev libzip-dev \
            xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 
 # Extra packages for the reliability checks: clang and libFuzzer, valgrind.
@@ -13,7 +13,7 @@ CHECK_PACKAGES = clang-14 libclang-rt-14-dev libfuzzer-14-dev valgrind
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 300
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS = level_list level_image player_files replay
+FUZZ_TARGETS = level_list level_image player_files replay pack_install
 # Frames of the random soak run.
 SOAK_FRAMES ?= 100000
 

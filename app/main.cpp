@@ -13,6 +13,7 @@
 #include "app/window_events.h"
 #include "editor/editor.h"
 #include "game/game.h"
+#include "game/pack_share.h"
 #include "game/play_screen.h"
 #include "game/screen.h"
 #include "game/replay_run.h"
@@ -121,13 +122,18 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = parseOptions(argc, argv);
     const int status = handleNonPlayOptions(parsed);
     if (status >= 0) return status;
+    // Shared packs on the command line: no window, no display.
+    const GameOptions& asked = parsed.options;
+    if (!asked.installPackFile.empty()) return installPackCommand(asked.installPackFile, asked.replacePack, stdout, stderr);
     LevelSource source;
     const int sourceStatus = chooseLevelSource(parsed.options, source);
     if (sourceStatus >= 0) return sourceStatus;
     if (!chooseMediaRoot()) return kExitNoMedia;
+    if (!asked.exportPackName.empty()) {
+        return exportPackCommand(asked.exportPackName, asked.exportPackFile, stdout, stderr);
+    }
 
     // Recordings and records: --records, --replay FILE [--check].
-    const GameOptions& asked = parsed.options;
     if (asked.records) {
         const std::string records = recordsText();
         std::fputs(records.empty() ? "No records yet: finish a run to set some.\n" : records.c_str(), stdout);
@@ -180,6 +186,8 @@ int main(int argc, char** argv) {
         game->runMemory.enabled = !game->authorMode();
         game->holdInput(sampleFrameInput());  // the clock as the run starts up
         game->startUp();
+        // A shared pack opened with the game (a double click): offered to install and play.
+        if (!asked.openPackFile.empty()) game->offerPackFile(asked.openPackFile);
         // The music is the player's game's alone: a replay and --check have none.
         music = std::make_unique<Music>(makeSfmlMusicBackend());
         screens.push(std::make_unique<cPlayScreen>(game, packLevelEditor));

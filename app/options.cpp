@@ -26,6 +26,12 @@ const char* optionValue(const std::string& name, int argc, const char* const* ar
     return argv[++i] != nullptr ? argv[i] : "";
 }
 
+// A shared pack's file, given alone on the command line (a double click).
+bool isPackFile(const std::string& arg) {
+    const std::string extension = ".qpack";
+    return arg.size() > extension.size() && arg.compare(arg.size() - extension.size(), extension.size(), extension) == 0;
+}
+
 bool isOption(const std::string& arg, const std::string& name) {
     return arg == name || arg.rfind(name + "=", 0) == 0;
 }
@@ -93,6 +99,21 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
             parsed.options.check = true;
         } else if (arg == "--records") {
             parsed.options.records = true;
+        } else if (isOption(arg, "--export-pack")) {
+            const char* name = optionValue("--export-pack", argc, argv, i);
+            if (name == nullptr || *name == '\0' || i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
+                return bad("--export-pack needs a pack's name and a file, e.g. --export-pack mypack mypack.qpack");
+            }
+            parsed.options.exportPackName = name;
+            parsed.options.exportPackFile = argv[++i];
+        } else if (isOption(arg, "--install-pack")) {
+            const char* value = optionValue("--install-pack", argc, argv, i);
+            if (value == nullptr || *value == '\0') return bad("--install-pack needs a file, e.g. --install-pack mypack.qpack");
+            parsed.options.installPackFile = value;
+        } else if (arg == "--replace") {
+            parsed.options.replacePack = true;
+        } else if (!arg.empty() && arg[0] != '-' && parsed.options.openPackFile.empty() && isPackFile(arg)) {
+            parsed.options.openPackFile = arg;
         } else {
             return bad("unknown option '" + arg + "'");
         }
@@ -108,6 +129,18 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
         return bad("--start needs --levels");
     }
     if (parsed.options.check && parsed.options.replayFile.empty()) return bad("--check needs --replay");
+    const GameOptions& o = parsed.options;
+    const bool packCommand = !o.exportPackName.empty() || !o.installPackFile.empty();
+    if (packCommand && (!o.exportPackName.empty() + !o.installPackFile.empty() + !o.openPackFile.empty() > 1 ||
+                        !o.levelFile.empty() || !o.levels.empty() || !o.editFile.empty() || !o.replayFile.empty() ||
+                        o.records)) {
+        return bad("--export-pack and --install-pack go alone (with --replace for --install-pack)");
+    }
+    if (o.replacePack && o.installPackFile.empty()) return bad("--replace needs --install-pack");
+    if (!o.openPackFile.empty() && (!o.levelFile.empty() || !o.levels.empty() || !o.editFile.empty() ||
+                                    !o.replayFile.empty() || o.records)) {
+        return bad("a .qpack file is opened alone, to install it");
+    }
     if (!parsed.options.replayFile.empty() && (!parsed.options.levelFile.empty() || parsed.options.startLevel != 0)) {
         return bad("--replay plays a recording from its start: --level and --start do not go with it");
     }
@@ -140,6 +173,9 @@ std::string usageText() {
            "       quorvelle [--scale N] [--fullscreen] --edit FILE.png [--size WxH]\n"
            "       quorvelle [--levels DIR|NAME] --replay FILE [--check]\n"
            "       quorvelle --records\n"
+           "       quorvelle --export-pack NAME FILE.qpack\n"
+           "       quorvelle --install-pack FILE.qpack [--replace]\n"
+           "       quorvelle [--scale N] [--fullscreen] FILE.qpack\n"
            "\n"
            "  --scale N        open an N times larger window (N from " + scaleRangeText() + "), pixels kept crisp\n"
            "  --fullscreen     fill the screen with the largest whole scale that fits\n"
@@ -155,6 +191,12 @@ std::string usageText() {
            "  --check          with --replay, check it without showing it: exit 0 if it\n"
            "                   ends as recorded, 1 with the first frame that differs\n"
            "  --records        print the best times and fewest deaths of each pack\n"
+           "  --export-pack NAME FILE\n"
+           "                   write the pack NAME as one file to share (FILE.qpack)\n"
+           "  --install-pack FILE\n"
+           "                   install a shared pack in the packs folder; --replace\n"
+           "                   replaces a pack of the same name\n"
+           "  FILE.qpack       open the game and offer to install the pack and play it\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

@@ -1,5 +1,6 @@
 // The game's command line: `quorvelle [--scale N] [--fullscreen] [--level FILE]
-// [--levels DIR|NAME [--start N]] [--help] [--version]`.
+// [--levels DIR|NAME [--start N]] [--help] [--version]`, and the shared
+// packs' `--export-pack NAME FILE`, `--install-pack FILE [--replace]`, `FILE.qpack`.
 // With no options the game runs exactly as it always has.
 #pragma once
 
@@ -29,6 +30,12 @@ struct GameOptions {
     std::string replayFile;   // --replay: play this recording
     bool check = false;       // --check: with --replay, check it without a window
     bool records = false;     // --records: print the records and exit
+    // Shared packs (.qpack files): --export-pack NAME FILE, --install-pack FILE
+    // [--replace], or a .qpack file alone, which the game opens and offers to install.
+    std::string exportPackName, exportPackFile;
+    std::string installPackFile;
+    bool replacePack = false;
+    std::string openPackFile;
 };
 
 // A new level's size as the author writes it, "30x20": each side from 3 to

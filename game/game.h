@@ -185,6 +185,30 @@ public:
     void editFinished(const std::string& error = "");
     void pauseMenuStep();
     void pauseQuestionStep();
+    // Sharing and managing packs (menus_pack_manage.cpp): a shared pack
+    // offered to install and play (a .qpack on the command line, or one of
+    // the download folder), a new pack, a pack's texts, its levels renamed,
+    // moved, removed and restored, exported, its folder shown.
+    void offerPackFile(const std::string& file);
+    void installStep();
+    void drawInstall();
+    void downloadsStep();
+    void drawDownloads();
+    void startTyping(PackManageState::Typing typing, const std::string& text);
+    void textEntryStep();
+    void drawTextEntry();
+    void packLevelStep();
+    void drawPackLevel();
+    void trashStep();
+    void drawTrash();
+    // The rows the packs screen and a pack's menu gain, and what choosing one does.
+    void packsManageChosen(int row);
+    void packManageChosen(int row);
+    // The packs looked over again and the pack `name` of the player's own shown in its menu.
+    void showOwnPack(const std::string& name, const std::string& notice);
+    // Text typed since the frame before (the window's text events), for the
+    // menus that take a name; not part of a run's recording.
+    std::string typedText;
 
     // Levels (progression.cpp; the scan in world/scan.cpp).
     void scanLevels();

@@ -73,6 +73,11 @@ void cGame::menuStep() {
         case MenuScreen::Packs: packsStep(); break;
         case MenuScreen::Ask: askStep(); break;
         case MenuScreen::Pack: packStep(); break;
+        case MenuScreen::Install: installStep(); break;
+        case MenuScreen::Downloads: downloadsStep(); break;
+        case MenuScreen::TextEntry: textEntryStep(); break;
+        case MenuScreen::PackLevel: packLevelStep(); break;
+        case MenuScreen::Trash: trashStep(); break;
         case MenuScreen::None: break;
     }
     // Out of the menus, the screen beneath draws this frame; a record about
@@ -85,6 +90,11 @@ void cGame::menuStep() {
         case MenuScreen::Packs: drawPacks(); break;
         case MenuScreen::Ask: drawAsk(); break;
         case MenuScreen::Pack: drawPack(); break;
+        case MenuScreen::Install: drawInstall(); break;
+        case MenuScreen::Downloads: drawDownloads(); break;
+        case MenuScreen::TextEntry: drawTextEntry(); break;
+        case MenuScreen::PackLevel: drawPackLevel(); break;
+        case MenuScreen::Trash: drawTrash(); break;
         case MenuScreen::None: break;
     }
     if (state == Playing && window) window->setView(level.view);  // play's camera, for the frame that resumes

@@ -7,6 +7,7 @@
 #include "game/menu.h"
 #include "game/pack_edit.h"
 #include "game/pack_list.h"
+#include "game/pack_manage.h"
 #include "game/run_format.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -14,15 +15,32 @@
 #include <string>
 #include <vector>
 
-// Pack: one pack of the player's own, to play or to edit its levels.
-enum class MenuScreen { None, Options, Keys, Packs, Ask, Pack };
-inline constexpr int kMenuScreenCount = 6;
+// Pack: one pack of the player's own, to play or to edit its levels. Install,
+// Downloads, TextEntry, PackLevel and Trash: sharing and managing packs
+// (menus_pack_manage.cpp).
+enum class MenuScreen { None, Options, Keys, Packs, Ask, Pack, Install, Downloads, TextEntry, PackLevel, Trash };
+inline constexpr int kMenuScreenCount = 11;
 
 // What the player is asked before a new run would drop a saved one.
 struct SaveQuestion {
     int pack = -1;  // the packs screen's entry, or -1 for this record's own run
     SavedRun run;
     std::string path;  // the save's file
+};
+
+// The menus that share and manage packs.
+struct PackManageState {
+    std::string offerFile;    // the shared pack the Install menu offers
+    std::string offerName;    // its pack's name, once an install told it
+    bool offerExists = false; // a pack of that name is there: replace it, or play that one
+    std::string downloadFolder;
+    std::vector<std::string> downloads;  // the .qpack files found there
+    enum class Typing { PackName, Field, LevelName };
+    Typing typing = Typing::PackName;
+    PackText field = PackText::Title;
+    std::string typed;  // the text being typed
+    int level = -1;     // the listed level the PackLevel menu acts on
+    std::vector<std::string> trash;
 };
 
 struct MenuState {
@@ -41,6 +59,7 @@ struct MenuState {
     std::vector<sf::Texture> previews;
     int pack = -1;  // the entry of `packs` the Pack menu shows
     SaveQuestion question;
+    PackManageState manage;
 };
 
 // What the record that replaces this one begins with (see replaceGame).
@@ -66,3 +85,10 @@ std::string titleKeysLine(const std::string& optionsKey, const std::string& pack
 // or why it cannot be played; "Back" last.
 std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs);
 
+// The rows the packs screen gains before Back (New pack, Install), and those
+// of a pack of the player's own before its Back (its texts, its trash,
+// export, its folder): menus_pack_manage.cpp.
+inline constexpr int kPacksManageRows = 2;
+inline constexpr int kPackManageRows = 7;
+std::vector<MenuRow> packsManageRows();
+std::vector<MenuRow> packManageRows(const PackEntry& pack);

@@ -39,9 +39,10 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
 
 namespace {
 
-// The Pack menu's rows: Play, one "Edit" per listed level, New level, Back.
+// The Pack menu's rows: Play, one "Edit" per listed level, New level, the
+// pack's own rows (menus_pack_manage.cpp), Back.
 constexpr int kPackFirstLevelRow = 1;
-int packRowCount(const PackEntry& pack) { return static_cast<int>(pack.levelNames.size()) + 3; }
+int packRowCount(const PackEntry& pack) { return static_cast<int>(pack.levelNames.size()) + 3 + kPackManageRows; }
 
 std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
     std::vector<MenuRow> rows;
@@ -53,7 +54,16 @@ std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
         rows.push_back(MenuRow{number + fitted(printableName(pack.levelNames[i]), 34 - number.size()), "", ""});
     }
     rows.push_back(MenuRow{"New level", "", ""});
+    for (const MenuRow& row : packManageRows(pack)) rows.push_back(row);
     rows.push_back(MenuRow{"Back", "", ""});
+    return rows;
+}
+
+// The packs screen's rows: the packs, New pack and Install, Back.
+std::vector<MenuRow> packsScreenRows(const std::vector<PackEntry>& packs) {
+    std::vector<MenuRow> rows = packRows(packs);
+    const std::vector<MenuRow> more = packsManageRows();
+    rows.insert(rows.end() - 1, more.begin(), more.end());
     return rows;
 }
 
@@ -93,7 +103,8 @@ void cGame::packsStep() {
     list.rowHeight = 56;
     list.rowLines = 3;
     list.visibleRows = 6;
-    const int count = static_cast<int>(menus.packs.size()) + 1;  // and Back
+    const int packs = static_cast<int>(menus.packs.size());
+    const int count = packs + kPacksManageRows + 1;  // New pack, Install, Back
     if (menuPressed(frame_, MenuControl::Back)) {
         backFromMenu();
         return;
@@ -102,7 +113,7 @@ void cGame::packsStep() {
     const bool chosen = list.step(frame_, count);
     if (list.selected != before) menus.notice.clear();
     // Right on a pack of the player's own: its menu, to edit its levels.
-    if (!chosen && menuPressed(frame_, MenuControl::Right) && list.selected >= 0 && list.selected < count - 1 &&
+    if (!chosen && menuPressed(frame_, MenuControl::Right) && list.selected >= 0 && list.selected < packs &&
         menus.packs[static_cast<std::size_t>(list.selected)].own) {
         menus.pack = list.selected;
         openMenu(MenuScreen::Pack);
@@ -111,6 +122,8 @@ void cGame::packsStep() {
     if (!chosen) return;
     if (list.selected == count - 1) {
         backFromMenu();
+    } else if (list.selected >= packs) {
+        packsManageChosen(list.selected - packs);
     } else {
         choosePack(list.selected);
     }
@@ -128,7 +141,7 @@ void cGame::drawPacks() {
     }
     drawMenuTitle(*window, "LEVEL PACKS", 20);
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
-    drawMenuRows(*window, list, packRows(menus.packs));
+    drawMenuRows(*window, list, packsScreenRows(menus.packs));
     for (int shown = 0; shown < list.visibleRows; ++shown) {
         const std::size_t i = static_cast<std::size_t>(list.firstShown + shown);
         if (i >= menus.previews.size()) break;
@@ -169,9 +182,16 @@ void cGame::packStep() {
     const int before = list.selected;
     const bool chosen = list.step(frame_, count);
     if (list.selected != before) menus.notice.clear();
-    if (!chosen) return;
     const int row = list.selected;
     const int levels = static_cast<int>(pack.levelNames.size());
+    // Right on a level: rename, move or remove it.
+    if (!chosen && menuPressed(frame_, MenuControl::Right) && row >= kPackFirstLevelRow &&
+        row < kPackFirstLevelRow + levels) {
+        menus.manage.level = row - kPackFirstLevelRow;
+        openMenu(MenuScreen::PackLevel);
+        return;
+    }
+    if (!chosen) return;
     if (row == 0) {
         choosePack(menus.pack);
     } else if (row < kPackFirstLevelRow + levels) {
@@ -182,7 +202,7 @@ void cGame::packStep() {
             return;
         }
         requestEdit(pack, path, "");
-    } else if (row == count - 2) {
+    } else if (row == kPackFirstLevelRow + levels) {
         // The list as it stands on disk now: the new name is free in it.
         std::string list, error;
         if (!readPackListText(pack.source.folder, list, error)) {
@@ -199,6 +219,8 @@ void cGame::packStep() {
             return;
         }
         requestEdit(pack, path, name);
+    } else if (row < count - 1) {
+        packManageChosen(row - kPackFirstLevelRow - levels - 1);
     } else {
         backFromMenu();
     }
@@ -245,5 +267,8 @@ void cGame::drawPack() {
     drawMenuTitle(*window, fitted(pack.shownName, 18), 20);
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
     drawMenuRows(*window, list, packMenuRows(pack));
-    drawText(menus.notice, list.left, 432, kMenuTextScale);
+    const bool onLevel = list.selected >= kPackFirstLevelRow &&
+                         list.selected < kPackFirstLevelRow + static_cast<int>(pack.levelNames.size());
+    drawText(menus.notice.empty() && onLevel ? "Right: rename, move or remove it" : menus.notice, list.left, 432,
+             kMenuTextScale);
 }

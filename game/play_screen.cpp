@@ -53,6 +53,12 @@ void cPlayScreen::update(const FrameInput& input, Context& context) {
         pressed = pressed || (event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Escape) ||
                   event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::JoystickButtonPressed;
     }
+    // What was typed, for a menu that takes a name.
+    game_->typedText.clear();
+    for (const sf::Event& event : frame.events) {
+        const sf::Uint32 c = event.type == sf::Event::TextEntered ? event.text.unicode : 0;
+        if (c >= 0x20 && c < 0x7f) game_->typedText += static_cast<char>(c);
+    }
     const bool demoShowed = demo_.showing();
     if (!demo_.frame(*game_, input, pressed, game_->window)) {
         // After the demo the run's recording starts again, from a title that

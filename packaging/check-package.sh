@@ -74,7 +74,25 @@ play() {
 play "launcher /usr/games/quorvelle" /usr/games/quorvelle
 DESKTOP=$(printf '%s\n' "${FILES[@]}" | grep '^/usr/share/applications/.*\.desktop$')
 EXEC=$(sed -n 's/^Exec=//p' "$DESKTOP")
-play "desktop entry (Exec=$EXEC)" sh -c "exec $EXEC"
+# Started with no file, as a launcher does: the field code stands for nothing.
+play "desktop entry (Exec=$EXEC)" sh -c "exec ${EXEC% %f}"
+# The shared pack's file type: registered, and opened by the desktop entry.
+MIME=/usr/share/mime/packages/quorvelle.xml
+if [ -f "$MIME" ] && grep -q '<mime-type type="application/x-quorvelle-pack">' "$MIME" &&
+    grep -q '<glob pattern="\*\.qpack"/>' "$MIME" && grep -qx 'MimeType=application/x-quorvelle-pack;' "$DESKTOP" &&
+    [ "${EXEC##* }" = "%f" ]; then
+    pass "the .qpack type in $MIME, opened by the desktop entry with %f"
+else
+    fail "the .qpack file type is not registered in $MIME and the desktop entry"
+fi
+# A pack shared and installed with the installed game, in a scratch home.
+if (cd / && XDG_DATA_HOME=$WORK/share /usr/games/quorvelle --export-pack chapelroad "$WORK/c.qpack" >/dev/null &&
+    XDG_DATA_HOME=$WORK/share /usr/games/quorvelle --install-pack "$WORK/c.qpack" >/dev/null) &&
+    diff -r /usr/share/games/quorvelle/media/packs/chapelroad "$WORK/share/quorvelle/packs/chapelroad" >/dev/null; then
+    pass "--export-pack and --install-pack with the installed game"
+else
+    fail "--export-pack and --install-pack with the installed game"
+fi
 VERSION_TEXT=$(/usr/games/quorvelle --version)
 [ "$(head -1 <<<"$VERSION_TEXT")" = "quorvelle $(dpkg-query -W -f='${Version}' quorvelle)" ] &&
     pass "--version matches the package version" || fail "--version says $VERSION_TEXT"
