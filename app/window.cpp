@@ -127,11 +127,15 @@ bool setFullscreen(bool on) {
     return true;
 }
 
+int largestScale() {
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return largestScaleForTesting > 0 ? largestScaleForTesting : largestWindowScale(desktop.width, desktop.height);
+}
+
 bool changeScale(int steps) {
     if (!windowBuilt || !mainWindow.isOpen() || layout.fullscreen || steps == 0) return false;
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    const int largest =
-        largestScaleForTesting > 0 ? largestScaleForTesting : largestWindowScale(desktop.width, desktop.height);
+    const int largest = largestScale();
     const int scale = std::clamp(windowedScale + steps, kMinScale, largest);
     if (steps > 0 ? scale <= windowedScale : scale >= windowedScale) return false;
 

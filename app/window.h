@@ -41,6 +41,8 @@ bool setFullscreen(bool on);
 // negative), never below 1 nor beyond what fits the desktop. Nothing in
 // fullscreen, which has its own scale.
 bool changeScale(int steps);
+// The largest window scale changeScale goes to: what fits the desktop.
+int largestScale();
 
 // Test hook: + goes up to this scale whatever the desktop (0 restores the
 // desktop's limit), so that a test on a small screen can change the scale.

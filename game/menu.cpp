@@ -119,6 +119,26 @@ void dimArea(sf::RenderTarget& target, double left, double top, double right, do
     drawRectangle(target, left, top, right, bottom, kGreyVeil);
 }
 
+std::vector<std::string> wrappedLines(const std::string& text, std::size_t columns) {
+    std::vector<std::string> lines;
+    if (columns == 0) return lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;  // no line begins with a space
+        if (at == text.size()) break;
+        std::size_t end = std::min(text.size(), at + columns);
+        if (end < text.size() && text[end] != ' ') {
+            const std::size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        std::size_t last = end;
+        while (last > at && text[last - 1] == ' ') --last;
+        lines.push_back(text.substr(at, last - at));
+        at = end;
+    }
+    return lines;
+}
+
 std::string fitted(const std::string& text, std::size_t characters) {
     if (text.size() <= characters) return text;
     if (characters < 2) return text.substr(0, characters);

@@ -58,6 +58,9 @@ void drawMenuRows(sf::RenderTarget& target, const MenuList& list, const std::vec
 void drawMenuTitle(sf::RenderTarget& target, const std::string& title, double y);
 // A line of half-scale text centred across the picture.
 void drawCentredLine(sf::RenderTarget& target, const std::string& text, double y);
+// `text` in lines of at most `columns` characters, broken at spaces where it
+// can (a word longer than a line is broken inside it); nothing is left out.
+std::vector<std::string> wrappedLines(const std::string& text, std::size_t columns);
 // Dims what is drawn between the corners, as greyed text shows.
 void dimArea(sf::RenderTarget& target, double left, double top, double right, double bottom);
 // The text cut to `characters`, ".." ending a cut text.

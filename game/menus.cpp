@@ -34,6 +34,7 @@ void cGame::openMenu(MenuScreen screen) {
     list.selected = 0;
     list.firstShown = 0;
     menus.waiting = false;
+    menus.askingDefaults = false;
     menus.notice.clear();
     settleInput();  // the key that opened it is no press in it
     if (screen == MenuScreen::Packs) loadPackList();
@@ -41,6 +42,7 @@ void cGame::openMenu(MenuScreen screen) {
 
 void cGame::backFromMenu() {
     menus.waiting = false;
+    menus.askingDefaults = false;
     menus.notice.clear();
     if (menus.trail.empty()) {
         menus.screen = MenuScreen::None;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/bindings.h"
+#include "app/window_layout.h"
 #include "game/menu.h"
 #include "game/pack_edit.h"
 #include "game/pack_list.h"
@@ -53,6 +54,9 @@ struct MenuState {
     bool waiting = false;
     Action waitingFor = Action::Up;
     bool keyWasHeld[sf::Keyboard::KeyCount] = {};
+    // "Defaults" was chosen once: chosen again it puts every key back; Back
+    // or the mark moved away keeps the keys.
+    bool askingDefaults = false;
     std::string notice;
     // The packs screen, looked over as it opens.
     std::vector<PackEntry> packs;
@@ -80,6 +84,10 @@ std::string savedRunPath(const std::string& packName);
 // name left empty leaves its part out; `level` 0 offers no run.
 std::string titleKeysLine(const std::string& optionsKey, const std::string& packsKey, const std::string& continueKey,
                           int level);
+
+// The options' window-scale value: "2x", "3x largest" at the largest scale
+// that fits the screen, "fullscreen".
+std::string windowScaleText(const WindowLayout& layout, int largest);
 
 // The packs screen's rows: each pack's name, its levels, and its records
 // or why it cannot be played; "Back" last.

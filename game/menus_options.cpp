@@ -71,7 +71,7 @@ std::vector<MenuRow> optionRows(bool inRun, const Assists& inForce, const cSound
     const Assists assists = chosenAssists(inForce);
     rows[SoundRow] = MenuRow{"Sound", onOff(!sounds.muted()), ""};
     rows[VolumeRow] = MenuRow{"Volume", std::to_string(currentSoundVolume()) + " percent", ""};
-    rows[ScaleRow] = MenuRow{"Window scale", layout.fullscreen ? "fullscreen" : std::to_string(layout.scale) + "x", ""};
+    rows[ScaleRow] = MenuRow{"Window scale", windowScaleText(layout, largestScale()), ""};
     rows[ScaleRow].greyed = layout.fullscreen;
     rows[FullscreenRow] = MenuRow{"Fullscreen", onOff(layout.fullscreen), ""};
     rows[KeysRow] = MenuRow{"Keys", "", ""};
@@ -88,6 +88,20 @@ std::vector<MenuRow> optionRows(bool inRun, const Assists& inForce, const cSound
     return rows;
 }
 
+// What an assist does, in a line shown under the title while its row is marked.
+const char* assistHelp(int row) {
+    switch (row) {
+        case ShowShuffleRow: return "A sign shows where each arrow goes.";
+        case SlideCornersRow: return "He slides round corners he clips.";
+        case WidePitsRow: return "A pit's whole tile takes him.";
+        case NoShuffleRow: return "The arrows keep their places.";
+        case InvincibleRow: return "A ghost's touch costs no heart.";
+        case SpeedRow: return "The whole game runs slower.";
+        default: return nullptr;
+    }
+}
+constexpr double kAssistHelpY = 76;  // between the title and the first row
+
 // The next value of a list in the direction of `step` (0: onwards, round to the first after the last).
 int stepThrough(const int* values, int count, int current, int step) {
     int at = 0;
@@ -99,6 +113,12 @@ int stepThrough(const int* values, int count, int current, int step) {
 }
 
 }  // namespace
+
+std::string windowScaleText(const WindowLayout& layout, int largest) {
+    if (layout.fullscreen) return "fullscreen";
+    // At the largest that fits the screen it says so, as onwards goes back to 1x.
+    return std::to_string(layout.scale) + "x" + (layout.scale >= largest ? " largest" : "");
+}
 
 void cGame::changeOption(int row, int step) {
     const bool inRun = startClock != -1 || state != Title;
@@ -164,7 +184,9 @@ void cGame::drawOptions() {
     if (!window) return;
     drawMenuTitle(*window, "OPTIONS", 40);
     const bool inRun = startClock != -1 || state != Title;
-    drawMenuRows(*window, menus.lists[static_cast<int>(MenuScreen::Options)], optionRows(inRun, assists, *sounds));
+    const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Options)];
+    drawMenuRows(*window, list, optionRows(inRun, assists, *sounds));
+    if (const char* help = assistHelp(list.selected)) drawCentredLine(*window, help, kAssistHelpY);
 }
 
 // ---- The keys menu ----
@@ -231,13 +253,27 @@ void cGame::keysStep() {
     }
 
     if (menuPressed(input, MenuControl::Back)) {
+        if (menus.askingDefaults) {
+            menus.askingDefaults = false;  // Back answers the question, and leaves nothing
+            menus.notice = "Nothing changed.";
+            return;
+        }
         backFromMenu();
         return;
     }
-    if (!list.step(input, kKeyRows)) return;
+    const bool chosen = list.step(input, kKeyRows);
+    if (menus.askingDefaults && list.selected != kDefaultsRow) {
+        menus.askingDefaults = false;
+        menus.notice = "Nothing changed.";
+    }
+    if (!chosen) return;
     if (list.selected == kKeysBackRow) {
         backFromMenu();
+    } else if (list.selected == kDefaultsRow && !menus.askingDefaults) {
+        menus.askingDefaults = true;
+        menus.notice = "Put every key back as it was?\nChoose Defaults again: yes.";
     } else if (list.selected == kDefaultsRow) {
+        menus.askingDefaults = false;
         setBindings(defaultBindings());
         std::vector<Action> all;
         for (int a = 0; a < kActionCount; ++a) all.push_back(static_cast<Action>(a));

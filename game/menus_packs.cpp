@@ -21,8 +21,10 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
     std::vector<MenuRow> rows;
     for (const PackEntry& pack : packs) {
         MenuRow row;
-        row.label = fitted(pack.shownName, 30) + "\n" + std::to_string(pack.levelCount) +
-                    (pack.levelCount == 1 ? " level" : " levels");
+        std::string about = std::to_string(pack.levelCount) + (pack.levelCount == 1 ? " level" : " levels");
+        if (pack.savedRun) about += ", run saved";
+        if (!pack.author.empty()) about += ", by " + pack.author;
+        row.label = fitted(pack.shownName, 30) + "\n" + fitted(about, 30);
         if (!pack.playable) {
             row.label += "\n" + fitted(pack.reason, 30);
         } else {
@@ -71,6 +73,10 @@ std::vector<MenuRow> packsScreenRows(const std::vector<PackEntry>& packs) {
 
 void cGame::loadPackList() {
     menus.packs = listPacks();
+    for (PackEntry& pack : menus.packs) {
+        const std::string path = savedRunPath(pack.name);
+        pack.savedRun = pack.playable && !path.empty() && readRunFile(path, pack.levelNames).offered;
+    }
     menus.previews.clear();  // made as they are first drawn: a check without a window makes none
 }
 
@@ -264,7 +270,20 @@ void cGame::editFinished(const std::string& error) {
 void cGame::drawPack() {
     if (!window || menus.pack < 0) return;
     const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
-    drawMenuTitle(*window, fitted(pack.shownName, 18), 20);
+    if (pack.shownName.size() <= 18) {
+        drawMenuTitle(*window, pack.shownName, 20);
+    } else {
+        // A longer name at half scale, on as many as three lines, all of it.
+        // (A folder name longer than that ends its third line with "..".)
+        std::vector<std::string> lines = wrappedLines(pack.shownName, 38);
+        while (lines.size() > 3) {
+            lines[2] += " " + lines.back();
+            lines.erase(lines.begin() + 3);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            drawCentredLine(*window, lines[i], 20 + 16.0 * static_cast<double>(i));
+        }
+    }
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
     drawMenuRows(*window, list, packMenuRows(pack));
     const bool onLevel = list.selected >= kPackFirstLevelRow &&

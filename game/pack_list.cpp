@@ -58,6 +58,7 @@ PackEntry examinePack(const std::string& folder, const std::string& name) {
     PackEntry entry;
     entry.name = name;
     entry.shownName = packDisplayName(folder, name);
+    entry.author = readPackInfo(folder).author;
     entry.source.kind = LevelSource::Pack;
     entry.source.folder = folder;
     std::vector<std::string> names;

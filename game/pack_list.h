@@ -19,6 +19,8 @@ struct PackEntry {
     std::string reason;  // why it cannot be played: the first fault found
     sf::Image preview;   // its first level, small (empty when there is none to show)
     bool own = false;    // in the player's own packs folder: its levels may be edited
+    std::string author;  // as its pack.ini gives it; empty: none
+    bool savedRun = false;  // a run of it is saved to continue (the packs screen finds out)
 };
 
 // The name the packs screen shows for the pack in `folder` named `name`.

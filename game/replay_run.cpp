@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/assists.h"
 #include "app/drawing.h"
+#include "app/font.h"
 #include "app/media_path.h"
 #include "app/options.h"
 #include "app/platform.h"
@@ -12,6 +13,7 @@
 #include "game/game.h"
 #include "game/pack_list.h"
 #include "game/records.h"
+#include "game/results.h"
 #include "game/run_format.h"
 #include "world/level.h"
 
@@ -29,6 +31,11 @@ constexpr std::size_t kReserveFrames = 3600u * 60u;
 // bottom right corner, clear of the pages' "press space".
 constexpr double kDemoBadgeLeft = 528, kDemoBadgeTop = 444, kDemoBadgeRight = 624, kDemoBadgeBottom = 472;
 constexpr double kDemoBadgeMargin = 16;
+
+// The viewer's strip: one half-scale line on the translucent panel along the
+// bottom edge, what the viewer does on the left, where the run is on the right.
+constexpr double kViewerStripTop = 456, kViewerTextY = 460, kViewerMargin = 8;
+constexpr double kViewerGlyph = kGlyphSize / 2.0;
 
 bool runFinished(const cGame& game) { return game.state == Ending || game.state == Won; }
 
@@ -53,6 +60,28 @@ void writeRecording(const std::string& path, const Replay& replay) {
 std::string frameText(std::uint32_t frame) { return "frame " + std::to_string(frame); }
 
 }  // namespace
+
+std::string replayViewerModeText(int speed, bool paused, bool over) {
+    std::string text = "REPLAY " + numberToText(static_cast<std::uint32_t>(speed)) + "X";
+    if (over) return text + "  END";
+    if (paused) text += "  PAUSED";
+    return text;
+}
+
+std::string replayViewerRunText(const cGame& game) {
+    std::int32_t millis = 0;
+    if (game.startClock != -1) millis = (game.endClock != -1 ? game.endClock : game.clock.now()) - game.startClock;
+    const std::uint32_t seconds = static_cast<std::uint32_t>(std::max<std::int32_t>(millis, 0) / 1000);
+    const std::uint32_t s = seconds % 60;
+    const std::string time = numberToText(seconds / 60) + ":" + (s < 10 ? "0" : "") + numberToText(s);
+    std::string level;
+    if (game.currentLevel >= 1) {
+        level = "LEVEL " + numberToText(static_cast<std::uint32_t>(game.currentLevel));
+        if (!game.levelNames.empty()) level += "/" + numberToText(static_cast<std::uint32_t>(game.levelNames.size()));
+        level += "  ";
+    }
+    return level + time;
+}
 
 std::string replaysFolder() {
     const std::string data = dataFolder();
@@ -354,6 +383,7 @@ public:
             if (shown_) drawPictureAt(*frame.target, *shown_, 0, 0);
             frame.target->setView(run.game()->level.view);
         }
+        if (frame.target) drawStrip(*frame.target);
     }
     bool done() const override { return false; }  // until Escape or the close button
 
@@ -364,6 +394,19 @@ private:
     int speed_ = 1;
     bool told_ = false;
     const sf::Texture* shown_ = nullptr;
+
+    // Over the picture just shown (never over the copy kept of it).
+    void drawStrip(sf::RenderTarget& target) {
+        cGame& game = *run_->game();
+        target.setView(sf::View(kScreenRect));
+        const double width = kWindowWidth, height = kWindowHeight;
+        drawRectangle(target, 0, kViewerStripTop, width, height, kPanelColour);
+        drawText(target, replayViewerModeText(speed_, paused_, run_->done()), kViewerMargin, kViewerTextY, 0.5);
+        const std::string where = replayViewerRunText(game);
+        drawText(target, where, width - kViewerMargin - static_cast<double>(where.size()) * kViewerGlyph, kViewerTextY,
+                 0.5);
+        target.setView(game.level.view);
+    }
 };
 
 }  // namespace

@@ -96,6 +96,12 @@ int checkReplayFile(const std::string& path, const LevelSource& source);
 // stays on the last frame when the recording is over. Null, with the reason
 // on standard error, for a recording that cannot be played.
 std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source);
+// The viewer's strip along the bottom edge says what it does: on the left
+// "REPLAY 2X", with "PAUSED" while paused and "END" once the recording is
+// over; on the right where the run is: "LEVEL 3/5  4:07" (the level and the
+// play time, minutes and seconds; no level before the first).
+std::string replayViewerModeText(int speed, bool paused, bool over);
+std::string replayViewerRunText(const cGame& game);
 
 // Whether the recording is for this game's rules and this pack (false and a
 // reason otherwise).

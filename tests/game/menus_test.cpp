@@ -182,8 +182,21 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     tapEscape(*game);
     EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::S});
     EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
-    // "Defaults" puts every key back; then left = A once more.
+    // "Defaults" asks first: Back, or the mark moved away, keeps the keys;
+    // chosen twice it puts every key back. Then left = A once more.
     taps(*game, Key::Down, kActionCount - 2);
+    tap(*game, Key::Enter);
+    EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::A});
+    EXPECT_NE(game->menus.notice.find("every key back"), std::string::npos) << game->menus.notice;
+    tapEscape(*game);
+    EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
+    tap(*game, Key::Enter);
+    tap(*game, Key::Up);  // the mark moved away: asked anew when back on it
+    EXPECT_EQ(game->menus.notice, "Nothing changed.");
+    tap(*game, Key::Down);
+    tap(*game, Key::Enter);
+    EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::A});
+    EXPECT_NE(game->menus.notice.find("every key back"), std::string::npos) << game->menus.notice;
     tap(*game, Key::Enter);
     EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::S});
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "sound = S"));
@@ -701,3 +714,95 @@ TEST(PackList, TheCardShowsTheFirstLevel) {
 }
 
 }  // namespace
+
+// The window-scale entry says when onwards would go back to 1x.
+TEST(MenuRows, TheWindowScaleSaysWhenItIsTheLargestThatFits) {
+    struct Case {
+        int scale;
+        bool fullscreen;
+        int largest;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, false, 3, "1x"}, Case{2, false, 3, "2x"}, Case{3, false, 3, "3x largest"},
+                          Case{1, false, 1, "1x largest"}, Case{4, false, 3, "4x largest"},
+                          Case{3, true, 3, "fullscreen"}}) {
+        WindowLayout layout;
+        layout.scale = c.scale;
+        layout.fullscreen = c.fullscreen;
+        EXPECT_EQ(windowScaleText(layout, c.largest), c.text) << c.scale << " of " << c.largest;
+    }
+}
+
+// Each assist says what it does in one line under the title while it is
+// marked; the other rows leave that band empty.
+TEST(Menus, EachAssistSaysWhatItDoesWhileMarked) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    tap(*game, Key::O);
+    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    auto helpShown = [&] {
+        runFrame(*game);
+        const sf::Image shot = windowPixels();
+        for (unsigned y = 76; y < 92; ++y) {
+            for (unsigned x = 16; x < 624; ++x) {
+                const sf::Color c = shot.getPixel(x, y);
+                if (c.r + c.g + c.b > 450) return true;
+            }
+        }
+        return false;
+    };
+    // Sound, volume, scale, fullscreen, keys; six assists; music volume.
+    const bool shown[] = {false, false, false, false, false, true, true, true, true, true, true, false};
+    for (std::size_t row = 0; row < std::size(shown); ++row) {
+        EXPECT_EQ(helpShown(), shown[row]) << "row " << row;
+        tap(*game, Key::Down);
+    }
+}
+
+// A pack's second line says how many levels, whether a run of it is saved,
+// and who made it.
+TEST(PackList, TheSecondLineNamesTheAuthorAndASavedRun) {
+    struct Case {
+        int levels;
+        bool saved;
+        const char* author;
+        const char* line;
+    };
+    for (const Case& c : {Case{1, false, "", "1 level"}, Case{3, true, "", "3 levels, run saved"},
+                          Case{2, false, "Ada", "2 levels, by Ada"}, Case{2, true, "Ada", "2 levels, run saved, by Ada"}}) {
+        PackEntry pack;
+        pack.name = "p";
+        pack.shownName = "P";
+        pack.levelCount = c.levels;
+        pack.savedRun = c.saved;
+        pack.author = c.author;
+        pack.reason = "broken";  // unplayable: no records looked up
+        const std::vector<MenuRow> rows = packRows({pack});
+        EXPECT_EQ(rows.front().label, std::string("P\n") + c.line + "\nbroken") << c.line;
+    }
+}
+
+// Long names wrap at spaces onto more lines, with nothing left out.
+TEST(MenuRows, LongTextsWrapAtSpacesAndLoseNothing) {
+    struct Case {
+        const char* text;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"short", 10, {"short"}},
+        {"", 10, {}},
+        {"The Caves of Morning Light", 10, {"The Caves", "of Morning", "Light"}},
+        {"exactly ten", 11, {"exactly ten"}},
+        {"ab cd", 2, {"ab", "cd"}},
+        {"averyveryverylongword end", 8, {"averyver", "yverylon", "gword", "end"}},
+        {"two  spaces here", 6, {"two", "spaces", "here"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrappedLines(c.text, c.columns), c.lines) << c.text;
+}

@@ -768,3 +768,79 @@ TEST_F(ReplayTest, ARecordedSoundSwitchTouchesNeitherTheMuteNorTheSettings) {
     EXPECT_EQ(fileText(home.settingsPath()), settings);
     forgetUserSettingsForTesting();
 }
+
+namespace {
+
+// Whether any pixel of the box is bright: a glyph of the font, not the
+// picture of play under the dark panel.
+bool brightIn(const sf::Image& image, unsigned left, unsigned top, unsigned right, unsigned bottom) {
+    for (unsigned y = top; y < bottom; ++y) {
+        for (unsigned x = left; x < right; ++x) {
+            const sf::Color c = image.getPixel(x, y);
+            if (c.r + c.g + c.b > 450) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ReplayViewerStrip, SaysTheModeTheLevelAndThePlayTime) {
+    struct Mode {
+        int speed;
+        bool paused, over;
+        const char* text;
+    };
+    for (const Mode& m : {Mode{1, false, false, "REPLAY 1X"}, Mode{4, false, false, "REPLAY 4X"},
+                          Mode{2, true, false, "REPLAY 2X  PAUSED"}, Mode{1, true, true, "REPLAY 1X  END"}}) {
+        EXPECT_EQ(replayViewerModeText(m.speed, m.paused, m.over), m.text);
+    }
+    FakePlatform platform;
+    cGame game(nullptr);
+    game.holdInput(sampleFrameInput());
+    game.startUp();
+    const std::string levels = std::to_string(game.levelNames.size());
+    EXPECT_EQ(replayViewerRunText(game), "0:00");  // the title: no level, no time yet
+    game.currentLevel = 3;
+    game.startClock = 1000;
+    game.endClock = 1000 + 4 * 60000 + 7999;
+    EXPECT_EQ(replayViewerRunText(game), "LEVEL 3/" + levels + "  4:07");
+    game.endClock = 1000 + 61 * 60000;
+    EXPECT_EQ(replayViewerRunText(game), "LEVEL 3/" + levels + "  61:00");
+}
+
+// The strip is drawn over the picture: "PAUSED" shows only while paused and
+// stays when the last picture is shown again.
+TEST(ReplayViewerStrip, IsDrawnOverThePictureAndShowsThePause) {
+    FakePlatform platform;
+    ASSERT_FALSE(shippedDemos().empty());
+    std::unique_ptr<cScreen> viewer = openReplayViewer(shippedDemos().front(), LevelSource());
+    ASSERT_TRUE(viewer);
+    Context context;
+    context.frame.target = &mainWindow;
+    auto step = [&](bool pressP) {
+        context.frame.events.clear();
+        if (pressP) {
+            sf::Event event;
+            event.type = sf::Event::KeyPressed;
+            event.key.code = sf::Keyboard::P;
+            context.frame.events.push_back(event);
+        }
+        mainWindow.clear(kClearColour);
+        viewer->update(FrameInput(), context);
+        return windowPixels();
+    };
+    // "REPLAY 1X" at the left of the strip, "PAUSED" two glyphs after it.
+    const unsigned pausedLeft = 8 + 11 * 16, pausedRight = pausedLeft + 6 * 16;
+    sf::Image shot;
+    for (int i = 0; i < 3; ++i) shot = step(false);
+    EXPECT_TRUE(brightIn(shot, 8, 460, 8 + 9 * 16, 476));
+    EXPECT_FALSE(brightIn(shot, pausedLeft, 460, pausedRight, 476));
+    shot = step(true);
+    EXPECT_TRUE(brightIn(shot, pausedLeft, 460, pausedRight, 476));
+    shot = step(false);  // still paused: the last picture again, with the strip
+    EXPECT_TRUE(brightIn(shot, pausedLeft, 460, pausedRight, 476));
+    EXPECT_TRUE(brightIn(shot, 8, 460, 8 + 9 * 16, 476));
+    shot = step(true);
+    EXPECT_FALSE(brightIn(shot, pausedLeft, 460, pausedRight, 476));
+}
