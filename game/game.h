@@ -183,8 +183,6 @@ public:
     // list, the packs are looked over again and the pack's menu shows.
     // `error` is why the editor could not open the level, if it could not.
     void editFinished(const std::string& error = "");
-    void pauseMenuStep();
-    void pauseQuestionStep();
     // Sharing and managing packs (menus_pack_manage.cpp): a shared pack
     // offered to install and play (a .qpack on the command line, or one of
     // the download folder), a new pack, a pack's texts, its levels renamed,
@@ -220,11 +218,10 @@ public:
     void restartLevel();
     void addLevelMark(double x, double y);
 
-    // One frame of the Playing screen: play, or the pause (pause.cpp).
+    // One frame of the Playing screen: play, or the pause (pause.cpp),
+    // which the loop's stack holds as a screen over the play screen
+    // (play_pages.h) while the record steps and draws it.
     void playingStep();
-    void pausePlay();
-    void resumePlay();
-    void drawPause();
 
     // Reload on save (level_reload.cpp), in author mode while playing:
     // looks at the level's files (and F5) and rebuilds the level when they
@@ -259,6 +256,12 @@ private:
     bool settleInput_ = true;
     FrameInput lastRead_;  // what frameStepFrom was given the frame before
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
+    // The pause's menu and questions (pause.cpp).
+    void pausePlay();
+    void resumePlay();
+    void pauseMenuStep();
+    void pauseQuestionStep();
+    void drawPause();
 
     bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
     void loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text);

@@ -12,7 +12,7 @@ bool cScreenStack::settle() {
         if (top.done()) {
             std::unique_ptr<cScreen> over = std::move(screens_.back());
             screens_.pop_back();
-            changed_ = true;
+            changed_ = changed_ || over->newPicture();
             over->leave();
             if (!screens_.empty()) screens_.back()->uncovered(*over);
             if (over->endsAll()) {
@@ -23,7 +23,9 @@ bool cScreenStack::settle() {
         }
         std::unique_ptr<cScreen> above = top.takeAbove();
         if (!above) break;
+        const bool changed = changed_ || above->newPicture();
         push(std::move(above));
+        changed_ = changed;
     }
     return !screens_.empty();
 }

@@ -39,6 +39,9 @@ public:
     // stack is empty or when `endsAll` says so.
     virtual bool done() const = 0;
     virtual bool endsAll() const { return false; }
+    // Whether its going on or off the stack changes the picture: the loop
+    // then draws the new top at once, though it stands still.
+    virtual bool newPicture() const { return true; }
     // A screen to run above this one from the next frame on, once.
     virtual std::unique_ptr<cScreen> takeAbove() { return nullptr; }
     // The screen above is over; `above` says how it ended.

@@ -7,6 +7,7 @@
 #include "app/window.h"
 #include "app/window_events.h"
 #include "game/game.h"
+#include "game/play_pages.h"
 #include "game/play_screen.h"
 #include "game/screen.h"
 #include "game/records.h"
@@ -412,6 +413,131 @@ TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
     ASSERT_TRUE(screen.demoShowing());
     EXPECT_TRUE(game->screenIsStill());
     EXPECT_FALSE(screen.still());
+}
+
+// The loop's part with its stack, without a window: the player's game as
+// the bottom screen, the top one run on each frame's input.
+class StackLoop {
+public:
+    StackLoop() {
+        cGame* game = new cGame(&mainWindow);
+        game->runMemory.enabled = true;
+        game->holdInput(sampleFrameInput());
+        game->startUp();
+        auto play = std::make_unique<cPlayScreen>(game, nullptr);
+        play_ = play.get();
+        stack.push(std::move(play));
+        stack.takeChanged();
+    }
+    cScreenStack stack;
+    bool running = true;
+    cGame& game() { return play_->game(); }
+    bool onTop(const char* what) {
+        if (stack.empty()) return false;
+        cScreen* top = &stack.top();
+        if (std::string(what) == "pause") return dynamic_cast<cPauseScreen*>(top) != nullptr;
+        if (std::string(what) == "intro") return dynamic_cast<cIntroScreen*>(top) != nullptr;
+        return top == play_;
+    }
+    void frame(std::set<Key> keys = {}) {
+        ASSERT_TRUE(running);
+        heldKeys = std::move(keys);
+        fakeNow += 17;
+        cScreen& top = stack.top();
+        const FrameInput input = sampler_.sample(top.menuShown());
+        Context context;
+        context.audio.sounds = &silent_;
+        context.frame.target = &mainWindow;
+        mainWindow.clear(kClearColour);
+        top.update(input, context);
+        top.afterFrame();
+        running = stack.settle();
+    }
+    void tap(Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            frame({key});
+            frame();
+        }
+    }
+
+private:
+    cPlayScreen* play_ = nullptr;
+    cInputSampler sampler_;
+    cSilentSounds silent_;
+};
+
+// The pause is a screen of the stack: pausing play pushes it over the play
+// screen (the paused frame is drawn already, so nothing is drawn at once),
+// resuming takes it off, and "Quit game" through its question ends the
+// stack. The run, paused twice, replays as it was played.
+TEST(ScreenStack, ThePauseIsAScreenOverPlay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....", ".....", "....O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    StackLoop loop;
+    loop.frame();
+    for (int i = 0; i < 4; ++i) loop.tap(Key::Space);
+    ASSERT_EQ(loop.game().state, Playing);
+    for (int i = 0; i < 5; ++i) loop.frame({Key::Right});
+    EXPECT_TRUE(loop.onTop("play"));
+    loop.frame({Key::P});
+    ASSERT_TRUE(loop.game().paused);
+    EXPECT_TRUE(loop.onTop("pause"));
+    EXPECT_FALSE(loop.stack.takeChanged()) << "the paused frame was drawn in the frame that paused";
+    EXPECT_TRUE(loop.stack.top().menuShown());
+    loop.frame();
+    loop.tap(Key::Down);
+    EXPECT_TRUE(loop.onTop("pause"));
+    loop.tap(Key::P);
+    EXPECT_FALSE(loop.game().paused);
+    EXPECT_TRUE(loop.onTop("play"));
+    for (int i = 0; i < 5; ++i) loop.frame({Key::Down});
+    loop.tap(Key::P);
+    ASSERT_TRUE(loop.onTop("pause"));
+    loop.tap(Key::Down, 4);
+    loop.tap(Key::Space);  // "Quit game": asked first
+    ASSERT_EQ(loop.game().pauseQuestion, cGame::QuitQuestion);
+    EXPECT_TRUE(loop.onTop("pause"));
+    loop.tap(Key::Up);
+    loop.frame({Key::Space});  // "Quit game"
+    EXPECT_FALSE(loop.running);
+    EXPECT_TRUE(loop.stack.empty());
+    EXPECT_EQ(checkQuietly(replays(home) + "last.qrec"), 0);
+}
+
+// A pack's intro page, chosen on the packs screen, is a screen of the stack
+// over the play screen until level 1 is entered; its run replays.
+TEST(ScreenStack, APacksIntroIsAScreenOverPlay) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@.O"});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    writePack(home, "good", {{"@....", "O...."}}, "intro = Hello\n");
+    {
+        StackLoop loop;
+        loop.frame();
+        loop.tap(Key::L);
+        loop.tap(Key::Down);
+        loop.frame({Key::Enter});
+        ASSERT_EQ(loop.game().state, PackIntro);
+        EXPECT_TRUE(loop.onTop("intro"));
+        EXPECT_FALSE(loop.stack.takeChanged()) << "the intro shows from the next frame due, as before";
+        EXPECT_TRUE(loop.stack.top().still());
+        loop.frame();
+        EXPECT_TRUE(loop.onTop("intro"));
+        loop.tap(Key::Space);
+        ASSERT_EQ(loop.game().state, Playing);
+        EXPECT_TRUE(loop.onTop("play"));
+        for (int i = 0; i < 10; ++i) loop.frame({Key::Down});
+        loop.stack.leaveAll();
+    }
+    checkQuietly(replays(home) + "last.qrec");
+    forgetUserSettingsForTesting();
 }
 
 }  // namespace
