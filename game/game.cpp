@@ -38,7 +38,7 @@ void cGame::startUp() {
     spaceDown = false;
     sWasDown = true;      // nor is an S still held
     settleInput_ = true;  // nor any other key still held
-    paused = false;
+    screens_.leaveAll();  // no pause, no menu
     heartsTotal = 0;
     signsTotal = 0;
     shownDeaths = shownHearts = shownDoors = shownSigns = 0;

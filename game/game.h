@@ -18,6 +18,7 @@
 #include "game/menus.h"
 #include "game/records.h"
 #include "game/run_numbers.h"
+#include "game/run_screens.h"
 #include "game/saved_run.h"
 #include "world/level.h"
 #include "world/level_mark.h"
@@ -81,14 +82,9 @@ public:
     // Clock readings (ms; -1 until taken): level 1 entered, ending verse first shown.
     std::int32_t startClock = -1;
     std::int32_t endClock = -1;
-    // Whether play stands still (the game clock stopped, the last frame of
-    // play shown dimmed).
-    bool paused = false;
-    // The pause menu's question before "Restart level" (a death) or "Quit
-    // game"; none while the menu itself shows. A replay of a run made before
-    // the questions were asked (rules 1) is played without them.
-    enum PauseQuestion { NoPauseQuestion, RestartQuestion, QuitQuestion };
-    PauseQuestion pauseQuestion = NoPauseQuestion;
+    // Whether the pause asks before "Restart level" (a death) and "Quit
+    // game". A replay of a run made before the questions were asked (rules
+    // 1) is played without them.
     bool pauseAsks = true;
     // The run to continue and the run to save on quit. Its `enabled` is the
     // one switch: off (the default) for every record but the player's game on
@@ -154,56 +150,38 @@ public:
     // (no saved run, no settings written from it).
     bool authorMode() const { return levelSource.kind != LevelSource::Shipped && packName.empty(); }
 
-    // The menus (menus.cpp). A menu shown (the pause's too) takes Escape as
-    // its "back": the main loop must not quit on it.
-    bool menuShown() const { return menus.screen != MenuScreen::None || (state == Playing && paused); }
+    // The record's own screens over its pages (game/run_screens.h): the
+    // pause and the menus. A menu shown (the pause's too) takes Escape as its
+    // "back": the main loop must not quit on it.
+    bool menuShown() const;
+    // Play stands still: the game clock stopped, the last frame of play
+    // shown dimmed under the pause's menu (pause.cpp).
+    bool paused() const;
+    // The pause's question shown, if any.
+    cPauseMenu::Question pauseQuestion() const;
+    const cPauseMenu* pauseMenu() const;
+    // The menu on top (None: no menu, or only the pause).
+    MenuScreen shownMenu() const;
     void openMenu(MenuScreen screen);
+    // Back out of the menu on top (to the one beneath, or out of the menus).
     void backFromMenu();
-    void menuStep();
+    // Play stops (the pause's menu over the frame just drawn), and goes on.
+    void pausePlay();
+    void resumePlay();
     // Asks the main loop for a new record on `source` (see RunRequest).
     void requestRun(const LevelSource& source, const std::string& pack, RunRequest::Begin begin);
     // A fresh record, started up, begins as asked: at the title, a new run
     // (a pack at its first level, the game's own levels at the story), or
     // the saved run continued.
     void beginRun(RunRequest::Begin begin);
-    // The game's own options (menus_options.cpp), the keys, the packs (menus_packs.cpp).
-    void optionsStep();
-    void keysStep();
-    void packsStep();
-    void askStep();
-    void drawOptions();
-    void drawKeys();
-    void drawPacks();
-    void drawAsk();
-    // One pack of the player's own (menus_packs.cpp): play it, edit a level, add one.
-    void packStep();
-    void drawPack();
     void requestEdit(const PackEntry& pack, const std::string& path, const std::string& newLevel);
     // Back from the editor: a new level that was saved joins the pack's
     // list, the packs are looked over again and the pack's menu shows.
     // `error` is why the editor could not open the level, if it could not.
     void editFinished(const std::string& error = "");
-    // Sharing and managing packs (menus_pack_manage.cpp): a shared pack
-    // offered to install and play (a .qpack on the command line, or one of
-    // the download folder), a new pack, a pack's texts, its levels renamed,
-    // moved, removed and restored, exported, its folder shown.
+    // A shared pack offered to install and play (a .qpack on the command
+    // line): the Install menu opens on it (menus_pack_manage.cpp).
     void offerPackFile(const std::string& file);
-    void installStep();
-    void drawInstall();
-    void downloadsStep();
-    void drawDownloads();
-    void startTyping(PackManageState::Typing typing, const std::string& text);
-    void textEntryStep();
-    void drawTextEntry();
-    void packLevelStep();
-    void drawPackLevel();
-    void trashStep();
-    void drawTrash();
-    // The rows the packs screen and a pack's menu gain, and what choosing one does.
-    void packsManageChosen(int row);
-    void packManageChosen(int row);
-    // The packs looked over again and the pack `name` of the player's own shown in its menu.
-    void showOwnPack(const std::string& name, const std::string& notice);
     // Text typed since the frame before (the window's text events), for the
     // menus that take a name; not part of a run's recording.
     std::string typedText;
@@ -218,9 +196,7 @@ public:
     void restartLevel();
     void addLevelMark(double x, double y);
 
-    // One frame of the Playing screen: play, or the pause (pause.cpp),
-    // which the loop's stack holds as a screen over the play screen
-    // (play_pages.h) while the record steps and draws it.
+    // One frame of the Playing screen: play, or the pause (pause.cpp).
     void playingStep();
 
     // Reload on save (level_reload.cpp), in author mode while playing:
@@ -248,6 +224,8 @@ public:
     const sf::Texture* pausedFrame() const { return pausedPicture; }
 
 private:
+    friend class cMenuScreen;
+    friend class cPauseMenu;
     bool sDown = false;
     // The frame's input, as the screens read it; its presses are nothing in
     // the first frame after start-up or ignoreHeldKeys (settleInput_), as
@@ -256,12 +234,52 @@ private:
     bool settleInput_ = true;
     FrameInput lastRead_;  // what frameStepFrom was given the frame before
     const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
-    // The pause's menu and questions (pause.cpp).
-    void pausePlay();
-    void resumePlay();
-    void pauseMenuStep();
-    void pauseQuestionStep();
-    void drawPause();
+    // The pause and the menus over the pages, top last (run_screens.h).
+    cScreenStack screens_;
+    cPauseMenu* pauseOnStack();
+    cMenuScreen* shownMenuScreen();
+    // Going into a menu and back out (menus.cpp): closeMenus takes every
+    // menu off (not the pause), backToMenu those above the menu `screen`
+    // (false when none shows: then all are closed).
+    void closeMenus();
+    bool backToMenu(MenuScreen screen);
+    void menuStep();
+    // Screens closed in the frame come off the stack.
+    void dropClosedScreens();
+    // What the record's screens are handed: its window, its sounds, itself.
+    Context ownContext();
+    // The menus (menus_options.cpp, menus_packs.cpp, menus_pack_manage.cpp):
+    // each one's frame and picture, which its screen calls.
+    void optionsStep();
+    void keysStep();
+    void packsStep();
+    void askStep();
+    void drawOptions();
+    void drawKeys();
+    void drawPacks();
+    void drawAsk();
+    // One pack of the player's own: play it, edit a level, add one.
+    void packStep();
+    void drawPack();
+    // Sharing and managing packs: the Install menu (a shared pack offered),
+    // the download folder, a new pack, a pack's texts, its levels renamed,
+    // moved, removed and restored, exported, its folder shown.
+    void installStep();
+    void drawInstall();
+    void downloadsStep();
+    void drawDownloads();
+    void startTyping(PackManageState::Typing typing, const std::string& text);
+    void textEntryStep();
+    void drawTextEntry();
+    void packLevelStep();
+    void drawPackLevel();
+    void trashStep();
+    void drawTrash();
+    // The rows the packs screen and a pack's menu gain, and what choosing one does.
+    void packsManageChosen(int row);
+    void packManageChosen(int row);
+    // The packs looked over again and the pack `name` of the player's own shown in its menu.
+    void showOwnPack(const std::string& name, const std::string& notice);
 
     bool readLevelFiles(std::int32_t level, sf::Image& image, SignTexts& text, std::string& error);
     void loadAuthorLevel(std::int32_t level, sf::Image& image, SignTexts& text);

@@ -9,7 +9,10 @@
 #include "app/user_files.h"
 #include "game/game.h"
 #include "game/run_file.h"
+#include "game/run_screens.h"
 #include "world/rules.h"
+
+#include <memory>
 
 namespace {
 
@@ -28,8 +31,7 @@ std::string savedRunPath(const std::string& packName) {
 }
 
 void cGame::openMenu(MenuScreen screen) {
-    if (menus.screen != MenuScreen::None) menus.trail.push_back(menus.screen);
-    menus.screen = screen;
+    screens_.push(std::make_unique<cMenuScreen>(*this, screen));
     MenuList& list = menus.lists[static_cast<int>(screen)];
     list.selected = 0;
     list.firstShown = 0;
@@ -40,19 +42,67 @@ void cGame::openMenu(MenuScreen screen) {
     if (screen == MenuScreen::Packs) loadPackList();
 }
 
+cMenuScreen* cGame::shownMenuScreen() {
+    for (std::size_t i = screens_.size(); i-- > 0;) {
+        cRunScreen& screen = static_cast<cRunScreen&>(screens_.at(i));
+        if (screen.done()) continue;
+        return screen.kind() == MenuScreen::Pause ? nullptr : static_cast<cMenuScreen*>(&screen);
+    }
+    return nullptr;
+}
+
+MenuScreen cGame::shownMenu() const {
+    const cMenuScreen* menu = const_cast<cGame*>(this)->shownMenuScreen();
+    return menu ? menu->kind() : MenuScreen::None;
+}
+
+bool cGame::menuShown() const {
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (!screens_.at(i).done()) return true;
+    }
+    return false;
+}
+
 void cGame::backFromMenu() {
     menus.waiting = false;
     menus.askingDefaults = false;
     menus.notice.clear();
-    if (menus.trail.empty()) {
-        menus.screen = MenuScreen::None;
+    if (cMenuScreen* menu = shownMenuScreen()) menu->close();
+    if (shownMenu() == MenuScreen::None) {
         menus.packs.clear();
         menus.previews.clear();
-    } else {
-        menus.screen = menus.trail.back();
-        menus.trail.pop_back();
     }
     settleInput();
+}
+
+void cGame::closeMenus() {
+    while (cMenuScreen* menu = shownMenuScreen()) menu->close();
+}
+
+bool cGame::backToMenu(MenuScreen screen) {
+    for (std::size_t i = screens_.size(); i-- > 0;) {
+        cRunScreen& shown = static_cast<cRunScreen&>(screens_.at(i));
+        if (shown.done()) continue;
+        if (shown.kind() == screen) return true;
+        if (shown.kind() == MenuScreen::Pause) return false;
+        shown.close();
+    }
+    return false;
+}
+
+void cGame::dropClosedScreens() { screens_.settle(); }
+
+Context cGame::ownContext() {
+    Context context;
+    context.frame.target = window;
+    context.audio.sounds = sounds;
+    context.run = this;
+    return context;
+}
+
+void cRunScreen::update(const FrameInput& input, Context& context) {
+    (void)context;  // the record this screen belongs to is the context's run
+    step(input);
 }
 
 void cGame::drawMenuBackdrop() {
@@ -68,36 +118,57 @@ void cGame::drawMenuBackdrop() {
     drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
 }
 
-void cGame::menuStep() {
-    switch (menus.screen) {
-        case MenuScreen::Options: optionsStep(); break;
-        case MenuScreen::Keys: keysStep(); break;
-        case MenuScreen::Packs: packsStep(); break;
-        case MenuScreen::Ask: askStep(); break;
-        case MenuScreen::Pack: packStep(); break;
-        case MenuScreen::Install: installStep(); break;
-        case MenuScreen::Downloads: downloadsStep(); break;
-        case MenuScreen::TextEntry: textEntryStep(); break;
-        case MenuScreen::PackLevel: packLevelStep(); break;
-        case MenuScreen::Trash: trashStep(); break;
-        case MenuScreen::None: break;
+void cMenuScreen::step(const FrameInput& input) {
+    (void)input;  // the record's menus read the frame it holds, which is this one
+    switch (kind()) {
+        case MenuScreen::Options: game_.optionsStep(); break;
+        case MenuScreen::Keys: game_.keysStep(); break;
+        case MenuScreen::Packs: game_.packsStep(); break;
+        case MenuScreen::Ask: game_.askStep(); break;
+        case MenuScreen::Pack: game_.packStep(); break;
+        case MenuScreen::Install: game_.installStep(); break;
+        case MenuScreen::Downloads: game_.downloadsStep(); break;
+        case MenuScreen::TextEntry: game_.textEntryStep(); break;
+        case MenuScreen::PackLevel: game_.packLevelStep(); break;
+        case MenuScreen::Trash: game_.trashStep(); break;
+        case MenuScreen::None:
+        case MenuScreen::Pause: break;
     }
-    // Out of the menus, the screen beneath draws this frame; a record about
-    // to be replaced shows the menus' picture once more.
-    if (menus.screen == MenuScreen::None && !restartRequested) return;
-    drawMenuBackdrop();
-    switch (menus.screen) {
-        case MenuScreen::Options: drawOptions(); break;
-        case MenuScreen::Keys: drawKeys(); break;
-        case MenuScreen::Packs: drawPacks(); break;
-        case MenuScreen::Ask: drawAsk(); break;
-        case MenuScreen::Pack: drawPack(); break;
-        case MenuScreen::Install: drawInstall(); break;
-        case MenuScreen::Downloads: drawDownloads(); break;
-        case MenuScreen::TextEntry: drawTextEntry(); break;
-        case MenuScreen::PackLevel: drawPackLevel(); break;
-        case MenuScreen::Trash: drawTrash(); break;
-        case MenuScreen::None: break;
+}
+
+void cMenuScreen::draw(sf::RenderTarget& target) {
+    (void)target;  // the record's window, which its menus draw into
+    game_.drawMenuBackdrop();
+    switch (kind()) {
+        case MenuScreen::Options: game_.drawOptions(); break;
+        case MenuScreen::Keys: game_.drawKeys(); break;
+        case MenuScreen::Packs: game_.drawPacks(); break;
+        case MenuScreen::Ask: game_.drawAsk(); break;
+        case MenuScreen::Pack: game_.drawPack(); break;
+        case MenuScreen::Install: game_.drawInstall(); break;
+        case MenuScreen::Downloads: game_.drawDownloads(); break;
+        case MenuScreen::TextEntry: game_.drawTextEntry(); break;
+        case MenuScreen::PackLevel: game_.drawPackLevel(); break;
+        case MenuScreen::Trash: game_.drawTrash(); break;
+        case MenuScreen::None:
+        case MenuScreen::Pause: break;
+    }
+}
+
+// A menu's frame: the menu on top moves on; then the menu on top (the same,
+// another it opened, or the one Back returned to) is drawn over the picture
+// behind. Out of the menus, the screen beneath draws this frame; a record
+// about to be replaced shows the menus' picture once more.
+void cGame::menuStep() {
+    Context context = ownContext();
+    shownMenuScreen()->update(frame_, context);
+    dropClosedScreens();
+    cMenuScreen* shown = shownMenuScreen();
+    if (!shown && !restartRequested) return;
+    if (shown && window) {
+        shown->draw(*window);
+    } else {
+        drawMenuBackdrop();
     }
     if (state == Playing && window) window->setView(level.view);  // play's camera, for the frame that resumes
 }
@@ -152,7 +223,7 @@ void cGame::askStep() {
         if (anew && !question.path.empty()) removeRunFile(question.path);
         if (question.pack < 0) {
             // This record's own run: on with it, or the story pages of a new one.
-            menus.trail.clear();
+            closeMenus();
             backFromMenu();
             if (anew) {
                 runMemory.offered = false;

@@ -19,8 +19,9 @@
 // Pack: one pack of the player's own, to play or to edit its levels. Install,
 // Downloads, TextEntry, PackLevel and Trash: sharing and managing packs
 // (menus_pack_manage.cpp).
-enum class MenuScreen { None, Options, Keys, Packs, Ask, Pack, Install, Downloads, TextEntry, PackLevel, Trash };
-inline constexpr int kMenuScreenCount = 11;
+// Pause: the pause of play, beneath any menu opened from it.
+enum class MenuScreen { None, Options, Keys, Packs, Ask, Pack, Install, Downloads, TextEntry, PackLevel, Trash, Pause };
+inline constexpr int kMenuScreenCount = 12;
 
 // What the player is asked before a new run would drop a saved one.
 struct SaveQuestion {
@@ -45,11 +46,9 @@ struct PackManageState {
 };
 
 struct MenuState {
-    MenuScreen screen = MenuScreen::None;
-    std::vector<MenuScreen> trail;  // the menus Back returns to; empty: the title or the pause
+    // Which menus show, and which Back returns to, is the record's stack of
+    // screens (game/run_screens.h); what they show is kept here.
     MenuList lists[kMenuScreenCount];  // each menu's rows and selection
-    MenuList pauseList;
-    MenuList pauseQuestionList;  // the pause's question before a restart or a quit
     // The keys menu: waiting for the key of `waitingFor`, and what the last change did.
     bool waiting = false;
     Action waitingFor = Action::Up;

@@ -60,13 +60,8 @@ std::vector<MenuRow> packManageRows(const PackEntry& pack) {
 void cGame::showOwnPack(const std::string& name, const std::string& notice) {
     const int keep = listOf(menus, MenuScreen::Pack).selected;
     // Back to the packs screen the menus went through, or to a new one.
-    while (menus.screen != MenuScreen::Packs && !menus.trail.empty()) {
-        menus.screen = menus.trail.back();
-        menus.trail.pop_back();
-    }
-    if (menus.screen != MenuScreen::Packs) {
-        menus.trail.clear();
-        menus.screen = MenuScreen::None;
+    if (!backToMenu(MenuScreen::Packs)) {
+        closeMenus();
         openMenu(MenuScreen::Packs);
     }
     loadPackList();

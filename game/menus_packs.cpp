@@ -259,7 +259,7 @@ void cGame::editFinished(const std::string& error) {
         packs.keepSelectedShown(static_cast<int>(menus.packs.size()) + 1);
         MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
         list.selected = std::min(list.selected, packRowCount(menus.packs[static_cast<std::size_t>(menus.pack)]) - 1);
-    } else if (menus.screen == MenuScreen::Pack) {
+    } else if (shownMenu() == MenuScreen::Pack) {
         backFromMenu();  // the pack is gone
         packs.selected = 0;
         packs.firstShown = 0;

@@ -9,8 +9,12 @@
 // With escape = pause in the settings, Escape in play opens the pause.
 #include "app/assets.h"
 #include "app/drawing.h"
+#include "app/font.h"
 #include "app/platform.h"
 #include "game/game.h"
+#include "game/run_screens.h"
+
+#include <memory>
 #include "world/rules.h"
 
 namespace {
@@ -34,8 +38,10 @@ constexpr double kQuestionLineY = 216, kQuestionRowsTop = 280;
 }  // namespace
 
 void cGame::playingStep() {
-    if (paused) {
-        pauseMenuStep();
+    if (cPauseMenu* pause = pauseOnStack()) {
+        Context context = ownContext();
+        pause->update(frame_, context);
+        dropClosedScreens();
         return;
     }
     level.playStep();
@@ -45,128 +51,141 @@ void cGame::playingStep() {
     if (frame_.pressed(Action::Pause) || frame_.escapePressed || !inputFocused()) pausePlay();
 }
 
-void cGame::pauseQuestionStep() {
-    MenuList& list = menus.pauseQuestionList;
-    const bool chosen = list.step(frame_, kQuestionRows);
-    if (frame_.pressed(Action::Pause)) {
-        pauseQuestion = NoPauseQuestion;
-        resumePlay();
-        level.playStep();
-        return;
+cPauseMenu* cGame::pauseOnStack() {
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        auto* pause = dynamic_cast<cPauseMenu*>(&screens_.at(i));
+        if (pause && !pause->done()) return pause;
     }
-    if (menuPressed(frame_, MenuControl::Back) || (chosen && list.selected == QuestionBackRow)) {
-        pauseQuestion = NoPauseQuestion;
-        drawPause();
-        return;
-    }
-    if (!chosen) {
-        drawPause();
-        return;
-    }
-    const PauseQuestion question = pauseQuestion;
-    pauseQuestion = NoPauseQuestion;
-    if (question == RestartQuestion) {
-        // As the death screen's restart: it counts as a death.
-        deaths += 1;
-        resumePlay();
-        restartLevel();
-        spaceWasDown = true;  // the Space that chose is no press in the level
-        return;
-    }
-    quitRequested = true;  // the main loop saves the run as it quits
-    drawPause();
+    return nullptr;
 }
 
-void cGame::pauseMenuStep() {
-    if (pauseQuestion != NoPauseQuestion) {
-        pauseQuestionStep();
+const cPauseMenu* cGame::pauseMenu() const { return const_cast<cGame*>(this)->pauseOnStack(); }
+
+bool cGame::paused() const { return pauseMenu() != nullptr; }
+
+cPauseMenu::Question cGame::pauseQuestion() const {
+    const cPauseMenu* pause = pauseMenu();
+    return pause ? pause->question() : cPauseMenu::NoQuestion;
+}
+
+cPauseMenu::cPauseMenu(cGame& game) : cRunScreen(game, MenuScreen::Pause) {
+    list_.left = 152;
+    list_.top = 216;
+    list_.rowHeight = 24;
+    list_.visibleRows = kPauseRows;
+    list_.right = kPanelRight - 8;
+    list_.selected = ResumeRow;  // Space alone resumes
+}
+
+// The pause steps and draws in one: a resume hands the frame straight back
+// to play, which draws it.
+void cPauseMenu::step(const FrameInput& input) {
+    if (question_ != NoQuestion) {
+        questionStep(input);
         return;
     }
-    MenuList& list = menus.pauseList;
-    const bool chosen = list.step(frame_, kPauseRows);
-    const bool resume = frame_.pressed(Action::Pause) || menuPressed(frame_, MenuControl::Back) ||
-                        (chosen && list.selected == ResumeRow);
+    const bool chosen = list_.step(input, kPauseRows);
+    const bool resume = input.pressed(Action::Pause) || menuPressed(input, MenuControl::Back) ||
+                        (chosen && list_.selected == ResumeRow);
     if (resume) {
-        resumePlay();
-        if (chosen) spaceWasDown = true;  // the Space that chose "Resume" is no press in the level
-        level.playStep();  // the frame of the press plays on
+        game_.resumePlay();
+        if (chosen) game_.spaceWasDown = true;  // the Space that chose "Resume" is no press in the level
+        game_.level.playStep();  // the frame of the press plays on
         return;
     }
-    if (chosen && pauseAsks && (list.selected == RestartRow || list.selected == QuitGameRow)) {
-        pauseQuestion = list.selected == RestartRow ? RestartQuestion : QuitQuestion;
-        MenuList& question = menus.pauseQuestionList;
-        question = list;
-        question.top = kQuestionRowsTop;
-        question.visibleRows = kQuestionRows;
-        question.firstShown = 0;
-        question.selected = QuestionBackRow;  // a second Space changes nothing
-        drawPause();
+    if (chosen && game_.pauseAsks && (list_.selected == RestartRow || list_.selected == QuitGameRow)) {
+        question_ = list_.selected == RestartRow ? RestartQuestion : QuitQuestion;
+        questionList_ = list_;
+        questionList_.top = kQuestionRowsTop;
+        questionList_.visibleRows = kQuestionRows;
+        questionList_.firstShown = 0;
+        questionList_.selected = QuestionBackRow;  // a second Space changes nothing
+        if (game_.window) draw(*game_.window);
         return;
     }
-    if (chosen && list.selected == RestartRow) {
-        // As the death screen's restart: it counts as a death.
-        deaths += 1;
-        resumePlay();
+    if (chosen && list_.selected == RestartRow) {
         restartLevel();
-        spaceWasDown = true;  // the Space that chose is no press in the level
         return;
     }
-    if (chosen && list.selected == OptionsRow) openMenu(MenuScreen::Options);
-    if (chosen && list.selected == QuitToTitleRow) {
-        saveRunOnQuit();
-        resumePlay();
-        restartRequested = true;  // a fresh record on the same levels: its title offers the run
+    if (chosen && list_.selected == OptionsRow) game_.openMenu(MenuScreen::Options);
+    if (chosen && list_.selected == QuitToTitleRow) {
+        game_.saveRunOnQuit();
+        game_.resumePlay();
+        game_.restartRequested = true;  // a fresh record on the same levels: its title offers the run
     }
-    if (chosen && list.selected == QuitGameRow) quitRequested = true;  // the main loop saves the run as it quits
-    drawPause();
+    if (chosen && list_.selected == QuitGameRow) game_.quitRequested = true;  // the main loop saves the run as it quits
+    if (game_.window) draw(*game_.window);
+}
+
+void cPauseMenu::questionStep(const FrameInput& input) {
+    const bool chosen = questionList_.step(input, kQuestionRows);
+    if (input.pressed(Action::Pause)) {
+        question_ = NoQuestion;
+        game_.resumePlay();
+        game_.level.playStep();
+        return;
+    }
+    const bool back = menuPressed(input, MenuControl::Back) || (chosen && questionList_.selected == QuestionBackRow);
+    if (back || !chosen) {
+        if (back) question_ = NoQuestion;
+        if (game_.window) draw(*game_.window);
+        return;
+    }
+    const Question question = question_;
+    question_ = NoQuestion;
+    if (question == RestartQuestion) {
+        restartLevel();
+        return;
+    }
+    game_.quitRequested = true;  // the main loop saves the run as it quits
+    if (game_.window) draw(*game_.window);
+}
+
+// As the death screen's restart: it counts as a death.
+void cPauseMenu::restartLevel() {
+    game_.deaths += 1;
+    game_.resumePlay();
+    game_.restartLevel();
+    game_.spaceWasDown = true;  // the Space that chose is no press in the level
 }
 
 void cGame::pausePlay() {
-    paused = true;
-    pauseQuestion = NoPauseQuestion;
+    screens_.push(std::make_unique<cPauseMenu>(*this));
     clock.stop();
     pausedPicture = window ? copyPicture(*window) : nullptr;  // this frame, just drawn
-    MenuList& list = menus.pauseList;
-    list.left = 152;
-    list.top = 216;
-    list.rowHeight = 24;
-    list.visibleRows = kPauseRows;
-    list.right = kPanelRight - 8;
-    list.selected = ResumeRow;  // Space alone resumes
-    drawPause();
+    if (window) pauseOnStack()->draw(*window);
 }
 
 void cGame::resumePlay() {
-    paused = false;
+    if (cPauseMenu* pause = pauseOnStack()) pause->close();
     clock.start();
 }
 
-void cGame::drawPause() {
-    if (!window) return;
-    window->setView(sf::View(kScreenRect));
-    if (pausedPicture) drawPictureAt(*window, *pausedPicture, 0, 0);
-    drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kDimColour);
-    drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
-    drawText("PAUSED", kTitleX, kTitleY, 1.0);
-    if (pauseQuestion != NoPauseQuestion) {
-        const bool restart = pauseQuestion == RestartQuestion;
-        drawCentredLine(*window, restart ? "Restart the level?" : "Quit the game?", kQuestionLineY);
-        drawCentredLine(*window, restart ? "It counts as a death." : runMemory.enabled ? "The run is saved." : "",
+void cPauseMenu::draw(sf::RenderTarget& target) {
+    target.setView(sf::View(kScreenRect));
+    if (game_.pausedFrame()) drawPictureAt(target, *game_.pausedFrame(), 0, 0);
+    drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kDimColour);
+    drawRectangle(target, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
+    drawText(target, "PAUSED", kTitleX, kTitleY, 1.0);
+    if (question_ != NoQuestion) {
+        const bool restart = question_ == RestartQuestion;
+        drawCentredLine(target, restart ? "Restart the level?" : "Quit the game?", kQuestionLineY);
+        drawCentredLine(target, restart ? "It counts as a death." : game_.runMemory.enabled ? "The run is saved." : "",
                         kQuestionLineY + 24);
         std::vector<MenuRow> rows(kQuestionRows);
         rows[QuestionYesRow].label = restart ? "Restart level" : "Quit game";
         rows[QuestionBackRow].label = "Back";
-        drawMenuRows(*window, menus.pauseQuestionList, rows);
+        drawMenuRows(target, questionList_, rows);
     } else {
         std::vector<MenuRow> rows(kPauseRows);
         rows[ResumeRow].label = "Resume";
         rows[OptionsRow].label = "Options";
         rows[RestartRow].label = "Restart level";
-        rows[QuitToTitleRow].label = runMemory.enabled ? "Save and quit to title" : "Quit to title";
+        rows[QuitToTitleRow].label = game_.runMemory.enabled ? "Save and quit to title" : "Quit to title";
         rows[QuitGameRow].label = "Quit game";
-        drawMenuRows(*window, menus.pauseList, rows);
+        drawMenuRows(target, list_, rows);
     }
-    drawText(kSoundLine, kSoundLineX, kSoundLineY, 0.5);
-    drawSpriteAt(*window, sounds->muted() ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
-    window->setView(level.view);  // play's camera, for the frame that resumes
+    drawText(target, kSoundLine, kSoundLineX, kSoundLineY, 0.5);
+    drawSpriteAt(target, game_.sounds->muted() ? soundOffSprite : soundOnSprite, kSoundIconX, kSoundIconY);
+    target.setView(game_.level.view);  // play's camera, for the frame that resumes
 }

@@ -5,7 +5,6 @@
 #include "app/music.h"
 #include "app/settings.h"
 #include "game/game.h"
-#include "game/play_pages.h"
 
 #include <algorithm>
 
@@ -108,23 +107,7 @@ void cPlayScreen::afterFrame() {
     }
 }
 
-bool cPlayScreen::playPaused() const { return game_->state == Playing && game_->paused; }
-
-bool cPlayScreen::introShown() const { return game_->state == PackIntro; }
-
 std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
-    // Play paused, or a pack's intro: its screen over this one until the
-    // record moves on.
-    if (!pageAbove_ && !demo_.showing()) {
-        if (playPaused()) {
-            pageAbove_ = true;
-            return std::make_unique<cPauseScreen>(*this);
-        }
-        if (introShown()) {
-            pageAbove_ = true;
-            return std::make_unique<cIntroScreen>(*this);
-        }
-    }
     // "Edit" or "New level" on a pack of the player's own: the editor above.
     if (!game_->editRequest.pending || editing_ || !openEditor_) return nullptr;
     editing_ = true;
@@ -132,10 +115,6 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
 }
 
 void cPlayScreen::uncovered(cScreen& above) {
-    if (dynamic_cast<cPlayPageScreen*>(&above)) {
-        pageAbove_ = false;
-        return;
-    }
     editing_ = false;
     game_->editFinished(above.failure());
 }

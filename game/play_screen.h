@@ -44,10 +44,6 @@ public:
     void leave() override;
 
     cGame& game() { return *game_; }
-    // Play stands paused, or a pack's intro page shows: the pause's or the
-    // intro's screen is over this one in the loop (game/play_pages.h).
-    bool playPaused() const;
-    bool introShown() const;
     bool demoShowing() const { return demo_.showing(); }
     Music* music() { return music_; }
 
@@ -58,7 +54,6 @@ private:
     bool redraw_ = false;  // the frame after is drawn though the screen stands still
     cTitleDemo demo_;
     bool editing_ = false;
-    bool pageAbove_ = false;  // the pause's or the intro's screen is over this one
     bool quit_ = false;
     bool left_ = false;
     // The music follows the screen after each frame, its fades timed by the

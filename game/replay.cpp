@@ -399,7 +399,7 @@ std::uint32_t runStateHash(const cGame& game, std::uint32_t inputs) {
     Fnv1a32 d = fnv1a32();
     d.add(static_cast<std::int32_t>(game.state));
     forEachRunNumber(game.numbers(), [&d](const char*, auto number) { d.add(number); });
-    d.add(game.paused);
+    d.add(game.paused());
     d.add(game.startClock);
     d.add(game.endClock);
     d.add(game.clock.now());

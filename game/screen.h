@@ -11,6 +11,7 @@
 #include "app/input_frame.h"
 #include "game/context.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ public:
     bool takeChanged();
     // Every screen's last words, top first; then none is left.
     void leaveAll();
+    // The screens, bottom first (0) to top.
+    std::size_t size() const { return screens_.size(); }
+    cScreen& at(std::size_t i) { return *screens_[i]; }
+    const cScreen& at(std::size_t i) const { return *screens_[i]; }
 
 private:
     std::vector<std::unique_ptr<cScreen>> screens_;

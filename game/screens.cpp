@@ -113,9 +113,9 @@ void cGame::screensStep() {
     spaceDown = frame_.held(Action::Act);
     sDown = frame_.held(Action::Sound);
 
-    if (menus.screen != MenuScreen::None) {
+    if (shownMenu() != MenuScreen::None) {
         menuStep();  // S is the menus' to bind, not a toggle here
-        if (menus.screen != MenuScreen::None || restartRequested || quitRequested) {
+        if (shownMenu() != MenuScreen::None || restartRequested || quitRequested) {
             keepKeyHistory();
             return;
         }
@@ -182,10 +182,10 @@ void cGame::screensStep() {
             break;
 
         case Playing:
-            if (!paused) watchLevelFiles();  // an author's save rebuilds the level before this frame
+            if (!paused()) watchLevelFiles();  // an author's save rebuilds the level before this frame
             playingStep();
             if (level.levelChanged) return;  // the level was replaced: no tail this frame
-            if (!paused) drawReloadNotice();
+            if (!paused()) drawReloadNotice();
             break;
 
         case Dead:

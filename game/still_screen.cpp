@@ -19,7 +19,7 @@ bool cGame::screenIsStill() const {
             return shownDeaths == deaths && shownHearts == heartsObtained && shownDoors == doorsBroken &&
                    shownSigns == signsRead;
         case Playing:
-            return paused;  // play moves; the pause shows one picture
+            return paused();  // play moves; the pause shows one picture
     }
     return false;
 }

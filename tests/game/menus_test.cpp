@@ -150,7 +150,7 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     runFrame(*game);
 
     tap(*game, Key::O);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     EXPECT_TRUE(game->menuShown());
     tap(*game, Key::Down);     // volume
     taps(*game, Key::Left, 3);  // 100 -> 70
@@ -161,7 +161,7 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     // Keys: choose "left", then A.
     taps(*game, Key::Down, 3);
     tap(*game, Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Keys);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Keys);
     taps(*game, Key::Down, 2);
     tap(*game, Key::Space);
     ASSERT_TRUE(game->menus.waiting);
@@ -181,7 +181,7 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     tap(*game, Key::Space);
     tapEscape(*game);
     EXPECT_EQ(currentBindings().of(Action::Left), KeyList{Key::S});
-    EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Keys);
     // "Defaults" asks first: Back, or the mark moved away, keeps the keys;
     // chosen twice it puts every key back. Then left = A once more.
     taps(*game, Key::Down, kActionCount - 2);
@@ -189,7 +189,7 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     EXPECT_EQ(currentBindings().of(Action::Sound), KeyList{Key::A});
     EXPECT_NE(game->menus.notice.find("every key back"), std::string::npos) << game->menus.notice;
     tapEscape(*game);
-    EXPECT_EQ(game->menus.screen, MenuScreen::Keys);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Keys);
     tap(*game, Key::Enter);
     tap(*game, Key::Up);  // the mark moved away: asked anew when back on it
     EXPECT_EQ(game->menus.notice, "Nothing changed.");
@@ -206,9 +206,9 @@ TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
 
     // Escape twice: keys, options, then the title, with the game running on.
     tapEscape(*game);
-    EXPECT_EQ(game->menus.screen, MenuScreen::Options);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Options);
     tapEscape(*game);
-    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::None);
     EXPECT_EQ(game->state, Title);
     EXPECT_FALSE(game->quitRequested);
     EXPECT_FALSE(game->menuShown());
@@ -236,7 +236,7 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
     tap(*game, Key::P);
     taps(*game, Key::Down, 1);  // options
     tap(*game, Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     taps(*game, Key::Down, 9);  // invincible
     tap(*game, Key::Enter);
     tap(*game, Key::Down);  // speed
@@ -247,8 +247,8 @@ TEST(Menus, TheSpeedWaitsForTheNextRunWhileTheSwitchesActAtOnce) {
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "speed = 75"));
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "invincible = on"));
     tap(*game, Key::Backspace);
-    EXPECT_EQ(game->menus.screen, MenuScreen::None);
-    EXPECT_TRUE(game->paused);  // back to the pause menu
+    EXPECT_EQ(game->shownMenu(), MenuScreen::None);
+    EXPECT_TRUE(game->paused());  // back to the pause menu
 
     game->restartRequested = true;
     replaceIfAsked(game);
@@ -271,7 +271,7 @@ TEST(Menus, AnAssistSwitchedOnAndOffAgainInARunIsRemembered) {
     tap(*game, Key::P);
     tap(*game, Key::Down);  // options
     tap(*game, Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     taps(*game, Key::Down, 9);  // invincible
     tap(*game, Key::Enter);
     ASSERT_TRUE(game->assists.invincible);
@@ -295,19 +295,19 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
 
     // Escape (the menus' back) resumes, as P does.
     tap(*game, Key::P);
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     tapEscape(*game);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
 
     tap(*game, Key::P);
     taps(*game, Key::Down, 2);  // restart level
     game->health = 1;
     tap(*game, Key::Enter);
-    EXPECT_TRUE(game->paused);  // asked first, "Back" marked
+    EXPECT_TRUE(game->paused());  // asked first, "Back" marked
     EXPECT_EQ(game->deaths, 0u);
     tap(*game, Key::Up);
     tap(*game, Key::Enter);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_EQ(game->deaths, 1u);
     EXPECT_EQ(game->health, game->maxHealth);
     EXPECT_EQ(game->state, Playing);
@@ -323,9 +323,9 @@ TEST(Menus, ThePauseMenuRestartsCountingADeathAndSavesAndQuitsToTheTitle) {
 
     // Space now asks before the save is dropped: back keeps it...
     tap(*game, Key::Space);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Ask);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Ask);
     tapEscape(*game);
-    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::None);
     EXPECT_EQ(game->state, Title);
     EXPECT_TRUE(fs::exists(home.runPath()));
     // ...and "start anew" drops it and begins the story.
@@ -405,11 +405,11 @@ TEST(Menus, PacksAreListedCheckedAndPlayedWithARunOfTheirOwn) {
     std::unique_ptr<cGame> game(playersGame());
     runFrame(*game);
     tap(*game, Key::L);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Packs);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Packs);
     taps(*game, Key::Down, 3);  // the pack with no hero: not played
     tap(*game, Key::Enter);
     EXPECT_FALSE(game->restartRequested);
-    EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Packs);
 
     tap(*game, Key::Up);  // good
     tap(*game, Key::Enter);
@@ -434,7 +434,7 @@ TEST(Menus, PacksAreListedCheckedAndPlayedWithARunOfTheirOwn) {
     tap(*game, Key::L);
     taps(*game, Key::Down, 2);
     tap(*game, Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Ask);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Ask);
     tap(*game, Key::Enter);
     replaceIfAsked(game);
     EXPECT_EQ(game->state, Playing);
@@ -454,7 +454,7 @@ TEST(Menus, TheEscapeRowSwitchesWhatEscapeDoesInPlay) {
     cGame& game = screen.game();
     runFrame(game);
     tap(game, Key::O);
-    ASSERT_EQ(game.menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game.shownMenu(), MenuScreen::Options);
     taps(game, Key::Up, 2);  // round past "Back"
     tap(game, Key::Enter);
     EXPECT_TRUE(userSettings().escapePauses);
@@ -469,7 +469,7 @@ TEST(Menus, TheEscapeRowSwitchesWhatEscapeDoesInPlay) {
     tap(game, Key::P);
     EXPECT_FALSE(screen.takesEscape());  // the pause menu's Escape is its "back"
     tapEscape(game);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.paused());
     rememberEscapePauses(false);
     EXPECT_FALSE(screen.takesEscape());
     EXPECT_TRUE(fileHasLine(home.settingsPath(), "escape = quit"));
@@ -484,7 +484,7 @@ TEST(Menus, TheMouseMarksAndChooses) {
     std::unique_ptr<cGame> game(startedGame());
     runFrame(*game);
     tap(*game, Key::O);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     const MenuList& list = game->menus.lists[static_cast<int>(MenuScreen::Options)];
     // A pointer resting where it was marks nothing; moved over the last row (14th)
     // ("back") it marks it, and a click chooses it.
@@ -499,7 +499,7 @@ TEST(Menus, TheMouseMarksAndChooses) {
     pointer.leftHeld = true;
     runFrame(*game);
     pointer = MouseState();
-    EXPECT_EQ(game->menus.screen, MenuScreen::None);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::None);
     EXPECT_EQ(game->state, Title);
 }
 
@@ -525,16 +525,16 @@ TEST(Menus, APadAloneFindsItsWayThroughThePauseAndTheOptions) {
     };
     EXPECT_FALSE(game->screenIsStill());  // play moves by itself
     padFrame({kPadPauseButton});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     EXPECT_TRUE(game->screenIsStill());  // the pause menu changes only with input
     padFrame({}, 100);  // down from "resume": "options"
     padFrame({kPadActionButton});
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     padFrame({kPadBackButton});
-    EXPECT_EQ(game->menus.screen, MenuScreen::None);
-    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::None);
+    EXPECT_TRUE(game->paused());
     padFrame({kPadBackButton});
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
 }
 
 TEST(Menus, TheVolumeIsReadFromTheSettingsWithItsBadValuesReported) {
@@ -745,7 +745,7 @@ TEST(Menus, EachAssistSaysWhatItDoesWhileMarked) {
     std::unique_ptr<cGame> game(playersGame());
     runFrame(*game);
     tap(*game, Key::O);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Options);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
     auto helpShown = [&] {
         runFrame(*game);
         const sf::Image shot = windowPixels();

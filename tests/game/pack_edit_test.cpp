@@ -123,18 +123,18 @@ TEST(PackEdit, ThePacksMenuAsksForTheEditorAndListsANewLevelOnlyOnceSaved) {
     game->startUp();
     runFrame(*game);
     tap(*game, Key::L);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Packs);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Packs);
     ASSERT_EQ(game->menus.packs.size(), 3u);
     ASSERT_EQ(game->menus.packs[1].name, "theirs");  // the installed packs before the player's
     ASSERT_EQ(game->menus.packs[2].name, "mine");
     tap(*game, Key::Right);  // the game's own levels cannot be edited
-    EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Packs);
     tap(*game, Key::Down);
     tap(*game, Key::Right);  // nor an installed pack
-    EXPECT_EQ(game->menus.screen, MenuScreen::Packs);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Packs);
     tap(*game, Key::Down);
     tap(*game, Key::Right);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
 
     // Play, Edit level 1, Edit level 2, New level, Back.
     tap(*game, Key::Down, 2);
@@ -144,7 +144,7 @@ TEST(PackEdit, ThePacksMenuAsksForTheEditorAndListsANewLevelOnlyOnceSaved) {
     EXPECT_TRUE(game->editRequest.newLevel.empty());
     game->editFinished();
     EXPECT_FALSE(game->editRequest.pending);
-    EXPECT_EQ(game->menus.screen, MenuScreen::Pack);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Pack);
     EXPECT_EQ(fileText(folder + "/levels.txt"), list);
 
     // A new level left unsaved leaves the list as it was.
@@ -163,12 +163,12 @@ TEST(PackEdit, ThePacksMenuAsksForTheEditorAndListsANewLevelOnlyOnceSaved) {
     ASSERT_TRUE(levelImage({"@.."}).saveToFile(game->editRequest.path));  // as the editor's Ctrl+S does
     game->editFinished();
     EXPECT_EQ(fileText(folder + "/levels.txt"), list + "\nlevel3.png\n");
-    EXPECT_EQ(game->menus.screen, MenuScreen::Pack);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Pack);
     EXPECT_EQ(game->menus.packs[static_cast<std::size_t>(game->menus.pack)].levelCount, 3);
 
     // Left goes back to the packs, where Space still plays the pack.
     tap(*game, Key::Left);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Packs);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Packs);
     tap(*game, Key::Space);
     EXPECT_TRUE(game->restartRequested);
     EXPECT_EQ(game->nextRun.packName, "mine");
@@ -191,7 +191,7 @@ TEST(PackEdit, ALevelNameLeadingOutOfThePackIsNotEdited) {
     tap(*game, Key::L);
     tap(*game, Key::Down);
     tap(*game, Key::Right);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
     tap(*game, Key::Down);
     tap(*game, Key::Enter);
     EXPECT_FALSE(game->editRequest.pending);

@@ -145,7 +145,7 @@ TEST(PackMenus, ASharedPackOpenedWithTheGameIsOfferedToInstallAndPlay) {
     game->offerPackFile(file);
     runFrame(*game);  // the game's first frame, before the player presses anything
     Player player{*game};
-    ASSERT_EQ(game->menus.screen, MenuScreen::Install);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Install);
     player.tap(Key::Enter);  // "Install and play"
     EXPECT_TRUE(game->restartRequested);
     EXPECT_EQ(game->nextRun.packName, "rooms");
@@ -199,10 +199,10 @@ TEST(PackMenus, InstallListsTheDownloadFoldersPacks) {
     player.tap(Key::L);
     player.tap(Key::Down, 2);  // the game's own levels, New pack, Install a pack
     player.tap(Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Downloads);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Downloads);
     EXPECT_EQ(game->menus.manage.downloads, std::vector<std::string>{home.root() + "/Downloads/cave.qpack"});
     player.tap(Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Install);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Install);
     player.tap(Key::Enter);
     EXPECT_TRUE(game->restartRequested);
     EXPECT_EQ(game->nextRun.packName, "cave");
@@ -227,10 +227,10 @@ TEST(PackMenus, ThePackMenuMovesRemovesAndRestoresLevels) {
     player.tap(Key::L);
     player.tap(Key::Down);   // mine
     player.tap(Key::Right);  // its menu
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
     player.tap(Key::Down, 3);  // Play, a, b, c
     player.tap(Key::Right);
-    ASSERT_EQ(game->menus.screen, MenuScreen::PackLevel);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::PackLevel);
     player.tap(Key::Down, 2);  // Edit, Rename, Move up
     player.tap(Key::Enter);
     EXPECT_EQ(levelsOf(home, "mine"), "a.png\nc.png\nb.png\n");
@@ -240,32 +240,32 @@ TEST(PackMenus, ThePackMenuMovesRemovesAndRestoresLevels) {
     player.tap(Key::Down, 2);  // Move down, Remove
     player.tap(Key::Enter);
     EXPECT_EQ(levelsOf(home, "mine"), "a.png\nb.png\n");
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
     EXPECT_TRUE(fs::exists(folder + "/.trash/c.png"));
 
     // The trash row: Play, a, b, New level, Title, Author, Intro, Signature, Trash.
     game->menus.lists[static_cast<int>(MenuScreen::Pack)].selected = 0;
     player.tap(Key::Down, 8);
     player.tap(Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::Trash);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Trash);
     player.tap(Key::Enter);
     EXPECT_EQ(levelsOf(home, "mine"), "a.png\nb.png\nc.png\n");
     EXPECT_TRUE(fs::exists(folder + "/c.png"));
 
     // Renamed: the name typed in the game, the list and the file follow.
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
     game->menus.lists[static_cast<int>(MenuScreen::Pack)].selected = 1;  // a
     player.tap(Key::Right);
     player.tap(Key::Down);  // Rename
     player.tap(Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::TextEntry);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::TextEntry);
     player.tap(Key::Backspace, 5);  // "a.png" goes
     player.type("first.png");
     player.tap(Key::Enter);
     EXPECT_EQ(levelsOf(home, "mine"), "first.png\nb.png\nc.png\n");
     EXPECT_TRUE(fs::exists(folder + "/first.png"));
     EXPECT_FALSE(fs::exists(folder + "/a.png"));
-    EXPECT_EQ(game->menus.screen, MenuScreen::Pack);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Pack);
 }
 
 // The measure: a two-level pack with a title, an intro and two
@@ -286,11 +286,11 @@ TEST(PackMenus, ScriptedPlaytestMakesAndExportsATwoLevelPack) {
     player.tap(Key::L);        // the packs screen
     player.tap(Key::Down);     // New pack
     player.tap(Key::Enter);
-    ASSERT_EQ(game->menus.screen, MenuScreen::TextEntry);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::TextEntry);
     player.type("rooms");
     player.tap(Key::Enter);    // made, and its first level opens in the editor
     paintASignInTheEditor(player, "Welcome to the first room.");
-    ASSERT_EQ(game->menus.screen, MenuScreen::Pack);
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Pack);
     EXPECT_EQ(levelsOf(home, "rooms"), "level1.png\n");
 
     player.tap(Key::Down, 2);  // Play, level 1, New level

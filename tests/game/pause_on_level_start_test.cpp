@@ -46,12 +46,12 @@ TEST(PauseOnLevelStart, ShowsTheNewLevelsFirstFinishedFrame) {
     setInputFocused(false);
     frameWith(*game, {});
     ASSERT_EQ(game->currentLevel, 2);
-    EXPECT_FALSE(game->paused) << "paused over a frame that drew nothing";
+    EXPECT_FALSE(game->paused()) << "paused over a frame that drew nothing";
 
     // The next frame draws the new level, then pauses over it.
     fakeNow += 16;
     frameWith(*game, {});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     ASSERT_NE(game->pausedFrame(), nullptr);
     // The floor all over, not the bare grey a frame starts with.
     const sf::Image picture = game->pausedFrame()->copyToImage();

@@ -96,7 +96,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     const double ghostY = ghost.y;
 
     frameWith(*game, {kPauseKey});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     const double pausedGhostY = ghost.y;  // the frame of the press still played
     EXPECT_LT(pausedGhostY, ghostY);
     const std::int32_t pausedAt = game->clock.now();
@@ -106,7 +106,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
 
     // Ten seconds away with the arrows held: nothing moves.
     awayFor(*game, 10000, {sf::Keyboard::Left, sf::Keyboard::Down});
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->paused());
     EXPECT_EQ(game->clock.now(), pausedAt);
     EXPECT_EQ(ghost.y, pausedGhostY);
     EXPECT_EQ(hero.x, 64);
@@ -120,7 +120,7 @@ TEST(Pause, NothingMovesAndNoTimerRunsWhilePaused) {
     frameWith(*game, {});
     fakeNow += 16;
     frameWith(*game, {kPauseKey});
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_EQ(game->clock.now(), pausedAt);
     EXPECT_LT(ghost.y, pausedGhostY);  // the frame of the press plays
     EXPECT_TRUE(hero.invulnerable);
@@ -182,30 +182,30 @@ TEST(Pause, LosingTheFocusPausesAndOnlyThePauseKeyResumes) {
 
     setInputFocused(false);
     frameWith(*game, {});
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->paused());
     EXPECT_TRUE(game->clock.stopped());
     // Keys typed into another window reach nothing, not even the pause key.
     for (Key key : {sf::Keyboard::Space, sf::Keyboard::S, kPauseKey, sf::Keyboard::Right}) {
         tap(*game, key);
-        EXPECT_TRUE(game->paused);
+        EXPECT_TRUE(game->paused());
     }
     EXPECT_FALSE(soundMuted);
 
     // Back in the window: still paused until the player resumes.
     setInputFocused(true);
     framesFor(*game, 500);
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->paused());
     // S works while paused; Space chooses the marked "Resume", and does not
     // open the sign beside the hero.
     tap(*game, sf::Keyboard::S);
     EXPECT_TRUE(soundMuted);
     tap(*game, sf::Keyboard::Space);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_FALSE(game->level.player->reading);
     tap(*game, kPauseKey);
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->paused());
     tap(*game, kPauseKey);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_FALSE(game->clock.stopped());
     EXPECT_FALSE(game->level.player->reading);
     tap(*game, sf::Keyboard::Space);  // a press in play opens it
@@ -225,12 +225,12 @@ TEST(Pause, OtherScreensDoNotPauseButIgnoreKeysWhileAway) {
     for (Key key : {sf::Keyboard::Space, sf::Keyboard::S, kPauseKey}) tap(*game, key);
     EXPECT_EQ(game->state, Title);
     EXPECT_FALSE(soundMuted);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_FALSE(game->clock.stopped());
 
     setInputFocused(true);
     tap(*game, kPauseKey);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_FALSE(game->clock.stopped());
     tap(*game, sf::Keyboard::Space);
     EXPECT_EQ(game->state, Story1);
@@ -259,42 +259,42 @@ TEST(Pause, EscapeInPlayPausesAndRestartOrQuitAskFirstWithBackMarked) {
     auto game = playing(50000);
     framesFor(*game, 32);
     escapeInPlay(*game);
-    ASSERT_TRUE(game->paused);
-    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+    ASSERT_TRUE(game->paused());
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::NoQuestion);
 
     // "Restart level": asked; Space on the marked "Back", then Escape, go back to the menu.
     const std::uint32_t deaths = game->deaths;
     for (int i = 0; i < 2; ++i) tap(*game, sf::Keyboard::Down);
     tap(*game, sf::Keyboard::Space);
-    EXPECT_EQ(game->pauseQuestion, cGame::RestartQuestion);
-    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::RestartQuestion);
+    EXPECT_TRUE(game->paused());
     tap(*game, sf::Keyboard::Space);
-    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
-    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::NoQuestion);
+    EXPECT_TRUE(game->paused());
     tap(*game, sf::Keyboard::Space);  // "Restart level" is still marked
-    ASSERT_EQ(game->pauseQuestion, cGame::RestartQuestion);
+    ASSERT_EQ(game->pauseQuestion(), cPauseMenu::RestartQuestion);
     escapeInMenu(*game);
-    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
-    EXPECT_TRUE(game->paused);
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::NoQuestion);
+    EXPECT_TRUE(game->paused());
     EXPECT_EQ(game->deaths, deaths);
     // Asked again and answered: a death, and play again.
     tap(*game, sf::Keyboard::Space);
     tap(*game, sf::Keyboard::Up);
     tap(*game, sf::Keyboard::Space);
     EXPECT_EQ(game->deaths, deaths + 1);
-    EXPECT_FALSE(game->paused);
-    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+    EXPECT_FALSE(game->paused());
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::NoQuestion);
 
     // "Quit game": asked; Back keeps the game, the answer quits.
     tap(*game, kPauseKey);
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     for (int i = 0; i < 4; ++i) tap(*game, sf::Keyboard::Down);
     tap(*game, sf::Keyboard::Space);
-    EXPECT_EQ(game->pauseQuestion, cGame::QuitQuestion);
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::QuitQuestion);
     EXPECT_FALSE(game->quitRequested);
     tap(*game, sf::Keyboard::Space);
     EXPECT_FALSE(game->quitRequested);
-    EXPECT_TRUE(game->paused);
+    EXPECT_TRUE(game->paused());
     tap(*game, sf::Keyboard::Space);
     tap(*game, sf::Keyboard::Down);  // round from "Back" to "Quit game"
     tap(*game, sf::Keyboard::Space);
@@ -302,10 +302,10 @@ TEST(Pause, EscapeInPlayPausesAndRestartOrQuitAskFirstWithBackMarked) {
     // P over the question resumes play, as over the menu.
     game->quitRequested = false;
     tap(*game, sf::Keyboard::Space);
-    ASSERT_EQ(game->pauseQuestion, cGame::QuitQuestion);
+    ASSERT_EQ(game->pauseQuestion(), cPauseMenu::QuitQuestion);
     tap(*game, kPauseKey);
-    EXPECT_FALSE(game->paused);
-    EXPECT_EQ(game->pauseQuestion, cGame::NoPauseQuestion);
+    EXPECT_FALSE(game->paused());
+    EXPECT_EQ(game->pauseQuestion(), cPauseMenu::NoQuestion);
 }
 
 // A recording made before the pause asked (rules 1) is played without the questions.
@@ -321,7 +321,7 @@ TEST(Pause, WithoutQuestionsRestartCountsADeathAtOnce) {
     for (int i = 0; i < 2; ++i) tap(*game, sf::Keyboard::Down);
     tap(*game, sf::Keyboard::Space);
     EXPECT_EQ(game->deaths, deaths + 1);
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
 }
 
 TEST(Pause, ThePausedFrameShowsTheLevelDimmedUnderThePanel) {
@@ -335,7 +335,7 @@ TEST(Pause, ThePausedFrameShowsTheLevelDimmedUnderThePanel) {
     const sf::Image before = windowPixels();
 
     frameWith(*game, {kPauseKey});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     const sf::Image first = windowPixels();
     framesFor(*game, 1000);
     const sf::Image later = windowPixels();

@@ -38,7 +38,7 @@ std::uint32_t wholeState(const cGame& game) {
     std::uint32_t d = levelStateDigest(game.level, 2166136261u);
     const std::int64_t fields[] = {game.state,          game.currentLevel,  game.health,       game.maxHealth,
                                    game.hasBrain,       game.heartsObtained, game.deaths,      game.doorsBroken,
-                                   game.signsRead,      game.paused,        game.startClock,   game.endClock,
+                                   game.signsRead,      game.paused(),        game.startClock,   game.endClock,
                                    game.clock.now(),          static_cast<std::int64_t>(game.randomSource.state()),
                                    game.spaceDown,      game.spaceWasDown,  game.inputFocused()};
     for (std::int64_t f : fields) d = (d ^ static_cast<std::uint32_t>(f)) * 16777619u;

@@ -138,7 +138,7 @@ TEST(SavedRun, QuitOnLevel3ThenContinueThereThenFinishing) {
     std::unique_ptr<cGame> other(playersGame());
     frameWith(*other, {});
     frameWith(*other, {sf::Keyboard::Space});
-    EXPECT_EQ(other->menus.screen, MenuScreen::Ask);
+    EXPECT_EQ(other->shownMenu(), MenuScreen::Ask);
     frameWith(*other, {});
     noteEscapePress();  // as the window's events give it to a menu
     frameWith(*other, {});

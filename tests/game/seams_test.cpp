@@ -7,7 +7,6 @@
 #include "app/window.h"
 #include "app/window_events.h"
 #include "game/game.h"
-#include "game/play_pages.h"
 #include "game/play_screen.h"
 #include "game/screen.h"
 #include "game/records.h"
@@ -131,7 +130,7 @@ TEST(Seams, APackChosenOnThePacksScreenShowsItsIntroAndItsRunReplaysByItsName) {
         Loop loop;
         loop.frame();
         loop.tap(Key::L);
-        ASSERT_EQ(loop.game().menus.screen, MenuScreen::Packs);
+        ASSERT_EQ(loop.game().shownMenu(), MenuScreen::Packs);
         loop.tap(Key::Down);
         loop.frame({Key::Enter});
         // Choosing it leaves no recording of the title behind.
@@ -173,10 +172,10 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
         ASSERT_EQ(loop.game().state, Playing);
         loop.frame({Key::Right});
         loop.tap(Key::P);
-        ASSERT_TRUE(loop.game().paused);
+        ASSERT_TRUE(loop.game().paused());
         loop.tap(Key::Down);
         loop.tap(Key::Enter);
-        ASSERT_EQ(loop.game().menus.screen, MenuScreen::Options);
+        ASSERT_EQ(loop.game().shownMenu(), MenuScreen::Options);
         const MenuList& list = loop.game().menus.lists[static_cast<int>(MenuScreen::Options)];
         // The pointer moved over the rows, then a quick click on "slide corners".
         const int x = static_cast<int>(list.left) + 8;
@@ -194,10 +193,10 @@ TEST(Seams, RunsThroughThePauseTheOptionsAndTheMouseReplay) {
         EXPECT_TRUE(loop.game().assists.slideCorners);
         loop.frame();
         loop.tap(Key::Backspace);
-        ASSERT_TRUE(loop.game().paused);
-        ASSERT_EQ(loop.game().menus.screen, MenuScreen::None);
+        ASSERT_TRUE(loop.game().paused());
+        ASSERT_EQ(loop.game().shownMenu(), MenuScreen::None);
         loop.tap(Key::P);
-        ASSERT_FALSE(loop.game().paused);
+        ASSERT_FALSE(loop.game().paused());
         for (int i = 0; i < 40; ++i) loop.frame({Key::Down});
         loop.quit();
     }
@@ -222,15 +221,15 @@ TEST(Seams, EscapeThatPausesAndThePausesQuestionsReplay) {
         for (int i = 0; i < 10; ++i) loop.frame({Key::Right});
         noteEscapePress();
         loop.frame();
-        ASSERT_TRUE(loop.game().paused);
+        ASSERT_TRUE(loop.game().paused());
         loop.tap(Key::Down, 2);
         loop.tap(Key::Space);
-        ASSERT_EQ(loop.game().pauseQuestion, cGame::RestartQuestion);
+        ASSERT_EQ(loop.game().pauseQuestion(), cPauseMenu::RestartQuestion);
         loop.tap(Key::Space);  // "Back"
         loop.tap(Key::Space);
         loop.tap(Key::Up);
         loop.tap(Key::Space);  // "Restart level"
-        ASSERT_FALSE(loop.game().paused);
+        ASSERT_FALSE(loop.game().paused());
         EXPECT_EQ(loop.game().deaths, 1u);
         for (int i = 0; i < 20; ++i) loop.frame({Key::Down});
         loop.quit();
@@ -315,12 +314,12 @@ TEST(Seams, ThePauseMenuMarksResumeAndTakesQuickClicksButNoRestingPointer) {
         mainWindow.clear(kClearColour);
         game->frameStep(sampler.sample(game->menuShown()));
     };
-    const MenuList& list = game->menus.pauseList;
     // The pointer rests over "Quit game" as the pause opens.
     frame();
     pointer = MouseState{true, 200, static_cast<int>(216 + 4 * 24) + 4, false};
     frame({Key::P});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
+    const MenuList& list = game->pauseMenu()->list();
     frame();
     frame();
     EXPECT_EQ(list.selected, 0);  // "Resume"
@@ -339,17 +338,17 @@ TEST(Seams, ThePauseMenuMarksResumeAndTakesQuickClicksButNoRestingPointer) {
     click.mouseButton = {sf::Mouse::Left, 200, pointer.y};
     notePressEvent(click);
     frame();
-    EXPECT_EQ(game->menus.screen, MenuScreen::Options);
+    EXPECT_EQ(game->shownMenu(), MenuScreen::Options);
     // Space alone resumes from a fresh pause.
     game->backFromMenu();
     pointer = MouseState();
     frame({Key::P});
     frame();
     frame({Key::P});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     frame();
     frame({Key::Space});
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
 }
 
 struct FakeScreen : cScreen {
@@ -434,10 +433,13 @@ public:
     cGame& game() { return play_->game(); }
     bool onTop(const char* what) {
         if (stack.empty()) return false;
-        cScreen* top = &stack.top();
-        if (std::string(what) == "pause") return dynamic_cast<cPauseScreen*>(top) != nullptr;
-        if (std::string(what) == "intro") return dynamic_cast<cIntroScreen*>(top) != nullptr;
-        return top == play_;
+        // The pause is the top of the record's own stack, under the loop's
+        // play screen; the intro page is a page of the record.
+        if (&stack.top() != play_) return false;
+        const cGame& record = play_->game();
+        if (std::string(what) == "pause") return record.pauseMenu() != nullptr && record.shownMenu() == MenuScreen::None;
+        if (std::string(what) == "intro") return record.state == PackIntro;
+        return !record.paused() && record.state != PackIntro;
     }
     void frame(std::set<Key> keys = {}) {
         ASSERT_TRUE(running);
@@ -466,10 +468,10 @@ private:
     cSilentSounds silent_;
 };
 
-// The pause is a screen of the stack: pausing play pushes it over the play
-// screen (the paused frame is drawn already, so nothing is drawn at once),
+// The pause is a screen of the record's stack: pausing play pushes it (the
+// paused frame is drawn already, so the loop draws nothing at once),
 // resuming takes it off, and "Quit game" through its question ends the
-// stack. The run, paused twice, replays as it was played.
+// loop's stack. The run, paused twice, replays as it was played.
 TEST(ScreenStack, ThePauseIsAScreenOverPlay) {
     FakePlatform platform;
     LevelDir dir;
@@ -484,7 +486,7 @@ TEST(ScreenStack, ThePauseIsAScreenOverPlay) {
     for (int i = 0; i < 5; ++i) loop.frame({Key::Right});
     EXPECT_TRUE(loop.onTop("play"));
     loop.frame({Key::P});
-    ASSERT_TRUE(loop.game().paused);
+    ASSERT_TRUE(loop.game().paused());
     EXPECT_TRUE(loop.onTop("pause"));
     EXPECT_FALSE(loop.stack.takeChanged()) << "the paused frame was drawn in the frame that paused";
     EXPECT_TRUE(loop.stack.top().menuShown());
@@ -492,14 +494,14 @@ TEST(ScreenStack, ThePauseIsAScreenOverPlay) {
     loop.tap(Key::Down);
     EXPECT_TRUE(loop.onTop("pause"));
     loop.tap(Key::P);
-    EXPECT_FALSE(loop.game().paused);
+    EXPECT_FALSE(loop.game().paused());
     EXPECT_TRUE(loop.onTop("play"));
     for (int i = 0; i < 5; ++i) loop.frame({Key::Down});
     loop.tap(Key::P);
     ASSERT_TRUE(loop.onTop("pause"));
     loop.tap(Key::Down, 4);
     loop.tap(Key::Space);  // "Quit game": asked first
-    ASSERT_EQ(loop.game().pauseQuestion, cGame::QuitQuestion);
+    ASSERT_EQ(loop.game().pauseQuestion(), cPauseMenu::QuitQuestion);
     EXPECT_TRUE(loop.onTop("pause"));
     loop.tap(Key::Up);
     loop.frame({Key::Space});  // "Quit game"

@@ -35,7 +35,7 @@ struct Frame {
 Frame frameAfter(cGame& game, std::int32_t millisLater) {
     fakeNow += millisLater;
     runFrame(game);
-    Frame f{windowPixels(), game.state, game.paused, game.clock.now(), {game.shownDeaths, game.shownHearts,
+    Frame f{windowPixels(), game.state, game.paused(), game.clock.now(), {game.shownDeaths, game.shownHearts,
             game.shownDoors, game.shownSigns}, 0, 0};
     if (game.level.player) {
         f.heroX = game.level.player->x;
@@ -88,10 +88,10 @@ TEST(StillScreen, PagesAndThePauseStandStillAndPlayMoves) {
 
     frameWith(*game, {kPauseKey});
     frameWith(*game, {});
-    ASSERT_TRUE(game->paused);
+    ASSERT_TRUE(game->paused());
     expectStill(*game);
     frameWith(*game, {kPauseKey});
-    EXPECT_FALSE(game->paused);
+    EXPECT_FALSE(game->paused());
     EXPECT_FALSE(game->screenIsStill());
 
     game->state = Dead;
