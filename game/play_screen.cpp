@@ -26,14 +26,14 @@ cPlayScreen::~cPlayScreen() { delete game_; }
 
 // A fade wakes the loop while it lasts; then a still screen rests again.
 bool cPlayScreen::still() const {
-    return game_->screenIsStill() && !demo_.showing() && !(music_ && music_->fading()) && !redraw_;
+    return game_->screenIsStill() && !(music_ && music_->fading()) && !redraw_;
 }
 
 bool cPlayScreen::menuShown() const { return game_->menuShown(); }
 
 // With escape = pause, Escape in play opens the pause menu instead of quitting.
 bool cPlayScreen::takesEscape() const {
-    return userSettings().escapePauses && game_->state == Playing && !game_->menuShown() && !demo_.showing();
+    return userSettings().escapePauses && game_->state == Playing && !game_->menuShown();
 }
 
 void cPlayScreen::update(const FrameInput& input, Context& context) {
@@ -47,33 +47,31 @@ void cPlayScreen::update(const FrameInput& input, Context& context) {
         game_->window = frame.target;
         if (game_->window) game_->window->setView(game_->level.view);
     }
-    // A key, button or click pressed since the frame before ends the demo.
-    bool pressed = false;
-    for (const sf::Event& event : frame.events) {
-        pressed = pressed || (event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Escape) ||
-                  event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::JoystickButtonPressed;
-    }
+    // Long enough on the title with nothing pressed: the demo goes above.
+    demoDue_ = demoTimer_.due(game_->state == Title, pressedInEvents(frame.events), input);
     // What was typed, for a menu that takes a name.
     game_->typedText.clear();
     for (const sf::Event& event : frame.events) {
         const sf::Uint32 c = event.type == sf::Event::TextEntered ? event.text.unicode : 0;
         if (c >= 0x20 && c < 0x7f) game_->typedText += static_cast<char>(c);
     }
-    const bool demoShowed = demo_.showing();
-    if (!demo_.frame(*game_, input, pressed, game_->window)) {
-        // After the demo the run's recording starts again, from a title that
-        // takes no key as a press, as a new record's does.
-        if (demoShowed) {
-            game_->holdInput(input);  // the recording begins at this frame's clock
-            recorder_.begin(*game_);
-        }
-        game_->frameStep(input);
-        recorder_.frame(*game_, input);
-        // The records, written on the ending's first frame, for the results
-        // screen, which the next frame draws even when it stands still.
-        redraw_ = recorder_.takeRecordsNoted(game_->recordsBeaten);
-    }
+    game_->frameStep(input);
+    recorder_.frame(*game_, input);
+    // The records, written on the ending's first frame, for the results
+    // screen, which the next frame draws even when it stands still.
+    redraw_ = recorder_.takeRecordsNoted(game_->recordsBeaten);
     followMusic();
+}
+
+// The key that ended the demo does not act on the title, and the run's
+// recording starts again from there, as a new record's does.
+void cPlayScreen::demoEnded(const FrameInput& input, Context& context) {
+    demoShowing_ = false;
+    game_->ignoreHeldKeys();
+    if (game_->window) game_->window->setView(game_->level.view);
+    game_->holdInput(input);  // the recording begins at this frame's clock
+    recorder_.begin(*game_);
+    update(input, context);
 }
 
 void cPlayScreen::followMusic() {
@@ -93,8 +91,7 @@ void cPlayScreen::followMusic() {
     }
     // Paused, or a menu over play: quieter, going on where it is.
     music_->setQuiet(game_->state == Playing && game_->menuShown());
-    // Under the title's demo the title goes on.
-    music_->play(demo_.showing() ? Piece::Title : musicPieceFor(*game_));
+    music_->play(musicPieceFor(*game_));
 }
 
 void cPlayScreen::afterFrame() {
@@ -108,6 +105,12 @@ void cPlayScreen::afterFrame() {
 }
 
 std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
+    if (demoDue_) {
+        demoDue_ = false;
+        std::unique_ptr<cDemoScreen> demo = cDemoScreen::open(nextDemo_++, *this, game_->window);
+        demoShowing_ = demo != nullptr;
+        if (demo) return demo;
+    }
     // "Edit" or "New level" on a pack of the player's own: the editor above.
     if (!game_->editRequest.pending || editing_ || !openEditor_) return nullptr;
     editing_ = true;
@@ -115,6 +118,7 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
 }
 
 void cPlayScreen::uncovered(cScreen& above) {
+    if (dynamic_cast<cDemoScreen*>(&above)) return;  // the frame that ended it was handed back
     editing_ = false;
     game_->editFinished(above.failure());
 }

@@ -1,7 +1,8 @@
 // The player's game as a screen of the frame loop: the play-through (its
-// pages, menus and pause), the title's demo, the run's recording, a new
-// record when one is asked for, and the editor above it when a level of the
-// player's own pack is edited.
+// pages, and its pause and menus on the record's own stack), the run's
+// recording, a new record when one is asked for, and above it on the loop's
+// stack the title's demo when the title has waited long enough, and the
+// editor when a level of the player's own pack is edited.
 #pragma once
 
 #include "app/music.h"
@@ -21,7 +22,7 @@ class cGame;
 // screen, the ending under the verse and the results.
 Piece musicPieceFor(const cGame& game);
 
-class cPlayScreen final : public cScreen {
+class cPlayScreen final : public cScreen, public cDemoHost {
 public:
     // Makes the editor's screen for a level (from the packs screen).
     using EditorMaker = std::unique_ptr<cScreen> (*)(const EditRequest& request);
@@ -33,7 +34,7 @@ public:
 
     void update(const FrameInput& input, Context& context) override;
     void afterFrame() override;
-    // The title's demo moves, though the title beneath it stands still.
+    // A music fade moves, though the screen stands still.
     bool still() const override;
     bool menuShown() const override;
     bool takesEscape() const override;
@@ -44,7 +45,9 @@ public:
     void leave() override;
 
     cGame& game() { return *game_; }
-    bool demoShowing() const { return demo_.showing(); }
+    // The title's demo is over this one on the loop's stack.
+    bool demoShowing() const { return demoShowing_; }
+    void demoEnded(const FrameInput& input, Context& context) override;
     Music* music() { return music_; }
 
 private:
@@ -52,7 +55,10 @@ private:
     EditorMaker openEditor_;
     cRunRecorder recorder_;
     bool redraw_ = false;  // the frame after is drawn though the screen stands still
-    cTitleDemo demo_;
+    cDemoTimer demoTimer_;
+    bool demoDue_ = false;
+    bool demoShowing_ = false;
+    int nextDemo_ = 0;
     bool editing_ = false;
     bool quit_ = false;
     bool left_ = false;

@@ -442,53 +442,58 @@ std::vector<std::string> shippedDemos() {
     return demos;
 }
 
-cTitleDemo::~cTitleDemo() { delete run_; }
-
-// The demo's run has its own clock, assists and silent sounds: nothing of the
-// player's is put back, as nothing of it was touched.
-void cTitleDemo::stop(cGame& game) {
-    delete run_;
-    run_ = nullptr;
-    game.ignoreHeldKeys();  // the key that ended the demo does not act on the title
-    if (game.window) game.window->setView(game.level.view);
-    idleSince_ = -1;
+bool pressedInEvents(const std::vector<sf::Event>& events) {
+    for (const sf::Event& event : events) {
+        if ((event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Escape) ||
+            event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::JoystickButtonPressed) {
+            return true;
+        }
+    }
+    return false;
 }
 
-bool cTitleDemo::frame(cGame& game, const FrameInput& input, bool pressed, sf::RenderTarget* window) {
-    if (run_) {
-        if (pressed || input.actions != 0 || !run_->step()) {
-            stop(game);
-            return false;
-        }
-        if (window) {
-            window->setView(sf::View(kScreenRect));
-            drawRectangle(*window, kDemoBadgeLeft, kDemoBadgeTop, kDemoBadgeRight, kDemoBadgeBottom, kPanelColour);
-            drawText(*window, "DEMO", kDemoBadgeLeft + kDemoBadgeMargin, kDemoBadgeTop + kDemoBadgeMargin / 2, 0.5);
-            window->setView(game.level.view);
-        }
-        return true;
-    }
-    if (game.state != Title || pressed || input.actions != 0) {
+bool cDemoTimer::due(bool onTitle, bool pressed, const FrameInput& input) {
+    if (!onTitle || pressed || input.actions != 0) {
         idleSince_ = -1;
         return false;
     }
     if (idleSince_ == -1) idleSince_ = input.realMillis;
     if (input.realMillis - idleSince_ < kDemoIdleMillis) return false;
-    const std::vector<std::string> demos = shippedDemos();
     idleSince_ = -1;
-    if (demos.empty()) return false;
-    const std::string path = demos[static_cast<std::size_t>(next_++) % demos.size()];
+    return true;
+}
+
+std::unique_ptr<cDemoScreen> cDemoScreen::open(int index, cDemoHost& host, sf::RenderTarget* window) {
+    const std::vector<std::string> demos = shippedDemos();
+    if (demos.empty()) return nullptr;
+    const std::string path = demos[static_cast<std::size_t>(index) % demos.size()];
     Replay replay;
     std::string why;
     if (!readReplayFile(path, replay, why)) {
         std::fprintf(stderr, "quorvelle: %s: the demo is not played: %s\n", path.c_str(), why.c_str());
-        return false;
+        return nullptr;
     }
-    run_ = new cReplayRun(true);  // silent, its icon showing the sound off
-    if (!run_->start(replay, LevelSource(), window, why)) {
+    std::unique_ptr<cDemoScreen> demo(new cDemoScreen(host));
+    if (!demo->run_.start(replay, LevelSource(), window, why)) {
         std::fprintf(stderr, "quorvelle: %s: the demo is not played: %s\n", path.c_str(), why.c_str());
-        stop(game);
-        return false;
+        return nullptr;
     }
-    return frame(game, input, false, window);
+    return demo;
+}
+
+// The demo's run has its own clock, assists and silent sounds: nothing of
+// the player's is put back, as nothing of it was touched. The frame that
+// ends it is the title's, handed back to the game beneath.
+void cDemoScreen::update(const FrameInput& input, Context& context) {
+    if (pressedInEvents(context.frame.events) || input.actions != 0 || !run_.step()) {
+        over_ = true;
+        host_.demoEnded(input, context);
+        return;
+    }
+    sf::RenderTarget* target = context.frame.target;
+    if (!target) return;
+    target->setView(sf::View(kScreenRect));
+    drawRectangle(*target, kDemoBadgeLeft, kDemoBadgeTop, kDemoBadgeRight, kDemoBadgeBottom, kPanelColour);
+    drawText(*target, "DEMO", kDemoBadgeLeft + kDemoBadgeMargin, kDemoBadgeTop + kDemoBadgeMargin / 2, 0.5);
+    target->setView(run_.game()->level.view);
 }

@@ -108,21 +108,48 @@ std::string replayViewerRunText(const cGame& game);
 bool replayFits(const Replay& replay, const cGame& game, std::string& why);
 
 // The title's demo: after kDemoIdleMillis on the title without a key, a
-// shipped recording plays, marked "DEMO", until a key or button.
+// shipped recording plays over it, marked "DEMO", until a key, a button or
+// an action held: a screen of the loop's over the player's game, with a run
+// and context of its own (a silent output; the title's music goes on).
 inline constexpr std::int32_t kDemoIdleMillis = 30000;
-class cTitleDemo {
+
+// The screen beneath the demo, which plays the frame that ends it.
+class cDemoHost {
 public:
-    // Once a frame before the record's own: true when the demo took the frame
-    // (the record must not play it). `pressed`: a key or button went down.
-    bool frame(cGame& game, const FrameInput& input, bool pressed, sf::RenderTarget* window);
-    bool showing() const { return run_ != nullptr; }
-    ~cTitleDemo();
+    virtual ~cDemoHost() = default;
+    virtual void demoEnded(const FrameInput& input, Context& context) = 0;
+};
+
+// When a demo is due: kDemoIdleMillis on the title with nothing pressed or held.
+class cDemoTimer {
+public:
+    // Once a frame; true when a demo is due (the wait then starts over).
+    bool due(bool onTitle, bool pressed, const FrameInput& input);
 
 private:
-    cReplayRun* run_ = nullptr;
     std::int32_t idleSince_ = -1;
-    int next_ = 0;
-    void stop(cGame& game);
+};
+
+// Whether the window's events hold a key (not Escape, which quits as on the
+// title), a mouse button or a pad button going down.
+bool pressedInEvents(const std::vector<sf::Event>& events);
+
+class cDemoScreen final : public cScreen {
+public:
+    // The shipped demo number `index` (counting round), started on `window`;
+    // null when there is none or it cannot be played (why on standard error).
+    static std::unique_ptr<cDemoScreen> open(int index, cDemoHost& host, sf::RenderTarget* window);
+    void update(const FrameInput& input, Context& context) override;
+    bool done() const override { return over_; }
+    // Its first frame is due at once; the frame that ends it is drawn already.
+    bool newPicture() const override { return !over_; }
+    const cReplayRun& run() const { return run_; }
+
+private:
+    explicit cDemoScreen(cDemoHost& host) : run_(true), host_(host) {}  // silent, its icon showing the sound off
+    cReplayRun run_;
+    cDemoHost& host_;
+    bool over_ = false;
 };
 // The shipped demos: media/demos/*.qrec, sorted.
 std::vector<std::string> shippedDemos();

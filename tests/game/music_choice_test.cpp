@@ -58,29 +58,34 @@ struct MusicScreen {
     Heard heard;
     cGame* game;
     std::unique_ptr<Music> music;  // the loop's, in the player's context
-    std::unique_ptr<cPlayScreen> screen;
+    // The loop's stack: the player's game, and the title's demo over it.
+    cScreenStack stack;
+    cPlayScreen* screen = nullptr;
     cInputSampler sampler;
     Context context;
 
     MusicScreen() {
         game = startedGame();
         music = std::make_unique<Music>(std::make_unique<FakeBackend>(heard), nameOnly);
-        screen = std::make_unique<cPlayScreen>(game, nullptr);
+        auto play = std::make_unique<cPlayScreen>(game, nullptr);
+        screen = play.get();
+        stack.push(std::move(play));
         context.frame.target = &mainWindow;
         context.audio.music = music.get();
     }
     ~MusicScreen() {
-        screen->leave();
-        screen.reset();
+        stack.leaveAll();
         music.reset();
         soundMuted = false;
     }
     void step() {
         fakeNow += 17;
-        const FrameInput input = sampler.sample(screen->menuShown());
+        cScreen& top = stack.top();
+        const FrameInput input = sampler.sample(top.menuShown());
         mainWindow.clear(kClearColour);
-        screen->update(input, context);
-        screen->afterFrame();
+        top.update(input, context);
+        top.afterFrame();
+        stack.settle();
     }
     // Frames in real time until the fades are over (the loop's clock is real).
     void settle() {

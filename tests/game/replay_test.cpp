@@ -14,6 +14,7 @@
 #include "game/records.h"
 #include "game/run_format.h"
 #include "game/replay_run.h"
+#include "game/play_screen.h"
 #include "world/level_digest.h"
 #include "tests/support/test_support.h"
 
@@ -586,6 +587,45 @@ TEST(Records, ARunIsAssistedByTheAssistsItUsedNotThoseAtItsEnd) {
     }
 }
 
+// The loop's part for the title's demo: the player's game (owned by its
+// screen) at the bottom of a stack, the top screen run on each frame's
+// input; a press, when asked, is a key going down in the window's events.
+// frame() says whether the demo is on top after the frame.
+class DemoLoop {
+public:
+    explicit DemoLoop(cGame& game) : game_(game) {
+        auto play = std::make_unique<cPlayScreen>(&game, nullptr);
+        stack.push(std::move(play));
+        stack.takeChanged();
+    }
+    ~DemoLoop() { stack.leaveAll(); }
+    bool frame(bool pressed, sf::Keyboard::Key key = sf::Keyboard::Space) {
+        fakeNow += 17;
+        cScreen& top = stack.top();
+        const FrameInput input = sampler_.sample(top.menuShown());
+        Context context;
+        context.audio.sounds = &silent_;
+        context.frame.target = &mainWindow;
+        if (pressed) {
+            sf::Event press;
+            press.type = sf::Event::KeyPressed;
+            press.key = {key, false, false, false, false};
+            context.frame.events.push_back(press);
+        }
+        mainWindow.clear(kClearColour);
+        top.update(input, context);
+        top.afterFrame();
+        stack.settle();
+        return dynamic_cast<cDemoScreen*>(&stack.top()) != nullptr;
+    }
+    cScreenStack stack;
+
+private:
+    cGame& game_;
+    cInputSampler sampler_;
+    cSilentSounds silent_;
+};
+
 // Whatever ends the demo does nothing more: a key that would open a menu on
 // the title (O, L), and a pad's action held without any press the window saw.
 TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
@@ -601,18 +641,11 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
                           {"pad action held", sf::Keyboard::Unknown, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cGame game(&mainWindow);
+        cGame& game = *new cGame(&mainWindow);
         game.holdInput(sampleFrameInput());
         game.startUp();
-        cTitleDemo demo;
-        auto frame = [&](bool pressed) {
-            fakeNow += 17;
-            const FrameInput input = sampleFrameInput(game.menuShown());
-            mainWindow.clear(kClearColour);
-            const bool shown = demo.frame(game, input, pressed, &mainWindow);
-            if (!shown) game.frameStepFrom(input);
-            return shown;
-        };
+        DemoLoop loop(game);
+        auto frame = [&](bool pressed) { return loop.frame(pressed, c.key); };
         EXPECT_FALSE(frame(false));
         fakeNow += kDemoIdleMillis;
         bool shown = false;
@@ -640,18 +673,11 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
 // a key brings the title back exactly as it was, and is not a press there.
 TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
     ASSERT_FALSE(shippedDemos().empty());
-    cGame game(&mainWindow);
+    cGame& game = *new cGame(&mainWindow);
     game.holdInput(sampleFrameInput());
     game.startUp();
-    cTitleDemo demo;
-    auto frame = [&](bool pressed) {
-        fakeNow += 17;
-        const FrameInput input = sampleFrameInput();
-        mainWindow.clear(kClearColour);
-        const bool shown = demo.frame(game, input, pressed, &mainWindow);
-        if (!shown) game.frameStepFrom(input);
-        return shown;
-    };
+    DemoLoop loop(game);
+    auto frame = [&](bool pressed) { return loop.frame(pressed); };
     EXPECT_FALSE(frame(false));
     const sf::Image title = windowPixels();
     fakeNow += kDemoIdleMillis - 1000;
@@ -679,7 +705,7 @@ TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
 // the player's mute is never written.
 TEST_F(ReplayTest, TheDemoLeavesThePlayersRunAsItWas) {
     ASSERT_FALSE(shippedDemos().empty());
-    cGame game(&mainWindow);
+    cGame& game = *new cGame(&mainWindow);
     Assists mine;
     mine.invincible = true;
     mine.widePits = true;
@@ -692,15 +718,8 @@ TEST_F(ReplayTest, TheDemoLeavesThePlayersRunAsItWas) {
     game.holdInput(sampleFrameInput());
     game.startUp();
     soundMuted = false;
-    cTitleDemo demo;
-    auto frame = [&](bool pressed) {
-        fakeNow += 17;
-        const FrameInput input = sampleFrameInput();
-        mainWindow.clear(kClearColour);
-        const bool shown = demo.frame(game, input, pressed, &mainWindow);
-        if (!shown) game.frameStepFrom(input);
-        return shown;
-    };
+    DemoLoop loop(game);
+    auto frame = [&](bool pressed) { return loop.frame(pressed); };
     auto asItWas = [&] {
         EXPECT_TRUE(game.assists == mine);
         EXPECT_EQ(game.clock.state().pausedMillis, 4321);

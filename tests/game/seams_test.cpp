@@ -394,24 +394,33 @@ TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
     cGame* game = new cGame(&mainWindow);
     game->holdInput(sampleFrameInput());
     game->startUp();
-    cPlayScreen screen(game, nullptr);
+    cScreenStack stack;
+    auto play = std::make_unique<cPlayScreen>(game, nullptr);
+    cPlayScreen& screen = *play;
+    stack.push(std::move(play));
+    stack.takeChanged();
     cInputSampler sampler;
     Context context;
     context.frame.target = &mainWindow;
     auto step = [&] {
         fakeNow += 17;
-        const FrameInput input = sampler.sample(screen.menuShown());
+        cScreen& top = stack.top();
+        const FrameInput input = sampler.sample(top.menuShown());
         mainWindow.clear(kClearColour);
-        screen.update(input, context);
-        screen.afterFrame();
+        top.update(input, context);
+        top.afterFrame();
+        stack.settle();
     };
     step();
     EXPECT_TRUE(screen.still());
     fakeNow += kDemoIdleMillis;
     for (int i = 0; i < 5; ++i) step();
     ASSERT_TRUE(screen.demoShowing());
+    ASSERT_NE(dynamic_cast<cDemoScreen*>(&stack.top()), nullptr) << "the demo is a screen over the game";
+    EXPECT_TRUE(stack.takeChanged()) << "its first frame is drawn at once";
     EXPECT_TRUE(game->screenIsStill());
-    EXPECT_FALSE(screen.still());
+    EXPECT_FALSE(stack.top().still());
+    stack.leaveAll();
 }
 
 // The loop's part with its stack, without a window: the player's game as
