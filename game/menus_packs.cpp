@@ -127,6 +127,11 @@ void cGame::packsStep() {
         openMenu(MenuScreen::Pack);
         return;
     }
+    // Left on a pack: its records, a screen above (cPlayScreen::takeAbove).
+    if (!chosen && menuPressed(frame_, MenuControl::Left) && list.selected >= 0 && list.selected < packs) {
+        recordsPack = list.selected;
+        return;
+    }
     if (!chosen) return;
     if (list.selected == count - 1) {
         backFromMenu();
@@ -161,7 +166,9 @@ void cGame::drawPacks() {
     }
     const bool own = list.selected >= 0 && list.selected < static_cast<int>(menus.packs.size()) &&
                      menus.packs[static_cast<std::size_t>(list.selected)].own;
-    drawMenuFooter(*window, footerText(menus.notice, list, rows, own ? "Right: edit this pack" : ""), list.left, 432);
+    const bool onPack = list.selected >= 0 && list.selected < static_cast<int>(menus.packs.size());
+    const std::string keys = own ? "Left: records  Right: edit" : onPack ? "Left: records" : "";
+    drawMenuFooter(*window, footerText(menus.notice, list, rows, keys), list.left, 432);
 }
 
 // ---- One pack of the player's own ----

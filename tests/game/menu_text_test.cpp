@@ -213,12 +213,12 @@ TEST(MenuText, ThePacksScreenShowsAMarkedPacksWholeName) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lineAt(shot, 136, 432, 31), upper(lines[0]));
     EXPECT_EQ(lineAt(shot, 136, 448, 31), upper(lines[1]));
-    EXPECT_EQ(lineAt(shot, 136, 464, 31), "RIGHT: EDIT THIS PACK");
+    EXPECT_EQ(lineAt(shot, 136, 464, 31), "LEFT: RECORDS  RIGHT: EDIT");
 
     tap(*game, Key::Down);  // the short one: only its keys
     runFrame(*game);
     shot = windowPixels();
-    EXPECT_EQ(lineAt(shot, 136, 432, 31), "RIGHT: EDIT THIS PACK");
+    EXPECT_EQ(lineAt(shot, 136, 432, 31), "LEFT: RECORDS  RIGHT: EDIT");
     EXPECT_EQ(lineAt(shot, 136, 448, 31), "");
 }
 
