@@ -204,10 +204,10 @@ void cGame::installStep() {
 void cGame::drawInstall() {
     if (!window) return;
     drawMenuTitle(*window, "INSTALL PACK", 64);
-    drawCentredLine(*window, lastName(menus.manage.offerFile), 144);
+    const int fileLines = drawCentredLine(*window, lastName(menus.manage.offerFile), 144);
     std::vector<MenuRow> rows;
     if (menus.manage.offerExists) {
-        drawCentredLine(*window, "A pack " + menus.manage.offerName + " is there.", 176);
+        drawCentredLine(*window, "A pack " + menus.manage.offerName + " is there.", 160 + 16.0 * fileLines);
         rows = {MenuRow{"Replace it and play", "", ""}, MenuRow{"Play the one there", "", ""}};
     } else {
         rows = {MenuRow{"Install and play", "", ""}};
