@@ -5,6 +5,8 @@
 #include "app/ini_file.h"
 #include "app/platform.h"
 
+#include <iterator>
+
 namespace {
 
 using Key = sf::Keyboard::Key;
@@ -14,24 +16,40 @@ struct NamedAction {
     const char* name;
     const char* label;  // as the menus show it
     KeyList keys;     // today's keys
-    Key padStandIn;   // what the gamepad's control for it reports, or Unknown
+    int padButton;    // today's pad button, or kNoPadButton
+    Key padArrow;     // the arrow the D-pad and stick hold for it, or Unknown
 };
 
 const NamedAction kActions[kActionCount] = {
-    {Action::Up, "up", "Up", {Key::Up}, Key::Up},
-    {Action::Down, "down", "Down", {Key::Down}, Key::Down},
-    {Action::Left, "left", "Left", {Key::Left}, Key::Left},
-    {Action::Right, "right", "Right", {Key::Right}, Key::Right},
-    {Action::Act, "action", "Action", {Key::Space}, Key::Space},
-    {Action::Sound, "sound", "Sound", {Key::S}, Key::S},
-    {Action::Continue, "continue", "Continue", {Key::C}, Key::Unknown},
-    {Action::Pause, "pause", "Pause", {}, kPauseKey},  // the commands' keys come from their table
-    {Action::Fullscreen, "fullscreen", "Fullscreen", {}, Key::Unknown},
-    {Action::ScaleUp, "scale_up", "Scale up", {}, Key::Unknown},
-    {Action::ScaleDown, "scale_down", "Scale down", {}, Key::Unknown},
-    {Action::Options, "options", "Options", {Key::O}, Key::Unknown},
-    {Action::Packs, "packs", "Packs", {Key::L}, Key::Unknown},
+    {Action::Up, "up", "Up", {Key::Up}, kNoPadButton, Key::Up},
+    {Action::Down, "down", "Down", {Key::Down}, kNoPadButton, Key::Down},
+    {Action::Left, "left", "Left", {Key::Left}, kNoPadButton, Key::Left},
+    {Action::Right, "right", "Right", {Key::Right}, kNoPadButton, Key::Right},
+    {Action::Act, "action", "Action", {Key::Space}, kPadActionButton, Key::Unknown},
+    {Action::Sound, "sound", "Sound", {Key::S}, kPadSoundButton, Key::Unknown},
+    {Action::Continue, "continue", "Continue", {Key::C}, kNoPadButton, Key::Unknown},
+    // The commands' keys come from their table.
+    {Action::Pause, "pause", "Pause", {}, kPadPauseButton, Key::Unknown},
+    {Action::Fullscreen, "fullscreen", "Fullscreen", {}, kNoPadButton, Key::Unknown},
+    {Action::ScaleUp, "scale_up", "Scale up", {}, kNoPadButton, Key::Unknown},
+    {Action::ScaleDown, "scale_down", "Scale down", {}, kNoPadButton, Key::Unknown},
+    {Action::Options, "options", "Options", {Key::O}, kPadSelectButton, Key::Unknown},
+    {Action::Packs, "packs", "Packs", {Key::L}, kNoPadButton, Key::Unknown},
 };
+
+// The buttons of the common (XInput) layout by SFML's number: the name in
+// the settings file and as the keys menu shows it. Higher numbers are
+// "buttonN" and "Pad N".
+struct NamedPadButton {
+    const char* name;
+    const char* label;
+};
+const NamedPadButton kPadButtonNames[] = {
+    {"a", "Pad A"},  {"b", "Pad B"},           {"x", "Pad X"},       {"y", "Pad Y"},
+    {"lb", "Pad LB"}, {"rb", "Pad RB"},         {"select", "Select"}, {"start", "Start"},
+    {"guide", "Guide"}, {"left_stick", "Pad LS"}, {"right_stick", "Pad RS"},
+};
+constexpr int kNamedPadButtons = static_cast<int>(std::size(kPadButtonNames));
 
 // The action of each command beside play.
 struct CommandAction {
@@ -79,7 +97,10 @@ const NamedKey kKeyNames[] = {
 
 KeyBindings makeDefaults() {
     KeyBindings bindings;
-    for (const NamedAction& a : kActions) bindings.of(a.action) = a.keys;
+    for (const NamedAction& a : kActions) {
+        bindings.of(a.action) = a.keys;
+        bindings.padOf(a.action) = a.padButton;
+    }
     for (const CommandKey& k : kCommandKeys) {
         if (k.withAlt) continue;  // the Alt chords are not bindings
         for (const CommandAction& c : kCommandActions) {
@@ -100,17 +121,63 @@ const char* actionName(Action action) { return kActions[static_cast<int>(action)
 
 const char* actionLabel(Action action) { return kActions[static_cast<int>(action)].label; }
 
-const char* padControlName(Action action) {
-    switch (kActions[static_cast<int>(action)].padStandIn) {
-        case Key::Up:
-        case Key::Down:
-        case Key::Left:
-        case Key::Right: return "D-pad";
-        case Key::Space: return "Pad A";
-        case Key::S: return "Pad Y";
-        case kPauseKey: return "Start";
-        default: return "";
+std::string padButtonName(int button) {
+    if (button < 0 || button >= kPadButtonCount) return "none";
+    if (button < kNamedPadButtons) return kPadButtonNames[button].name;
+    return "button" + std::to_string(button);
+}
+
+std::string padButtonLabel(int button) {
+    if (button < 0 || button >= kPadButtonCount) return "";
+    if (button < kNamedPadButtons) return kPadButtonNames[button].label;
+    return "Pad " + std::to_string(button);
+}
+
+bool padButtonFromName(const std::string& name, int& button) {
+    const std::string lower = lowerCase(name);
+    if (lower == "none") {
+        button = kNoPadButton;
+        return true;
     }
+    if (lower == "back") {
+        button = static_cast<int>(kPadSelectButton);
+        return true;
+    }
+    for (int b = 0; b < kNamedPadButtons; ++b) {
+        if (lower == kPadButtonNames[b].name) {
+            button = b;
+            return true;
+        }
+    }
+    // "button7": a number as written, no sign, no leading zero but for 0 itself.
+    const std::string prefix = "button";
+    if (lower.rfind(prefix, 0) != 0) return false;
+    const std::string digits = lower.substr(prefix.size());
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return false;
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    if (number >= kPadButtonCount) return false;
+    button = number;
+    return true;
+}
+
+std::string padControlName(Action action) {
+    const int button = bindingsInUse().padOf(action);
+    if (button != kNoPadButton) return padButtonLabel(button);
+    return kActions[static_cast<int>(action)].padArrow != Key::Unknown ? "D-pad" : "";
+}
+
+Action bindOnePadButton(KeyBindings& bindings, Action action, int button) {
+    Action from = action;
+    for (int a = 0; a < kActionCount; ++a) {
+        if (a != static_cast<int>(action) && bindings.pad[a] == button) from = static_cast<Action>(a);
+    }
+    if (from != action) bindings.padOf(from) = bindings.padOf(action);
+    bindings.padOf(action) = button;
+    return from;
 }
 
 Action bindOneKey(KeyBindings& bindings, Action action, Key key) {
@@ -190,8 +257,10 @@ bool liveActionHeld(Action action) {
     for (Key key : bindingsInUse().of(action)) {
         if (keyboardHeld(key)) return true;
     }
-    const Key padStandIn = kActions[static_cast<int>(action)].padStandIn;
-    return padStandIn != Key::Unknown && gamepadHeld(padStandIn);
+    const NamedAction& named = kActions[static_cast<int>(action)];
+    if (named.padArrow != Key::Unknown && gamepadHeld(named.padArrow)) return true;
+    const int button = bindingsInUse().padOf(action);
+    return button != kNoPadButton && gamepadButtonHeld(static_cast<unsigned>(button));
 }
 
 bool commandForKey(Key key, bool alt, Command& command) {

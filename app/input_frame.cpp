@@ -23,6 +23,8 @@ std::uint8_t liveMenuKeys() {
 int liveKeyDown() {
     for (int k = 0; k < sf::Keyboard::KeyCount; ++k)
         if (keyboardHeld(static_cast<sf::Keyboard::Key>(k))) return k;
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (gamepadButtonHeld(static_cast<unsigned>(b))) return kKeyDownPadBase + b;
     return -1;
 }
 

@@ -13,6 +13,8 @@
 // The keys a menu reads besides the actions (bits of FrameInput::menuKeys).
 inline constexpr std::uint8_t kMenuKeyUp = 1, kMenuKeyDown = 2, kMenuKeyLeft = 4, kMenuKeyRight = 8,
                               kMenuKeySpace = 16, kMenuKeyEnter = 32, kMenuKeyBackspace = 64, kMenuKeyPadBack = 128;
+// FrameInput::keyDown past the keyboard's keys: a pad button, this plus its number.
+inline constexpr int kKeyDownPadBase = sf::Keyboard::KeyCount;
 
 struct FrameInput {
     std::uint16_t actions = 0;     // bit i: Action i held (app/bindings.h)
@@ -21,8 +23,9 @@ struct FrameInput {
     std::int32_t realMillis = 0;   // the real clock (before pauses and speed) for the whole frame
     // What the game's menus read, sampled only while a menu shows (else all
     // nothing): the keys above, an Escape press that went to the menu, the
-    // lowest-numbered key held (-1: none; the keys menu waits for it) and
-    // the mouse over the picture.
+    // lowest-numbered key held, else the lowest pad button held as
+    // kKeyDownPadBase + its number (-1: none; the keys menu waits for it)
+    // and the mouse over the picture.
     std::uint8_t menuKeys = 0;
     bool escapePressed = false;
     std::int16_t keyDown = -1;
@@ -43,6 +46,8 @@ struct FrameInput {
     bool released(Action a) const { return (actionsReleased >> static_cast<int>(a)) & 1u; }
     bool menuHeld(std::uint8_t bit) const { return (menuKeys & bit) != 0; }
     bool menuKeyPressed(std::uint8_t bit) const { return (menuPressed & bit) != 0; }
+    // The pad button keyDown names, or kNoPadButton (a key, or nothing).
+    int padButtonDown() const { return keyDown >= kKeyDownPadBase ? keyDown - kKeyDownPadBase : kNoPadButton; }
     // Nothing went down or up: the frame after a screen changed hands, say.
     void clearEdges();
 

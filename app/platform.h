@@ -40,6 +40,7 @@ inline constexpr unsigned kPadActionButton = 0;  // south face button (A, cross)
 inline constexpr unsigned kPadSoundButton = 3;   // Y on an Xbox-style pad: S
 inline constexpr unsigned kPadPauseButton = 7;   // Start on an Xbox-style pad: the pause key
 inline constexpr unsigned kPadBackButton = 1;    // east face button (B, circle): back, in the menus
+inline constexpr unsigned kPadSelectButton = 6;  // the centre Back/Select button: the options, on the title
 inline constexpr float kPadDeadZone = 50;        // a stick must lean further than this
 
 // The real clock in milliseconds since the program started (a test's clock

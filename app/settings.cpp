@@ -140,6 +140,54 @@ void readKeyEntry(const IniLine& line, KeyBindings& bound, bool (&set)[kActionCo
     set[a] = true;
 }
 
+// Which action holds each pad button, and on which line.
+void readPadEntry(const IniLine& line, KeyBindings& bound, bool (&set)[kActionCount],
+                  KeyOwner (&owners)[kPadButtonCount], const Reporter& report) {
+    Action action;
+    if (!actionFromName(line.name, action)) {
+        report.at(line.number, "unknown action '" + line.name + "' (kept, not used)");
+        return;
+    }
+    const int a = static_cast<int>(action);
+    int button = kNoPadButton;
+    if (!padButtonFromName(line.value, button)) {
+        report.at(line.number, "bad pad button '" + line.value + "' for " + line.name +
+                                   " (a, b, x, y, lb, rb, select, start, guide, left_stick, right_stick, "
+                                   "button0 to button31, or none); using " +
+                                   padButtonName(defaultBindings().padOf(action)));
+        return;
+    }
+    if (button != kNoPadButton) {
+        KeyOwner& owner = owners[button];
+        if (owner.owned) {
+            report.at(line.number, "pad button " + padButtonName(button) + " is already bound to " +
+                                       actionName(owner.action) + " on line " + std::to_string(owner.line) +
+                                       "; it stays there, and " + line.name + " has none");
+            button = kNoPadButton;
+        } else {
+            owner = KeyOwner{true, action, line.number};
+        }
+    }
+    bound.padOf(action) = button;
+    set[a] = true;
+}
+
+// Actions the file leaves out keep their default pad button, unless the file gave it to another action.
+void fillPadDefaults(KeyBindings& bound, const bool (&set)[kActionCount], const KeyOwner (&owners)[kPadButtonCount],
+                     const std::string& path, std::vector<std::string>& warnings) {
+    for (int a = 0; a < kActionCount; ++a) {
+        if (set[a]) continue;
+        const Action action = static_cast<Action>(a);
+        const int button = defaultBindings().padOf(action);
+        bound.padOf(action) = button;
+        if (button == kNoPadButton || !owners[button].owned) continue;
+        bound.padOf(action) = kNoPadButton;
+        warnings.push_back("quorvelle: " + path + ": line " + std::to_string(owners[button].line) + ": pad button " +
+                           padButtonName(button) + " is bound to " + actionName(owners[button].action) + ", so " +
+                           actionName(action) + " no longer has it");
+    }
+}
+
 // Actions the file leaves out keep their default keys, less those the file gave to another action.
 void fillDefaults(KeyBindings& bound, const bool (&set)[kActionCount], const KeyOwner (&owners)[Key::KeyCount],
                   const std::string& path, std::vector<std::string>& warnings) {
@@ -199,6 +247,8 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
     const Reporter report{path, warnings};
     bool keySet[kActionCount] = {};
     KeyOwner owners[Key::KeyCount];
+    bool padSet[kActionCount] = {};
+    KeyOwner padOwners[kPadButtonCount];
     std::vector<std::string> seen;  // "section/name" of every entry read, to spot repeats
     for (const IniLine& line : file.lines) {
         switch (line.kind) {
@@ -209,12 +259,14 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
                 report.at(line.number, "not a setting (name = value, or [section]); kept, not used");
                 break;
             case IniLine::Section:
-                if (line.name != kGameSection && line.name != kKeysSection && line.name != kAssistSection) {
+                if (line.name != kGameSection && line.name != kKeysSection && line.name != kAssistSection &&
+                    line.name != kPadSection) {
                     report.at(line.number, "unknown section [" + line.name + "] (kept, not used)");
                 }
                 break;
             case IniLine::Entry: {
-                if (line.section != kGameSection && line.section != kKeysSection && line.section != kAssistSection) {
+                if (line.section != kGameSection && line.section != kKeysSection && line.section != kAssistSection &&
+                    line.section != kPadSection) {
                     if (line.section.empty()) report.at(line.number, "'" + line.name + "' stands outside any section (kept, not used)");
                     break;
                 }
@@ -232,6 +284,8 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
                     readGameEntry(line, settings, report);
                 } else if (line.section == kAssistSection) {
                     readAssistEntry(line, settings.assists, report);
+                } else if (line.section == kPadSection) {
+                    readPadEntry(line, settings.keys, padSet, padOwners, report);
                 } else {
                     readKeyEntry(line, settings.keys, keySet, owners, report);
                 }
@@ -240,6 +294,7 @@ Settings readSettings(const IniFile& file, const std::string& path, std::vector<
         }
     }
     fillDefaults(settings.keys, keySet, owners, path, warnings);
+    fillPadDefaults(settings.keys, padSet, padOwners, path, warnings);
     return settings;
 }
 
@@ -335,6 +390,15 @@ void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& action
         entries.emplace_back(actionName(action), keyListText(bindings.of(action)));
     }
     remember(kKeysSection, entries);
+}
+
+void rememberPadButtons(const KeyBindings& bindings, const std::vector<Action>& actions) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (Action action : actions) {
+        store().file.settings.keys.padOf(action) = bindings.padOf(action);
+        entries.emplace_back(actionName(action), padButtonName(bindings.padOf(action)));
+    }
+    remember(kPadSection, entries);
 }
 
 void rememberAssists(const Assists& assists) {

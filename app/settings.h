@@ -9,6 +9,8 @@
 //   escape = quit       # Escape in play: quit the game, or pause (the pause menu)
 //   [keys]
 //   left = Left, A      # one line per action, its keys separated by commas
+//   [pad]
+//   options = select    # one line per action: its pad button, or none
 //   [assist]
 //   show_shuffle = off  # on or off, as are slide_corners, wide_pits,
 //                       # no_shuffle and invincible
@@ -33,6 +35,7 @@ inline constexpr const char* kSettingsFileName = "settings.ini";
 inline constexpr const char* kGameSection = "game";
 inline constexpr const char* kKeysSection = "keys";
 inline constexpr const char* kAssistSection = "assist";
+inline constexpr const char* kPadSection = "pad";
 // A settings file is a few hundred bytes; anything past this is not one.
 inline constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
@@ -90,6 +93,8 @@ void rememberMusicVolume(int percent);
 void rememberEscapePauses(bool pauses);
 // The keys of these actions, each its own line of [keys].
 void rememberKeys(const KeyBindings& bindings, const std::vector<Action>& actions);
+// The pad buttons of these actions, each its own line of [pad].
+void rememberPadButtons(const KeyBindings& bindings, const std::vector<Action>& actions);
 // Every assist's line of [assist].
 void rememberAssists(const Assists& assists);
 

@@ -111,6 +111,11 @@ public:
     // A level of the player's own pack to edit: the main loop runs the
     // editor on it after the frame, then calls editFinished.
     EditRequest editRequest;
+    // The packs screen's entry whose records the player asked for: the play
+    // screen shows them above after the frame (game/pack_records_view.h).
+    int recordsPack = -1;
+    // The menus' backdrop: the title or play paused, dimmed, under the panel.
+    void drawMenuBackdrop();
 
     explicit cGame(sf::RenderTarget* window, const LevelSource& source = LevelSource());
     ~cGame();
@@ -290,7 +295,6 @@ private:
     void beginFirstLevel();
     void leaveIntro();
     void drawMenuKeysLine();
-    void drawMenuBackdrop();
     void keepKeyHistory();
     void screensStep();
     void settleInput() { frame_.clearEdges(); }

@@ -110,9 +110,73 @@ void drawMenuTitle(sf::RenderTarget& target, const std::string& title, double y)
     drawText(target, title, x < 0 ? 0 : x, y, kMenuTitleScale);
 }
 
-void drawCentredLine(sf::RenderTarget& target, const std::string& text, double y) {
-    const std::string line = fitted(text, kWindowWidth / static_cast<std::size_t>(kGlyph));
-    drawText(target, line, (kWindowWidth - static_cast<double>(line.size()) * kGlyph) / 2, y, kMenuTextScale);
+int drawCentredLine(sf::RenderTarget& target, const std::string& text, double y) {
+    const std::size_t width = kWindowWidth / static_cast<std::size_t>(kGlyph);
+    // A line that fits stands as it is; a longer one wraps inside a margin of a glyph each side.
+    const std::vector<std::string> lines =
+        text.size() <= width ? std::vector<std::string>{text} : wrappedLines(text, width - 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        drawText(target, line, (kWindowWidth - static_cast<double>(line.size()) * kGlyph) / 2,
+                 y + kGlyph * static_cast<double>(i), kMenuTextScale);
+    }
+    return static_cast<int>(lines.size());
+}
+
+std::vector<std::string> textLines(const std::string& text, std::size_t columns) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.size() <= columns) {
+            lines.push_back(line);  // kept as it is, spaces and all
+        } else {
+            for (const std::string& part : wrappedLines(line, columns)) lines.push_back(part);
+        }
+        at = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+namespace {
+
+std::size_t columnsFrom(double x) {
+    const double room = (kWindowWidth - x) / kGlyph;
+    return room < 1 ? 1 : static_cast<std::size_t>(room);
+}
+
+}  // namespace
+
+int drawWrappedText(sf::RenderTarget& target, const std::string& text, double x, double y) {
+    const std::vector<std::string> lines = textLines(text, columnsFrom(x));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        drawText(target, lines[i], x, y + kGlyph * static_cast<double>(i), kMenuTextScale);
+    }
+    return static_cast<int>(lines.size());
+}
+
+void drawMenuFooter(sf::RenderTarget& target, const std::string& text, double x, double y) {
+    const std::size_t count = textLines(text, columnsFrom(x)).size();
+    const double height = kGlyph * static_cast<double>(count);
+    if (y + height > kWindowHeight) {
+        y = std::max(0.0, kWindowHeight - height);
+        drawRectangle(target, 0, y - kGlyph / 4, kWindowWidth, kWindowHeight, sf::Color(0, 0, 0, 220));
+    }
+    drawWrappedText(target, text, x, y);
+}
+
+std::string footerText(const std::string& notice, const MenuList& list, const std::vector<MenuRow>& rows,
+                       const std::string& hint) {
+    if (!notice.empty()) return notice;
+    std::string text;
+    if (list.selected >= 0 && list.selected < static_cast<int>(rows.size())) {
+        text = rows[static_cast<std::size_t>(list.selected)].whole;
+    }
+    if (!hint.empty()) text += (text.empty() ? "" : "\n") + hint;
+    return text;
 }
 
 void dimArea(sf::RenderTarget& target, double left, double top, double right, double bottom) {
@@ -143,4 +207,9 @@ std::string fitted(const std::string& text, std::size_t characters) {
     if (text.size() <= characters) return text;
     if (characters < 2) return text.substr(0, characters);
     return text.substr(0, characters - 2) + "..";
+}
+
+std::string fitted(const std::string& text, std::size_t characters, std::string& whole) {
+    if (text.size() > characters) whole += (whole.empty() ? "" : "\n") + text;
+    return fitted(text, characters);
 }

@@ -26,6 +26,9 @@ struct MenuRow {
     std::string value;  // drawn in the value column, when there is one
     std::string side;   // drawn in the side column, when there is one
     bool greyed = false;
+    // The row's texts that had to be cut to fit its columns, whole, a line
+    // each: shown in the menu's footer while the row is marked.
+    std::string whole{};
 };
 
 // A column of rows, one of them selected, scrolled so that it shows.
@@ -56,8 +59,9 @@ inline constexpr double kMenuTitleScale = 1.0;
 void drawMenuRows(sf::RenderTarget& target, const MenuList& list, const std::vector<MenuRow>& rows);
 // A title at full scale, centred across the picture.
 void drawMenuTitle(sf::RenderTarget& target, const std::string& title, double y);
-// A line of half-scale text centred across the picture.
-void drawCentredLine(sf::RenderTarget& target, const std::string& text, double y);
+// A line of half-scale text centred across the picture; a text wider than
+// the picture wraps onto the lines below, each centred. Returns the lines drawn.
+int drawCentredLine(sf::RenderTarget& target, const std::string& text, double y);
 // `text` in lines of at most `columns` characters, broken at spaces where it
 // can (a word longer than a line is broken inside it); nothing is left out.
 std::vector<std::string> wrappedLines(const std::string& text, std::size_t columns);
@@ -65,3 +69,21 @@ std::vector<std::string> wrappedLines(const std::string& text, std::size_t colum
 void dimArea(sf::RenderTarget& target, double left, double top, double right, double bottom);
 // The text cut to `characters`, ".." ending a cut text.
 std::string fitted(const std::string& text, std::size_t characters);
+// The same, for a menu row: a text that had to be cut is added whole to
+// `whole` (the row's own), on a line of its own.
+std::string fitted(const std::string& text, std::size_t characters, std::string& whole);
+
+// `text` as half-scale lines from `columns` wide: each '\n' starts a line,
+// a longer line wraps at spaces (wrappedLines). Nothing is left out.
+std::vector<std::string> textLines(const std::string& text, std::size_t columns);
+// Half-scale lines of `text` (textLines) from (x, y) down, as wide as the
+// picture allows from x. Returns the lines drawn.
+int drawWrappedText(sf::RenderTarget& target, const std::string& text, double x, double y);
+// A menu's footer from (x, y): `text` wrapped as drawWrappedText does; a
+// text too long for the room below y begins as far above as it takes, on a
+// dark veil over what stands there, so that all of it shows.
+void drawMenuFooter(sf::RenderTarget& target, const std::string& text, double x, double y);
+// What a menu's footer says: the notice when there is one, else the marked
+// row's whole texts (when any was cut), then `hint` (the keys of the marked row).
+std::string footerText(const std::string& notice, const MenuList& list, const std::vector<MenuRow>& rows,
+                       const std::string& hint = "");

@@ -53,6 +53,7 @@ struct MenuState {
     bool waiting = false;
     Action waitingFor = Action::Up;
     bool keyWasHeld[sf::Keyboard::KeyCount] = {};
+    bool padWasHeld[kPadButtonCount] = {};  // a pad button pressed binds it to the pad column
     // "Defaults" was chosen once: chosen again it puts every key back; Back
     // or the mark moved away keeps the keys.
     bool askingDefaults = false;

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/window.h"
 #include "game/game.h"
+#include "game/pad_binding.h"
 
 #include <algorithm>
 
@@ -204,7 +205,8 @@ std::vector<MenuRow> keyRows() {
         const Action action = static_cast<Action>(a);
         const KeyList& keys = currentBindings().of(action);
         rows[a].label = actionLabel(action);
-        rows[a].value = keys.empty() ? "none" : fitted(keyListText(keys), kKeysColumns);
+        rows[a].value = keys.empty() ? "none" : fitted(keyListText(keys), kKeysColumns, rows[a].whole);
+        if (!rows[a].whole.empty()) rows[a].whole = rows[a].label + ": " + rows[a].whole;
         rows[a].side = padControlName(action);
     }
     rows[kDefaultsRow].label = "Defaults";
@@ -245,8 +247,17 @@ void cGame::keysStep() {
             menus.notice = from == action ? std::string(actionLabel(action)) + ": " + keyName(key)
                                           : std::string(keyName(key)) + " was " + actionLabel(from) + "'s key.\n" +
                                                 actionLabel(from) + " now has " +
-                                                fitted(keyListText(bindings.of(from)), 18) + ".";
+                                                keyListText(bindings.of(from)) + ".";
             menus.waiting = false;
+        }
+        const int button = input.padButtonDown();  // one button at a time; the menus' back cancels, above
+        for (int b = 0; b < kPadButtonCount; ++b) {
+            const bool pressed = b == button && !menus.padWasHeld[b];
+            menus.padWasHeld[b] = b == button;
+            if (pressed && menus.waiting) {
+                menus.notice = bindPadButtonFor(menus.waitingFor, b);
+                menus.waiting = false;
+            }
         }
         if (!menus.waiting) settleInput();
         return;
@@ -278,12 +289,15 @@ void cGame::keysStep() {
         std::vector<Action> all;
         for (int a = 0; a < kActionCount; ++a) all.push_back(static_cast<Action>(a));
         rememberKeys(defaultBindings(), all);
+        rememberPadButtons(defaultBindings(), all);
         menus.notice = "Every key is back as it was.";
     } else {
         menus.waiting = true;
         menus.waitingFor = static_cast<Action>(list.selected);
         for (Key key : namedKeys()) menus.keyWasHeld[key] = input.keyDown == static_cast<int>(key);  // the key that chose is no answer
-        menus.notice = std::string("Press a key for ") + actionLabel(menus.waitingFor) + ".\nEscape: no change.";
+        for (int b = 0; b < kPadButtonCount; ++b) menus.padWasHeld[b] = input.padButtonDown() == b;
+        menus.notice = std::string("Press a key or pad button for ") + actionLabel(menus.waitingFor) +
+                       ".\nEscape: no change.";
     }
 }
 
@@ -294,5 +308,5 @@ void cGame::drawKeys() {
     std::vector<MenuRow> rows = keyRows();
     if (menus.waiting) rows[static_cast<int>(menus.waitingFor)].value = "...";
     drawMenuRows(*window, list, rows);
-    drawText(menus.notice, list.left, 424, kMenuTextScale);
+    drawMenuFooter(*window, footerText(menus.notice, list, rows), list.left, 424);
 }

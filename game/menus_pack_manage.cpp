@@ -49,11 +49,15 @@ std::vector<MenuRow> packManageRows(const PackEntry& pack) {
         std::string value = packTextValue(folder, kTextFields[i]);
         std::replace(value.begin(), value.end(), '\n', ' ');
         const std::string label = std::string(kFieldLabels[i]) + ": ";
-        rows.push_back(MenuRow{label + fitted(value.empty() ? "-" : value, kLineColumns - label.size()), "", ""});
+        MenuRow row;
+        row.label = label + fitted(value.empty() ? "-" : value, kLineColumns - label.size(), row.whole);
+        rows.push_back(row);
     }
     rows.push_back(MenuRow{"Trash: " + std::to_string(trashedLevels(folder).size()) + " levels", "", ""});
     rows.push_back(MenuRow{"Export to the download folder", "", ""});
-    rows.push_back(MenuRow{fitted("Folder: " + homeShort(folder), kLineColumns), "", ""});
+    MenuRow folderRow;
+    folderRow.label = fitted("Folder: " + homeShort(folder), kLineColumns, folderRow.whole);
+    rows.push_back(folderRow);
     return rows;
 }
 
@@ -70,7 +74,7 @@ void cGame::showOwnPack(const std::string& name, const std::string& notice) {
         if (menus.packs[i].own && menus.packs[i].name == name) menus.pack = static_cast<int>(i);
     }
     if (menus.pack < 0) {
-        menus.notice = fitted(notice, kLineColumns);
+        menus.notice = notice;
         return;
     }
     MenuList& packs = listOf(menus, MenuScreen::Packs);
@@ -82,7 +86,7 @@ void cGame::showOwnPack(const std::string& name, const std::string& notice) {
                       kPackManageRows;
     list.selected = std::clamp(keep, 0, count - 1);
     list.keepSelectedShown(count);
-    menus.notice = fitted(notice, kLineColumns);
+    menus.notice = notice;
 }
 
 // ---- The packs screen's rows ----
@@ -122,12 +126,19 @@ void cGame::downloadsStep() {
 void cGame::drawDownloads() {
     if (!window) return;
     drawMenuTitle(*window, "INSTALL A PACK", 20);
-    drawCentredLine(*window, fitted(homeShort(menus.manage.downloadFolder), 38), 64);
+    drawCentredLine(*window, homeShort(menus.manage.downloadFolder), 64);
     std::vector<MenuRow> rows;
-    for (const std::string& file : menus.manage.downloads) rows.push_back(MenuRow{fitted(lastName(file), 34), "", ""});
+    for (const std::string& file : menus.manage.downloads) {
+        MenuRow row;
+        row.label = fitted(lastName(file), 34, row.whole);
+        rows.push_back(row);
+    }
     rows.push_back(MenuRow{"Back", "", ""});
     drawMenuRows(*window, listOf(menus, MenuScreen::Downloads), rows);
-    drawText(menus.manage.downloads.empty() ? "No .qpack files here." : menus.notice, kTextLeft, 432, kMenuTextScale);
+    drawMenuFooter(*window,
+                   menus.manage.downloads.empty() ? "No .qpack files here."
+                                                  : footerText(menus.notice, listOf(menus, MenuScreen::Downloads), rows),
+                   kTextLeft, 432);
 }
 
 // ---- A shared pack offered ----
@@ -188,10 +199,10 @@ void cGame::installStep() {
 void cGame::drawInstall() {
     if (!window) return;
     drawMenuTitle(*window, "INSTALL PACK", 64);
-    drawCentredLine(*window, fitted(lastName(menus.manage.offerFile), 38), 144);
+    const int fileLines = drawCentredLine(*window, lastName(menus.manage.offerFile), 144);
     std::vector<MenuRow> rows;
     if (menus.manage.offerExists) {
-        drawCentredLine(*window, fitted("A pack " + menus.manage.offerName + " is there.", 38), 176);
+        drawCentredLine(*window, "A pack " + menus.manage.offerName + " is there.", 160 + 16.0 * fileLines);
         rows = {MenuRow{"Replace it and play", "", ""}, MenuRow{"Play the one there", "", ""}};
     } else {
         rows = {MenuRow{"Install and play", "", ""}};
@@ -199,10 +210,7 @@ void cGame::drawInstall() {
     rows.push_back(MenuRow{"Back", "", ""});
     drawMenuRows(*window, listOf(menus, MenuScreen::Install), rows);
     // A refusal's reason over as many lines as it takes.
-    const std::string& notice = menus.notice;
-    for (std::size_t at = 0, line = 0; at < notice.size() && line < 4; at += 38, ++line) {
-        drawText(notice.substr(at, 38), 16 + 16, 352 + 16.0 * static_cast<double>(line), kMenuTextScale);
-    }
+    drawMenuFooter(*window, menus.notice, 16 + 16, 352);
 }
 
 // ---- Typing a name or a text ----
@@ -300,8 +308,8 @@ void cGame::drawTextEntry() {
     }
     const bool intro = manage.typing == PackManageState::Typing::Field && manage.field == PackText::Intro;
     const std::string keys = intro ? "Enter: next line; twice: done" : "Enter: done  Escape: back";
-    drawText(menus.notice.empty() ? keys + "  (" + std::to_string(columns) + " a line)" : fitted(menus.notice, 38),
-             kTextLeft - 32, 432, kMenuTextScale);
+    drawMenuFooter(*window, menus.notice.empty() ? keys + "  (" + std::to_string(columns) + " a line)" : menus.notice,
+                   kTextLeft - 32, 432);
 }
 
 // ---- A pack of the player's own ----
@@ -326,10 +334,10 @@ void cGame::packManageChosen(int row) {
         std::filesystem::create_directories(downloads, ignored);
         const std::string file = joinPath(downloads, pack.name + kPackFileExtension);
         std::string error;
-        menus.notice = fitted(exportPack(folder, file, error) ? "Exported to " + homeShort(file) : error, kLineColumns);
+        menus.notice = exportPack(folder, file, error) ? "Exported to " + homeShort(file) : error;
     } else if (row == RowFolder) {
         menus.notice = openInFileManager(folder) ? "Opened in the file manager"
-                                                 : fitted("The folder: " + homeShort(folder), kLineColumns);
+                                                 : "The folder: " + homeShort(folder);
     }
 }
 
@@ -398,12 +406,12 @@ void cGame::drawPackLevel() {
     const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
     const std::size_t level = static_cast<std::size_t>(menus.manage.level);
     drawMenuTitle(*window, "LEVEL " + std::to_string(level + 1), 64);
-    if (level < pack.levelNames.size()) drawCentredLine(*window, fitted(printableName(pack.levelNames[level]), 38), 104);
+    if (level < pack.levelNames.size()) drawCentredLine(*window, printableName(pack.levelNames[level]), 104);
     const std::vector<MenuRow> rows = {{"Edit", "", ""},    {"Rename", "", ""},
                                        {"Move up", "", ""}, {"Move down", "", ""},
                                        {"Remove to the trash", "", ""}, {"Back", "", ""}};
     drawMenuRows(*window, listOf(menus, MenuScreen::PackLevel), rows);
-    drawText(fitted(menus.notice, 38), 32, 432, kMenuTextScale);
+    drawMenuFooter(*window, menus.notice, 32, 432);
 }
 
 void cGame::trashStep() {
@@ -426,7 +434,7 @@ void cGame::trashStep() {
     const std::string name = pack.name, level = menus.manage.trash[static_cast<std::size_t>(list.selected)];
     std::string error;
     if (!restorePackLevel(pack.source.folder, level, error)) {
-        menus.notice = fitted(error, 38);
+        menus.notice = error;
         return;
     }
     showOwnPack(name, "Restored " + level);
@@ -437,8 +445,12 @@ void cGame::drawTrash() {
     drawMenuTitle(*window, "TRASH", 20);
     drawCentredLine(*window, "Choose a level to restore it.", 64);
     std::vector<MenuRow> rows;
-    for (const std::string& level : menus.manage.trash) rows.push_back(MenuRow{fitted(printableName(level), 34), "", ""});
+    for (const std::string& level : menus.manage.trash) {
+        MenuRow row;
+        row.label = fitted(printableName(level), 34, row.whole);
+        rows.push_back(row);
+    }
     rows.push_back(MenuRow{"Back", "", ""});
     drawMenuRows(*window, listOf(menus, MenuScreen::Trash), rows);
-    drawText(fitted(menus.notice, 38), kTextLeft, 432, kMenuTextScale);
+    drawMenuFooter(*window, footerText(menus.notice, listOf(menus, MenuScreen::Trash), rows), kTextLeft, 432);
 }

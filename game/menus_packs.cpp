@@ -24,13 +24,13 @@ std::vector<MenuRow> packRows(const std::vector<PackEntry>& packs) {
         std::string about = std::to_string(pack.levelCount) + (pack.levelCount == 1 ? " level" : " levels");
         if (pack.savedRun) about += ", run saved";
         if (!pack.author.empty()) about += ", by " + pack.author;
-        row.label = fitted(pack.shownName, 30) + "\n" + fitted(about, 30);
+        row.label = fitted(pack.shownName, 30, row.whole) + "\n" + fitted(about, 30, row.whole);
         if (!pack.playable) {
-            row.label += "\n" + fitted(pack.reason, 30);
+            row.label += "\n" + fitted(pack.reason, 30, row.whole);
         } else {
             // The pack's records, under the name its runs are recorded by.
             const std::string records = packRecordsLine(pack.name.empty() ? kShippedRecordName : pack.name);
-            if (!records.empty()) row.label += "\n" + fitted(records, 30);
+            if (!records.empty()) row.label += "\n" + fitted(records, 30, row.whole);
         }
         row.greyed = !pack.playable;
         rows.push_back(row);
@@ -53,7 +53,9 @@ std::vector<MenuRow> packMenuRows(const PackEntry& pack) {
     rows.push_back(play);
     for (std::size_t i = 0; i < pack.levelNames.size(); ++i) {
         const std::string number = "Edit level " + std::to_string(i + 1) + " ";
-        rows.push_back(MenuRow{number + fitted(printableName(pack.levelNames[i]), 34 - number.size()), "", ""});
+        MenuRow row;
+        row.label = number + fitted(printableName(pack.levelNames[i]), 34 - number.size(), row.whole);
+        rows.push_back(row);
     }
     rows.push_back(MenuRow{"New level", "", ""});
     for (const MenuRow& row : packManageRows(pack)) rows.push_back(row);
@@ -125,6 +127,11 @@ void cGame::packsStep() {
         openMenu(MenuScreen::Pack);
         return;
     }
+    // Left on a pack: its records, a screen above (cPlayScreen::takeAbove).
+    if (!chosen && menuPressed(frame_, MenuControl::Left) && list.selected >= 0 && list.selected < packs) {
+        recordsPack = list.selected;
+        return;
+    }
     if (!chosen) return;
     if (list.selected == count - 1) {
         backFromMenu();
@@ -147,7 +154,8 @@ void cGame::drawPacks() {
     }
     drawMenuTitle(*window, "LEVEL PACKS", 20);
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
-    drawMenuRows(*window, list, packsScreenRows(menus.packs));
+    const std::vector<MenuRow> rows = packsScreenRows(menus.packs);
+    drawMenuRows(*window, list, rows);
     for (int shown = 0; shown < list.visibleRows; ++shown) {
         const std::size_t i = static_cast<std::size_t>(list.firstShown + shown);
         if (i >= menus.previews.size()) break;
@@ -158,7 +166,9 @@ void cGame::drawPacks() {
     }
     const bool own = list.selected >= 0 && list.selected < static_cast<int>(menus.packs.size()) &&
                      menus.packs[static_cast<std::size_t>(list.selected)].own;
-    drawText(menus.notice.empty() && own ? "Right: edit this pack" : menus.notice, list.left, 432, kMenuTextScale);
+    const bool onPack = list.selected >= 0 && list.selected < static_cast<int>(menus.packs.size());
+    const std::string keys = own ? "Left: records  Right: edit" : onPack ? "Left: records" : "";
+    drawMenuFooter(*window, footerText(menus.notice, list, rows, keys), list.left, 432);
 }
 
 // ---- One pack of the player's own ----
@@ -212,7 +222,7 @@ void cGame::packStep() {
         // The list as it stands on disk now: the new name is free in it.
         std::string list, error;
         if (!readPackListText(pack.source.folder, list, error)) {
-            menus.notice = fitted(error, 34);
+            menus.notice = error;
             return;
         }
         std::vector<std::string> names;
@@ -264,7 +274,7 @@ void cGame::editFinished(const std::string& error) {
         packs.selected = 0;
         packs.firstShown = 0;
     }
-    menus.notice = fitted(notice, 34);
+    menus.notice = notice;
 }
 
 void cGame::drawPack() {
@@ -285,9 +295,10 @@ void cGame::drawPack() {
         }
     }
     const MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
-    drawMenuRows(*window, list, packMenuRows(pack));
+    const std::vector<MenuRow> rows = packMenuRows(pack);
+    drawMenuRows(*window, list, rows);
     const bool onLevel = list.selected >= kPackFirstLevelRow &&
                          list.selected < kPackFirstLevelRow + static_cast<int>(pack.levelNames.size());
-    drawText(menus.notice.empty() && onLevel ? "Right: rename, move or remove it" : menus.notice, list.left, 432,
-             kMenuTextScale);
+    drawMenuFooter(*window, footerText(menus.notice, list, rows, onLevel ? "Right: rename, move or remove it" : ""),
+                   list.left, 432);
 }

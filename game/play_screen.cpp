@@ -5,6 +5,7 @@
 #include "app/music.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "game/pack_records_view.h"
 
 #include <algorithm>
 
@@ -111,6 +112,13 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
         demoShowing_ = demo != nullptr;
         if (demo) return demo;
     }
+    // Left on a pack on the packs screen: its records above.
+    if (game_->recordsPack >= 0) {
+        const PackEntry pack = game_->menus.packs[static_cast<std::size_t>(game_->recordsPack)];
+        game_->recordsPack = -1;
+        cGame* game = game_;
+        return openPackRecords(pack, [game] { game->drawMenuBackdrop(); });
+    }
     // "Edit" or "New level" on a pack of the player's own: the editor above.
     if (!game_->editRequest.pending || editing_ || !openEditor_) return nullptr;
     editing_ = true;
@@ -119,6 +127,7 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
 
 void cPlayScreen::uncovered(cScreen& above) {
     if (dynamic_cast<cDemoScreen*>(&above)) return;  // the frame that ended it was handed back
+    if (!editing_) return;  // a pack's records
     editing_ = false;
     game_->editFinished(above.failure());
 }

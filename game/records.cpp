@@ -72,6 +72,8 @@ std::string sectionText(const IniFile& ini, const std::string& section) {
 
 }  // namespace
 
+std::string recordTimeText(std::int64_t millis) { return timeText(millis); }
+
 std::string recordsFilePath() {
     const std::string data = dataFolder();
     return data.empty() ? std::string() : joinPath(data, "records.ini");

@@ -34,6 +34,8 @@ struct RecordsBeaten {
 inline constexpr const char* kShippedRecordName = "quorvelle";
 
 std::string recordsFilePath();
+// A record's time as the player reads it: "5:12.3", minutes, seconds and tenths.
+std::string recordTimeText(std::int64_t millis);
 // The records of `pack` (assisted or not) as the file holds them.
 PackRecords readPackRecords(const std::string& pack, bool assisted);
 // Adds a finished run: every record it beats is written (atomically). Returns

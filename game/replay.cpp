@@ -227,7 +227,9 @@ bool readInputs(Reader r, std::uint32_t frames, std::vector<FrameInput>& inputs,
             in.menuKeys = r.u8();
             const std::uint8_t flags = r.u8();
             std::uint64_t key = 0;
-            if (!r.varint(key) || key > sf::Keyboard::KeyCount) return fail(why, "a key in the input stream is broken");
+            if (!r.varint(key) || key > static_cast<std::uint64_t>(kKeyDownPadBase + kPadButtonCount)) {
+                return fail(why, "a key in the input stream is broken");
+            }
             in.escapePressed = flags & 1;
             in.mouseInside = flags & 2;
             in.mouseLeft = flags & 4;

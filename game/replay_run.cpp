@@ -160,7 +160,7 @@ void cRunRecorder::noteRecords(const cGame& game) {
     beaten_.fewestDeaths = before.fewestDeaths != -1 && static_cast<std::int64_t>(result.deaths) < before.fewestDeaths;
     recordsFresh_ = true;
     if (noteFinishedRun(result)) {
-        bestPath_ = replaysFolder() + "/best-" + fileNameFor(h.packName) + (result.assisted ? "-assisted" : "") + ".qrec";
+        bestPath_ = bestRecordingPath(h.packName, result.assisted);
         writeRecording(bestPath_, replay);
     }
 }
@@ -346,8 +346,12 @@ class cReplayViewer final : public cScreen {
 public:
     cReplayViewer(const std::string& path, std::unique_ptr<cReplayRun> run) : path_(path), run_(std::move(run)) {}
 
+    bool escapeGoesBack = false;  // opened from the game: Escape is back to it, not a quit
+
     void update(const FrameInput& input, Context& context) override {
-        (void)input;  // the recording's inputs play, in the run's own context
+        // The recording's inputs play, in the run's own context; the frame's
+        // own input says only whether Escape was pressed.
+        if (escapeGoesBack && input.escapePressed) over_ = true;
         const ScreenFrame& frame = context.frame;
         // The viewer's own keys, each press once, from the window's events.
         bool step = false;
@@ -385,9 +389,11 @@ public:
         }
         if (frame.target) drawStrip(*frame.target);
     }
-    bool done() const override { return false; }  // until Escape or the close button
+    bool done() const override { return over_; }  // until Escape or the close button
+    bool takesEscape() const override { return escapeGoesBack; }
 
 private:
+    bool over_ = false;
     std::string path_;
     std::unique_ptr<cReplayRun> run_;
     bool paused_ = false;
@@ -411,7 +417,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source) {
+std::string bestRecordingPath(const std::string& pack, bool assisted) {
+    const std::string folder = replaysFolder();
+    return folder.empty() ? folder : folder + "/best-" + fileNameFor(pack) + (assisted ? "-assisted" : "") + ".qrec";
+}
+
+std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source, bool escapeGoesBack) {
     Replay replay;
     std::string why;
     if (!readReplayFile(path, replay, why)) {
@@ -423,7 +434,9 @@ std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSo
         std::fprintf(stderr, "quorvelle: %s: not played: %s\n", path.c_str(), why.c_str());
         return nullptr;
     }
-    return std::make_unique<cReplayViewer>(path, std::move(run));
+    auto viewer = std::make_unique<cReplayViewer>(path, std::move(run));
+    viewer->escapeGoesBack = escapeGoesBack;
+    return viewer;
 }
 
 // ---- The title's demo ----

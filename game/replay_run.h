@@ -20,6 +20,10 @@ class cGame;
 
 // Where the player's recordings live: $XDG_DATA_HOME/quorvelle/replays.
 std::string replaysFolder();
+// Where the best finished run of a pack (by the name its records go by) is
+// kept: best-NAME.qrec in the replays folder, best-NAME-assisted.qrec for a
+// run with assists. Empty when there is no replays folder.
+std::string bestRecordingPath(const std::string& pack, bool assisted);
 
 // Records the run of one record, frame by frame, and keeps it when it ends.
 class cRunRecorder {
@@ -95,7 +99,10 @@ int checkReplayFile(const std::string& path, const LevelSource& source);
 // the speed; Escape or the close button ends it (the loop's). The window
 // stays on the last frame when the recording is over. Null, with the reason
 // on standard error, for a recording that cannot be played.
-std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source);
+// Opened from the game's own screens (`escapeGoesBack`), Escape ends the
+// viewer alone, and the screen beneath shows again.
+std::unique_ptr<cScreen> openReplayViewer(const std::string& path, const LevelSource& source,
+                                          bool escapeGoesBack = false);
 // The viewer's strip along the bottom edge says what it does: on the left
 // "REPLAY 2X", with "PAUSED" while paused and "END" once the recording is
 // over; on the right where the run is: "LEVEL 3/5  4:07" (the level and the

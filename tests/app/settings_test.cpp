@@ -173,6 +173,7 @@ TEST(Settings, TheReadmesExampleReadsAsTheDefaults) {
     EXPECT_TRUE(file.settings.assists == defaults.assists);
     for (int a = 0; a < kActionCount; ++a) {
         EXPECT_EQ(file.settings.keys.keys[a], defaults.keys.keys[a]) << actionName(static_cast<Action>(a));
+        EXPECT_EQ(file.settings.keys.pad[a], defaults.keys.pad[a]) << actionName(static_cast<Action>(a));
     }
 }
 
