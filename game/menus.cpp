@@ -30,9 +30,25 @@ std::string savedRunPath(const std::string& packName) {
     return folder.empty() ? "" : folder + "/runs/" + packName + ".ini";
 }
 
+void layOutMenu(MenuScreen screen, MenuList& list) {
+    switch (screen) {
+        case MenuScreen::Ask: layOutAskMenu(list); break;
+        case MenuScreen::Options: layOutOptionsMenu(list); break;
+        case MenuScreen::Keys: layOutKeysMenu(list); break;
+        case MenuScreen::Packs: layOutPacksMenu(list); break;
+        case MenuScreen::Pack: layOutPackMenu(list); break;
+        case MenuScreen::Downloads: layOutDownloadsMenu(list); break;
+        case MenuScreen::Install: layOutInstallMenu(list); break;
+        case MenuScreen::PackLevel: layOutPackLevelMenu(list); break;
+        case MenuScreen::Trash: layOutTrashMenu(list); break;
+        default: break;
+    }
+}
+
 void cGame::openMenu(MenuScreen screen) {
     screens_.push(std::make_unique<cMenuScreen>(*this, screen));
     MenuList& list = menus.lists[static_cast<int>(screen)];
+    layOutMenu(screen, list);
     list.selected = 0;
     list.firstShown = 0;
     menus.waiting = false;
@@ -205,13 +221,17 @@ std::vector<MenuRow> askRows(const SaveQuestion& question) {
 
 }  // namespace
 
-void cGame::askStep() {
-    SaveQuestion& question = menus.question;
-    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Ask)];
+void layOutAskMenu(MenuList& list) {
     list.left = 128;
     list.top = 224;
     list.rowHeight = 32;
     list.visibleRows = kAskRows;
+}
+
+void cGame::askStep() {
+    SaveQuestion& question = menus.question;
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Ask)];
+    layOutAskMenu(list);
 
     const bool chosen = list.step(frame_, kAskRows);
     if (menuPressed(frame_, MenuControl::Back)) {

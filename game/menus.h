@@ -66,6 +66,20 @@ struct MenuState {
     PackManageState manage;
 };
 
+// Where each menu's rows stand (menus*.cpp): laid out as the menu opens,
+// so that the frame that opens it draws it in place, and again by its frame.
+void layOutAskMenu(MenuList& list);
+void layOutOptionsMenu(MenuList& list);
+void layOutKeysMenu(MenuList& list);
+void layOutPacksMenu(MenuList& list);
+void layOutPackMenu(MenuList& list);
+void layOutDownloadsMenu(MenuList& list);
+void layOutInstallMenu(MenuList& list);
+void layOutPackLevelMenu(MenuList& list);
+void layOutTrashMenu(MenuList& list);
+// The one for `screen` (none for a menu without rows).
+void layOutMenu(MenuScreen screen, MenuList& list);
+
 // What the record that replaces this one begins with (see replaceGame).
 struct RunRequest {
     enum Begin { AtTitle, NewRun, Continue };

@@ -160,13 +160,17 @@ void cGame::changeOption(int row, int step) {
     }
 }
 
-void cGame::optionsStep() {
-    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Options)];
+void layOutOptionsMenu(MenuList& list) {
     list.left = 96;
     list.top = 96;
     list.rowHeight = 26;  // fourteen rows above the panel's foot
     list.valueX = 368;
     list.visibleRows = kOptionRows;
+}
+
+void cGame::optionsStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Options)];
+    layOutOptionsMenu(list);
     const FrameInput& input = frame_;
     if (menuPressed(input, MenuControl::Back)) {
         backFromMenu();
@@ -216,14 +220,18 @@ std::vector<MenuRow> keyRows() {
 
 }  // namespace
 
-void cGame::keysStep() {
-    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Keys)];
+void layOutKeysMenu(MenuList& list) {
     list.left = 48;
     list.top = 64;
     list.rowHeight = 24;
     list.valueX = 224;
     list.sideX = 520;
     list.visibleRows = kKeyRows;
+}
+
+void cGame::keysStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Keys)];
+    layOutKeysMenu(list);
     const FrameInput& input = frame_;
 
     if (menus.waiting) {

@@ -101,12 +101,16 @@ void cGame::packsManageChosen(int row) {
     }
 }
 
-void cGame::downloadsStep() {
-    MenuList& list = listOf(menus, MenuScreen::Downloads);
+void layOutDownloadsMenu(MenuList& list) {
     list.left = kTextLeft;
     list.top = 100;
     list.rowHeight = 28;
     list.visibleRows = 10;
+}
+
+void cGame::downloadsStep() {
+    MenuList& list = listOf(menus, MenuScreen::Downloads);
+    layOutDownloadsMenu(list);
     const int files = static_cast<int>(menus.manage.downloads.size());
     if (menuPressed(frame_, MenuControl::Back)) {
         backFromMenu();
@@ -149,12 +153,16 @@ void cGame::offerPackFile(const std::string& file) {
     openMenu(MenuScreen::Install);
 }
 
-void cGame::installStep() {
-    MenuList& list = listOf(menus, MenuScreen::Install);
+void layOutInstallMenu(MenuList& list) {
     list.left = 128;
     list.top = 224;
     list.rowHeight = 32;
     list.visibleRows = 3;
+}
+
+void cGame::installStep() {
+    MenuList& list = listOf(menus, MenuScreen::Install);
+    layOutInstallMenu(list);
     const int count = menus.manage.offerExists ? 3 : 2;
     if (menuPressed(frame_, MenuControl::Back)) {
         backFromMenu();
@@ -341,12 +349,16 @@ void cGame::packManageChosen(int row) {
     }
 }
 
-void cGame::packLevelStep() {
-    MenuList& list = listOf(menus, MenuScreen::PackLevel);
+void layOutPackLevelMenu(MenuList& list) {
     list.left = 128;
     list.top = 144;
     list.rowHeight = 32;
     list.visibleRows = kPackLevelRows;
+}
+
+void cGame::packLevelStep() {
+    MenuList& list = listOf(menus, MenuScreen::PackLevel);
+    layOutPackLevelMenu(list);
     if (menus.pack < 0) {
         backFromMenu();
         return;
@@ -414,12 +426,16 @@ void cGame::drawPackLevel() {
     drawMenuFooter(*window, menus.notice, 32, 432);
 }
 
-void cGame::trashStep() {
-    MenuList& list = listOf(menus, MenuScreen::Trash);
+void layOutTrashMenu(MenuList& list) {
     list.left = kTextLeft;
     list.top = 100;
     list.rowHeight = 28;
     list.visibleRows = 10;
+}
+
+void cGame::trashStep() {
+    MenuList& list = listOf(menus, MenuScreen::Trash);
+    layOutTrashMenu(list);
     const int count = static_cast<int>(menus.manage.trash.size()) + 1;
     if (menuPressed(frame_, MenuControl::Back) || menus.pack < 0) {
         backFromMenu();

@@ -104,13 +104,17 @@ void cGame::choosePack(int entry) {
     requestRun(pack.source, pack.name, RunRequest::NewRun);
 }
 
-void cGame::packsStep() {
-    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
+void layOutPacksMenu(MenuList& list) {
     list.left = 136;
     list.top = 76;
     list.rowHeight = 56;
     list.rowLines = 3;
     list.visibleRows = 6;
+}
+
+void cGame::packsStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Packs)];
+    layOutPacksMenu(list);
     const int packs = static_cast<int>(menus.packs.size());
     const int count = packs + kPacksManageRows + 1;  // New pack, Install, Back
     if (menuPressed(frame_, MenuControl::Back)) {
@@ -182,13 +186,17 @@ void cGame::requestEdit(const PackEntry& pack, const std::string& path, const st
     editRequest.newLevel = newLevel;
 }
 
-void cGame::packStep() {
-    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
+void layOutPackMenu(MenuList& list) {
     list.left = 64;
     list.top = 76;
     list.rowHeight = 28;
     list.rowLines = 1;
     list.visibleRows = 12;
+}
+
+void cGame::packStep() {
+    MenuList& list = menus.lists[static_cast<int>(MenuScreen::Pack)];
+    layOutPackMenu(list);
     const PackEntry& pack = menus.packs[static_cast<std::size_t>(menus.pack)];
     const int count = packRowCount(pack);
     if (menuPressed(frame_, MenuControl::Back) || menuPressed(frame_, MenuControl::Left)) {

@@ -138,6 +138,35 @@ TEST(Menus, TheTitleChangesOnlyAlongItsBottomLineWithASave) {
     EXPECT_GT(changed, 0);
 }
 
+// The frame in which a menu opens another, or Back returns to the one
+// beneath, shows the menu then on top of the record's stack, as the next
+// frame does.
+TEST(Menus, TheFrameThatOpensOrLeavesAMenuShowsTheMenuOnTop) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    std::unique_ptr<cGame> game(playersGame());
+    runFrame(*game);
+    tap(*game, Key::O);
+    taps(*game, Key::Down, 4);  // "Keys"
+    auto sameAsNext = [&](const char* what) {
+        const sf::Image shown = windowPixels();
+        frameWith(*game, {});
+        const sf::Image next = windowPixels();
+        EXPECT_EQ(std::memcmp(shown.getPixelsPtr(), next.getPixelsPtr(), 640 * 480 * 4), 0) << what;
+    };
+    frameWith(*game, {Key::Enter});
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Keys);
+    sameAsNext("the keys menu, opened from the options");
+    noteEscapePress();
+    frameWith(*game, {});
+    ASSERT_EQ(game->shownMenu(), MenuScreen::Options);
+    sameAsNext("the options, back from the keys menu");
+}
+
 TEST(Menus, OptionsWriteVolumeAndKeysAndEscapeGoesBackToTheTitle) {
     FakePlatform platform;
     LevelDir dir;
