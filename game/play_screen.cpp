@@ -48,8 +48,8 @@ void cPlayScreen::update(const FrameInput& input, Context& context) {
         game_->window = frame.target;
         if (game_->window) game_->window->setView(game_->level.view);
     }
-    // Long enough on the title with nothing pressed: the demo goes above.
-    demoDue_ = demoTimer_.due(game_->state == Title, pressedInEvents(frame.events), input);
+    // Long enough on the title, no menu over it, with nothing pressed: the demo goes above.
+    demoDue_ = demoTimer_.due(game_->state == Title && !game_->menuShown(), pressedInEvents(frame.events), input);
     // What was typed, for a menu that takes a name.
     game_->typedText.clear();
     for (const sf::Event& event : frame.events) {
@@ -126,6 +126,9 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
 }
 
 void cPlayScreen::uncovered(cScreen& above) {
+    // Time spent in a screen above (a pack's records, a replay watched, the
+    // editor) is no wait on the title.
+    demoTimer_ = cDemoTimer();
     if (dynamic_cast<cDemoScreen*>(&above)) return;  // the frame that ended it was handed back
     if (!editing_) return;  // a pack's records
     editing_ = false;

@@ -669,6 +669,40 @@ TEST_F(ReplayTest, WhateverEndsTheDemoDoesNothingMore) {
     }
 }
 
+// The demo waits for the bare title: not over a menu, and time spent in a
+// screen above the game (a pack's records, a run watched) is no wait.
+TEST_F(ReplayTest, TheDemoWaitsForTheBareTitle) {
+    ASSERT_FALSE(shippedDemos().empty());
+    struct Above final : cScreen {
+        bool over = false;
+        void update(const FrameInput&, Context&) override {}
+        bool done() const override { return over; }
+    };
+    cGame& game = *new cGame(&mainWindow);
+    game.holdInput(sampleFrameInput());
+    game.startUp();
+    DemoLoop loop(game);
+    EXPECT_FALSE(loop.frame(false));
+    auto above = std::make_unique<Above>();
+    Above& screen = *above;
+    loop.stack.push(std::move(above));
+    fakeNow += kDemoIdleMillis + 1000;
+    loop.frame(false);
+    screen.over = true;
+    loop.stack.settle();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(loop.frame(false)) << "a demo at once after a screen above";
+    game.openMenu(MenuScreen::Options);
+    fakeNow += kDemoIdleMillis + 1000;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(loop.frame(false)) << "a demo over the options";
+    game.backFromMenu();
+    bool shown = false;
+    for (int i = 0; i < 3; ++i) shown = loop.frame(false);
+    EXPECT_FALSE(shown);
+    fakeNow += kDemoIdleMillis;
+    for (int i = 0; i < 3; ++i) shown = loop.frame(false);
+    EXPECT_TRUE(shown) << "the bare title waited long enough";
+}
+
 // After 30 s on the title without a key a shipped demo plays, marked DEMO;
 // a key brings the title back exactly as it was, and is not a press there.
 TEST_F(ReplayTest, TitleDemoAfterThirtySecondsAndBackOnAKey) {
