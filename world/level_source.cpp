@@ -104,7 +104,8 @@ std::vector<std::string> packNames(const std::string& packs) {
     std::error_code error;
     for (fs::directory_iterator entry(packs, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (isValidPackName(name) && isFolder(entry->path().string())) names.push_back(name);
+        // A hidden folder is none: an install cut short leaves its work folder (.qpack-install-*).
+        if (isValidPackName(name) && name[0] != '.' && isFolder(entry->path().string())) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -48,7 +48,8 @@ bool isValidPackName(const std::string& name);
 // neither is set.
 std::string packsFolder();
 
-// The names of the packs in the folder `packs`, sorted; none when it cannot be read.
+// The names of the packs in the folder `packs`, sorted (hidden folders are
+// none); none when it cannot be read.
 std::vector<std::string> packNames(const std::string& packs);
 
 // Whether `levels` (--levels) named a pack in the packs folder that is not

@@ -726,6 +726,22 @@ TEST(PackList, ThePlayersOwnPackHidesAnInstalledOneOfTheSameName) {
     EXPECT_EQ(packs[2].levelNames, std::vector<std::string>{"l1.png"});
 }
 
+// A hidden folder in the packs folder is no pack: an install cut short
+// (the game killed while it unpacks) leaves its work folder there.
+TEST(PackList, AHiddenFolderIsNoPack) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeList({});
+    ScratchHome home;
+    writePack(home, "mine", {{"@.O"}});
+    writePack(home, ".qpack-install-a1B2c3", {{"@.O"}});
+    const std::vector<PackEntry> packs = listPacks();
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[1].name, "mine");
+    LevelSource source;
+    EXPECT_FALSE(findPackNamed(".qpack-install-a1B2c3", source));
+}
+
 // A pack's card shows its first level, not another.
 TEST(PackList, TheCardShowsTheFirstLevel) {
     FakePlatform platform;
