@@ -1,8 +1,10 @@
 #include "editor/edit_level.h"
 
+#include "app/digest.h"
 #include "app/files.h"
 #include "app/user_files.h"
 #include "app/png_write.h"
+#include "world/level_format.h"
 #include "world/sign_texts.h"
 
 #include <algorithm>
@@ -99,6 +101,38 @@ SignTextsMerge mergeSignTexts(const SignTexts& base, const SignTexts& mine, cons
     return out;
 }
 
+namespace {
+
+// The picture file's bytes as a hash, and whether it is there: what a save
+// compares with what it last read or wrote.
+PictureMark markOfPicture(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    PictureMark mark;
+    if (!linkStatus(path).exists()) return mark;
+    mark.there = true;
+    if (!readRegularFile(path, bytes, kMaxLevelFileBytes)) {
+        mark.readable = false;
+        return mark;
+    }
+    Fnv1a64 hash = fnv1a64();
+    hash.bytes(bytes.data(), bytes.size());
+    mark.hash = hash.h;
+    mark.size = bytes.size();
+    return mark;
+}
+
+PictureMark markOfBytes(const std::string& bytes) {
+    PictureMark mark;
+    mark.there = true;
+    Fnv1a64 hash = fnv1a64();
+    hash.bytes(bytes.data(), bytes.size());
+    mark.hash = hash.h;
+    mark.size = bytes.size();
+    return mark;
+}
+
+}  // namespace
+
 bool cEditLevel::open(const std::string& levelPath, std::string& error, int columns, int rows) {
     path = levelPath;
     const std::filesystem::path file(levelPath);
@@ -109,6 +143,7 @@ bool cEditLevel::open(const std::string& levelPath, std::string& error, int colu
     } else if (!readLevelFile(levelPath, levelPath, image, error)) {
         return false;
     }
+    pictureBase_ = markOfPicture(levelPath);
     const SignTextFile text = readSignTextFile(textPath);
     textLocked = text.status == SignTextFileStatus::TooLarge || text.status == SignTextFileStatus::Unreadable;
     signTexts = text.status == SignTextFileStatus::Loaded ? text.decoded.texts : SignTexts();
@@ -510,15 +545,18 @@ bool cEditLevel::saveAs(const std::string& newPath, std::string& error) {
     }
     const std::string oldPath = path, oldText = textPath;
     const SignTexts oldBase = textBase_;
+    const PictureMark oldPicture = pictureBase_;
     const bool oldLocked = textLocked, oldNew = isNew;
     path = newPath;
     textPath = newText;
     textBase_ = SignTexts();  // nothing there yet
+    pictureBase_ = PictureMark();
     textLocked = false;
     if (save(error)) return true;
     path = oldPath;
     textPath = oldText;
     textBase_ = oldBase;
+    pictureBase_ = oldPicture;
     textLocked = oldLocked;
     isNew = oldNew;
     return false;
@@ -526,12 +564,21 @@ bool cEditLevel::saveAs(const std::string& newPath, std::string& error) {
 
 bool cEditLevel::save(std::string& error) {
     endAction();
+    // Another program wrote the picture since it was read or saved here:
+    // not put over it unasked. Saving again does (the change is known then).
+    const PictureMark now = markOfPicture(path);
+    if (now.there && !(now == pictureBase_)) {
+        pictureBase_ = now;
+        error = "Another program changed " + path + " since it was opened: save again to put yours over it";
+        return false;
+    }
     const std::string bytes = pngBytes(image);
     std::string why;
     if (bytes.empty() || !writeUserFileAtomically(path, bytes, why)) {
         error = "Could not save " + path + ": " + (bytes.empty() ? "out of memory" : why);
         return false;
     }
+    pictureBase_ = markOfBytes(bytes);
     conflicts.clear();
     if (!textLocked) {
         // The file as it is now: another program may have written it since.

@@ -59,6 +59,18 @@ SignTextsMerge mergeSignTexts(const SignTexts& base, const SignTexts& mine, cons
 // The same words for every sign (line numbers aside).
 bool sameSignTexts(const SignTexts& a, const SignTexts& b);
 
+// What a save knows of the picture file on disk: whether it is there, and
+// its bytes' size and hash when they could be read.
+struct PictureMark {
+    bool there = false;
+    bool readable = true;
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const PictureMark& o) const {
+        return there == o.there && readable == o.readable && size == o.size && hash == o.hash;
+    }
+};
+
 class cEditLevel {
 public:
     sf::Image image;       // the pixels as they will be saved; floor painted is transparent
@@ -149,6 +161,9 @@ public:
     // joined text differs from it. A part changed on both sides keeps the
     // file's words: the join is one undo step, so Ctrl+Z brings the
     // editor's words back; `conflicts` names those parts. False with `error`.
+    // The picture is not put over one another program wrote since it was
+    // read or saved here: the first save after that fails with the reason,
+    // and the next one writes.
     bool save(std::string& error);
     std::vector<std::string> conflicts;  // of the last save
     // Saves under another name, which the level goes by from then on; its
@@ -171,4 +186,5 @@ private:
     long savedId_ = 0;  // the state last saved or opened
     bool textDirty_ = false;
     SignTexts textBase_;  // the sign text file as last read or written
+    PictureMark pictureBase_;  // the picture file as last read or written
 };

@@ -161,6 +161,46 @@ TEST(NothingLost, ASaveKeepsWhatAnotherProgramWroteInTheSignText) {
     EXPECT_EQ(contents(text), bytes);
 }
 
+// A picture another program wrote since the editor read it (or saved it)
+// is not saved over unasked: the first Ctrl+S says so and writes nothing,
+// the next one writes. A picture no one touched saves at once, again and again.
+TEST(NothingLost, APictureAnotherProgramWroteIsNotSavedOverUnasked) {
+    FakePlatform platform;
+    Folder folder;
+    const std::string level = folder.file("mine.png");
+    sf::RenderTarget* target = &mainWindow;
+    cEditor editor(target);
+    std::string error;
+    ASSERT_TRUE(editor.open(level, error)) << error;
+    editor.handleEvent(keyEvent(sf::Keyboard::S, true));
+    ASSERT_TRUE(fs::exists(level));
+    editor.level.paint(5, 5, Tile::Brick);
+    editor.handleEvent(keyEvent(sf::Keyboard::S, true));
+    EXPECT_FALSE(editor.level.modified()) << editor.message;
+    // Meanwhile another program draws the level anew.
+    sf::Image theirs;
+    theirs.create(12, 9, sf::Color::White);
+    theirs.setPixel(3, 3, sf::Color(255, 0, 0));
+    ASSERT_TRUE(theirs.saveToFile(level));
+    const std::string theirBytes = contents(level);
+    editor.level.paint(6, 5, Tile::Brick);
+    editor.handleEvent(keyEvent(sf::Keyboard::S, true));
+    EXPECT_EQ(contents(level), theirBytes) << "their picture was saved over";
+    EXPECT_TRUE(editor.level.modified());
+    EXPECT_NE(editor.message.find("ANOTHER PROGRAM CHANGED"), std::string::npos) << editor.message;
+    EXPECT_NE(editor.message.find("SAVE AGAIN"), std::string::npos) << editor.message;
+    editor.handleEvent(keyEvent(sf::Keyboard::S, true));
+    EXPECT_NE(contents(level), theirBytes);
+    EXPECT_FALSE(editor.level.modified()) << editor.message;
+    // A file made under the name of a new level meanwhile is kept the same way.
+    const std::string other = folder.file("new.png");
+    cEditor fresh(target);
+    ASSERT_TRUE(fresh.open(other, error)) << error;
+    ASSERT_TRUE(theirs.saveToFile(other));
+    fresh.handleEvent(keyEvent(sf::Keyboard::S, true));
+    EXPECT_EQ(contents(other), theirBytes);
+}
+
 // "New level" on a pack's menu: the level joins levels.txt when it is first
 // saved, with the editor still open (a game ended before it is left keeps
 // it), and only once; the next new level gets the next name.
