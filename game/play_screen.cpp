@@ -69,7 +69,6 @@ void cPlayScreen::update(const FrameInput& input, Context& context) {
 void cPlayScreen::demoEnded(const FrameInput& input, Context& context) {
     demoShowing_ = false;
     game_->ignoreHeldKeys();
-    if (game_->window) game_->window->setView(game_->level.view);
     game_->holdInput(input);  // the recording begins at this frame's clock
     recorder_.begin(*game_);
     update(input, context);

@@ -1,7 +1,9 @@
 // A pack's records opened from the packs screen: the lines they make, the
 // best run to watch (greyed when none is kept), the viewer asked for, and
 // the way in from the packs screen through the play screen.
+#include "app/font.h"
 #include "app/settings.h"
+#include "app/window.h"
 #include "game/game.h"
 #include "game/pack_list.h"
 #include "game/pack_records_view.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -205,4 +209,114 @@ TEST(PackRecords, TheViewerOpenedFromTheGameGoesBackOnEscape) {
     EXPECT_FALSE(fromGame->done());
     fromGame->update(escape, context);
     EXPECT_TRUE(fromGame->done());
+}
+
+namespace {
+
+// Pixels of the swapped font sheet's glyphs in `shot`: a half-size glyph
+// covers 256 of them, a whole-size one 1024, wherever it stands.
+std::size_t glyphPixels(const sf::Image& shot) {
+    std::size_t count = 0;
+    for (unsigned y = 0; y < shot.getSize().y; ++y) {
+        for (unsigned x = 0; x < shot.getSize().x; ++x) {
+            const sf::Color seen = shot.getPixel(x, y);
+            for (int cell = 0; cell < 64; ++cell) {
+                if (seen == cellColour(cell)) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+std::size_t letters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return glyphCell(c) >= 0; }));
+}
+
+}  // namespace
+
+// Every letter of the records screen shows whole: the pack's name, however
+// long its folder's name, and the line of a pack without records; nothing
+// runs off the picture or is drawn over another text.
+TEST(PackRecords, EveryLetterOfTheRecordsShowsWhole) {
+    FakePlatform platform;
+    FontSheetSwap swap;
+    const std::string longName(110, 'q');
+    struct Case {
+        const char* what;
+        std::string name;
+        PackRecords plain;
+    };
+    const Case cases[] = {
+        {"a short name and its records", "Good", records(61000, 3, {41200})},
+        {"no records yet", "Good", PackRecords()},
+        {"a name of three lines over the records", longName, records(61000, 3, {41200})},
+    };
+    for (const Case& c : cases) {
+        PackRecordsFacts facts;
+        facts.shownName = c.name;
+        facts.plain = c.plain;
+        const cPackRecordsView view(facts);
+        mainWindow.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
+        mainWindow.clear(sf::Color(200, 200, 200));
+        view.draw(mainWindow);
+        const sf::Image shot = windowPixels();
+        // The title, the name, the mark ">" before the marked row.
+        std::size_t expected = 1024 * letters("RECORDS") + 256 * letters(c.name) + 256;
+        for (const std::string& line : packRecordsLines(facts)) expected += 256 * letters(line);
+        for (const MenuRow& row : view.rows()) {
+            if (!row.greyed) expected += 256 * letters(row.label);  // a greyed row is drawn dimmed
+        }
+        EXPECT_EQ(glyphPixels(shot), expected) << c.what;
+    }
+}
+
+// A change of the window's scale or fullscreen while the records show: the
+// frame's target is another picture now (the window, or the enlarged
+// window's canvas). The records draw their backdrop into that target, and
+// leave the view of the one the record drew into before alone (an enlarged
+// window whose view is set to the picture's 640x480 shows the canvas at
+// twice the scale, the picture's upper left quarter filling the window).
+TEST(PackRecords, AfterTheWindowChangesTheRecordsDrawIntoTheFramesTarget) {
+    FakePlatform platform;
+    LevelDir dir;
+    dir.writeLevel("a.png", {"..@.."});
+    dir.writeList({"a.png"});
+    ScratchHome home;
+    loadUserSettings();
+    cGame* made = new cGame(&mainWindow);
+    made->startUp();
+    cPlayScreen screen(made, nullptr);
+    cGame& game = screen.game();
+    auto tap = [&](Key key) {
+        heldKeys = {key};
+        runFrame(game);
+        heldKeys.clear();
+        runFrame(game);
+    };
+    runFrame(game);
+    tap(Key::L);
+    tap(Key::Left);
+    std::unique_ptr<cScreen> records = screen.takeAbove();
+    ASSERT_NE(records, nullptr);
+
+    // The window made anew twice as large: its own view covers all of it.
+    const sf::View windowView(sf::FloatRect(0, 0, 1280, 960));
+    mainWindow.setView(windowView);
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(640, 480));
+    const sf::Color unpainted(255, 0, 255);
+    canvas.clear(unpainted);
+    Context context;
+    context.frame.target = &canvas;
+    context.frame.windowChanged = true;
+    records->update(FrameInput(), context);
+    canvas.display();
+    const sf::Image picture = canvas.getTexture().copyToImage();
+    EXPECT_NE(picture.getPixel(4, 240), unpainted) << "the backdrop is not in the frame's picture";
+    EXPECT_EQ(mainWindow.getView().getSize(), windowView.getSize()) << "the window's own view was changed";
+    mainWindow.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
+    forgetUserSettingsForTesting();
 }

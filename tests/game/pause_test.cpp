@@ -3,6 +3,7 @@
 // not pause but ignore the keys while the window is away.
 #include "app/assets.h"
 #include "app/controls.h"
+#include "app/drawing.h"
 #include "app/font.h"
 #include "app/platform.h"
 #include "app/window.h"
@@ -360,6 +361,32 @@ TEST(Pause, ThePausedFrameShowsTheLevelDimmedUnderThePanel) {
     const sf::Image after = windowPixels();
     EXPECT_EQ(after.getPixel(20, 20), before.getPixel(20, 20));
     EXPECT_EQ(after.getPixel(600, 460), before.getPixel(600, 460));
+}
+
+// The replay viewer keeps a copy of every frame it shows (to show it again
+// while it stands still). A recording that paused shows the pause as the
+// player saw it: the picture kept by the pause is its own, and stays the
+// last frame of play, however many other pictures are copied meanwhile
+// (sharing one, each paused frame dimmed the one before, down to black).
+TEST(Pause, ThePausedFrameStaysWhileOtherPicturesAreCopied) {
+    FakePlatform platform(50000);
+    LevelDir dir;
+    dir.writeLevel("a.png", {"@....."});
+    dir.writeList({"a.png"});
+    auto game = playing(50000);
+    framesFor(*game, 32);
+    frameWith(*game, {kPauseKey});
+    ASSERT_TRUE(game->paused());
+    const sf::Image first = windowPixels();
+    for (int i = 0; i < 10; ++i) {
+        fakeNow += 16;
+        frameWith(*game, {});
+        ASSERT_NE(copyPicture(mainWindow), nullptr);  // as the viewer keeps the frame it shows
+    }
+    const sf::Image later = windowPixels();
+    for (auto [x, y] : {std::pair{20u, 20u}, std::pair{600u, 460u}, std::pair{100u, 300u}}) {
+        EXPECT_EQ(later.getPixel(x, y), first.getPixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -860,6 +860,16 @@ TEST(ReplayViewerStrip, SaysTheModeTheLevelAndThePlayTime) {
     EXPECT_EQ(replayViewerRunText(game), "LEVEL 3/" + levels + "  4:07");
     game.endClock = 1000 + 61 * 60000;
     EXPECT_EQ(replayViewerRunText(game), "LEVEL 3/" + levels + "  61:00");
+    // After the last level's fall the run's level number is one past the
+    // list (the ending and the results): the strip never names a level the
+    // pack does not have.
+    for (const GameState after : {Ending, Won}) {
+        game.state = after;
+        game.currentLevel = static_cast<int>(game.levelNames.size()) + 1;
+        EXPECT_EQ(replayViewerRunText(game).find("LEVEL " + std::to_string(game.levelNames.size() + 1) + "/"),
+                  std::string::npos)
+            << replayViewerRunText(game);
+    }
 }
 
 // The strip is drawn over the picture: "PAUSED" shows only while paused and

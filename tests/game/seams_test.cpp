@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -420,6 +422,55 @@ TEST(ScreenStack, TheTitlesDemoIsNoStillScreen) {
     EXPECT_TRUE(stack.takeChanged()) << "its first frame is drawn at once";
     EXPECT_TRUE(game->screenIsStill());
     EXPECT_FALSE(stack.top().still());
+    stack.leaveAll();
+}
+
+// The key that ends the title's demo is a scale key or F11: the window is
+// made anew in that frame and the frame's target is the enlarged window's
+// canvas. The title is drawn into the canvas, and the window's own view,
+// which covers the whole larger window, is left alone (set to the picture's
+// 640x480 it shows the canvas at twice the scale: the title's upper left
+// quarter fills the window, and stays so while the title stands still).
+TEST(ScreenStack, TheDemoEndedByAWindowChangeLeavesTheWindowsViewAlone) {
+    FakePlatform platform;
+    ASSERT_FALSE(shippedDemos().empty());
+    cGame* game = new cGame(&mainWindow);
+    game->holdInput(sampleFrameInput());
+    game->startUp();
+    cScreenStack stack;
+    auto play = std::make_unique<cPlayScreen>(game, nullptr);
+    cPlayScreen& screen = *play;
+    stack.push(std::move(play));
+    stack.takeChanged();
+    cInputSampler sampler;
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(640, 480));
+    auto step = [&](sf::RenderTarget& target, bool windowChanged) {
+        fakeNow += 17;
+        cScreen& top = stack.top();
+        const FrameInput input = sampler.sample(top.menuShown());
+        Context context;
+        context.frame.target = &target;
+        context.frame.windowChanged = windowChanged;
+        mainWindow.clear(kClearColour);
+        top.update(input, context);
+        top.afterFrame();
+        stack.settle();
+    };
+    step(mainWindow, false);
+    fakeNow += kDemoIdleMillis;
+    for (int i = 0; i < 5; ++i) step(mainWindow, false);
+    ASSERT_TRUE(screen.demoShowing());
+
+    const sf::View windowView(sf::FloatRect(0, 0, 1280, 960));
+    mainWindow.setView(windowView);
+    heldKeys = {Key::Space};
+    step(canvas, true);
+    heldKeys.clear();
+    EXPECT_FALSE(screen.demoShowing());
+    EXPECT_EQ(mainWindow.getView().getSize(), windowView.getSize()) << "the window's own view was changed";
+    EXPECT_EQ(screen.game().window, &canvas) << "the title is not drawn into the canvas";
+    mainWindow.setView(sf::View(sf::FloatRect(0, 0, 640, 480)));
     stack.leaveAll();
 }
 
