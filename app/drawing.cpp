@@ -31,22 +31,18 @@ void drawRectangle(sf::RenderTarget& target, double left, double top, double rig
     target.draw(shape);
 }
 
-const sf::Texture* copyPicture(sf::RenderTarget& target) {
-    // Like the other GPU objects it is never destroyed: tearing it down at
-    // process exit crashes SFML 2.5.
-    static sf::Texture* copy = new sf::Texture;
+bool copyPicture(sf::RenderTarget& target, sf::Texture& into) {
     if (auto* window = dynamic_cast<sf::RenderWindow*>(&target)) {
         const sf::Vector2u size = window->getSize();
-        if (copy->getSize() != size && !copy->create(size.x, size.y)) return nullptr;
-        copy->update(*window);  // reads the frame being drawn, not the one shown
-        return copy;
+        if (into.getSize() != size && !into.create(size.x, size.y)) return false;
+        into.update(*window);  // reads the frame being drawn, not the one shown
+        return true;
     }
     if (auto* picture = dynamic_cast<sf::RenderTexture*>(&target)) {
         picture->display();  // brings its texture up to date; drawing may go on
-        if (!copy->loadFromImage(picture->getTexture().copyToImage())) return nullptr;
-        return copy;
+        return into.loadFromImage(picture->getTexture().copyToImage());
     }
-    return nullptr;
+    return false;
 }
 
 void drawPictureAt(sf::RenderTarget& target, const sf::Texture& texture, double x, double y) {

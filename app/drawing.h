@@ -15,10 +15,10 @@ void drawRectangle(sf::RenderTarget& target, double left, double top, double rig
                    const sf::Color& colour);
 
 // Copies what has been drawn into `target` (a window or an off-screen
-// picture) so far in this frame into one texture kept for the purpose, and
-// returns it; null when the target is neither or the copy failed. The texture
-// is the same object on every call: a new copy replaces the last.
-const sf::Texture* copyPicture(sf::RenderTarget& target);
+// picture) so far in this frame into `into`, the caller's own texture (the
+// pause and the replay viewer each keep one, so neither copy overwrites the
+// other's); false when the target is neither or the copy failed.
+bool copyPicture(sf::RenderTarget& target, sf::Texture& into);
 
 // Draws a whole texture with its top-left corner at (x, y), replacing what is
 // beneath (no blending).

@@ -10,6 +10,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,11 @@ public:
     // The packs screen's entry whose records the player asked for: the play
     // screen shows them above after the frame (game/pack_records_view.h).
     int recordsPack = -1;
-    // The menus' backdrop: the title or play paused, dimmed, under the panel.
+    // The menus' backdrop: the title or play paused, dimmed, under the panel,
+    // into the record's window or into `target` (a screen above the record's
+    // draws into its frame's target).
     void drawMenuBackdrop();
+    void drawMenuBackdrop(sf::RenderTarget& target) const;
 
     explicit cGame(sf::RenderTarget* window, const LevelSource& source = LevelSource());
     ~cGame();
@@ -226,7 +230,7 @@ public:
     void died() override;
 
     // The last frame of play, which the pause shows dimmed.
-    const sf::Texture* pausedFrame() const { return pausedPicture; }
+    const sf::Texture* pausedFrame() const { return hasPausedPicture_ ? pausedPicture_.get() : nullptr; }
 
 private:
     friend class cMenuScreen;
@@ -238,7 +242,8 @@ private:
     FrameInput frame_;
     bool settleInput_ = true;
     FrameInput lastRead_;  // what frameStepFrom was given the frame before
-    const sf::Texture* pausedPicture = nullptr;  // the last frame of play (kept by copyPicture)
+    std::unique_ptr<sf::Texture> pausedPicture_;  // the last frame of play, the pause's own copy
+    bool hasPausedPicture_ = false;
     // The pause and the menus over the pages, top last (run_screens.h).
     cScreenStack screens_;
     cPauseMenu* pauseOnStack();

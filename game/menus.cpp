@@ -122,16 +122,19 @@ void cRunScreen::update(const FrameInput& input, Context& context) {
 }
 
 void cGame::drawMenuBackdrop() {
-    if (!window) return;
-    window->setView(sf::View(kScreenRect));
+    if (window) drawMenuBackdrop(*window);
+}
+
+void cGame::drawMenuBackdrop(sf::RenderTarget& target) const {
+    target.setView(sf::View(kScreenRect));
     if (state == Playing && pausedFrame()) {
-        drawPictureAt(*window, *pausedFrame(), 0, 0);
-        drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kBackdropDim);
+        drawPictureAt(target, *pausedFrame(), 0, 0);
+        drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kBackdropDim);
     } else {
-        drawSpriteAt(*window, titleSprite, 0, 0);
-        drawRectangle(*window, 0, 0, kViewWidth, kViewHeight, kBackdropDim);
+        drawSpriteAt(target, titleSprite, 0, 0);
+        drawRectangle(target, 0, 0, kViewWidth, kViewHeight, kBackdropDim);
     }
-    drawRectangle(*window, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
+    drawRectangle(target, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
 }
 
 void cMenuScreen::step(const FrameInput& input) {

@@ -11,9 +11,10 @@ namespace {
 
 enum RecordsRow { WatchRow, BackRow, kRecordsRows };
 
-constexpr double kLinesLeft = 48, kLinesTop = 100, kLineHeight = 16;
-constexpr int kLinesPerColumn = 16;  // down to the rows
+constexpr double kNameTop = 64, kLinesLeft = 48, kLinesTop = 100, kLinesBottom = 356, kLineHeight = 16;
 constexpr double kColumnsWidth = 560;
+constexpr int kMostColumns = 4;
+constexpr double kGlyph = kGlyphSize * kMenuTextScale;  // a half-scale letter's width
 
 bool fileThere(const std::string& path) { return !path.empty() && pathStatus(path).kind == PathKind::Regular; }
 
@@ -92,20 +93,36 @@ cPackRecordsView::Choice cPackRecordsView::step(const FrameInput& input) {
 
 void cPackRecordsView::draw(sf::RenderTarget& target) const {
     drawMenuTitle(target, "RECORDS", 20);
-    drawCentredLine(target, facts_.shownName, 64);
-    const std::vector<std::string> lines = packRecordsLines(facts_);
-    // Top to bottom, then in as many columns as the lines take.
-    const int columns = static_cast<int>((lines.size() + kLinesPerColumn - 1) / kLinesPerColumn);
+    // A long name wraps; the records begin below its last line.
+    const int nameLines = drawCentredLine(target, facts_.shownName, kNameTop);
+    const double top = std::max(kLinesTop, kNameTop + kLineHeight * nameLines + (kLinesTop - kNameTop - kLineHeight));
+    const int perColumn = std::max(1, static_cast<int>((kLinesBottom - top) / kLineHeight));
+    // Top to bottom, then in as many columns as the lines take, each line
+    // wrapped to its column's width so that no letter is cut or overlaps.
+    int columns = 1;
+    std::vector<std::string> lines;
+    for (;; ++columns) {
+        const std::size_t width = static_cast<std::size_t>(kColumnsWidth / columns / kGlyph);
+        lines.clear();
+        for (const std::string& line : packRecordsLines(facts_)) {
+            if (line.size() <= width) {
+                lines.push_back(line);
+            } else {
+                for (const std::string& part : wrappedLines(line, width)) lines.push_back(part);
+            }
+        }
+        if (lines.size() <= static_cast<std::size_t>(perColumn * columns) || columns == kMostColumns) break;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int column = static_cast<int>(i) / kLinesPerColumn, row = static_cast<int>(i) % kLinesPerColumn;
-        drawText(target, lines[i], kLinesLeft + column * kColumnsWidth / columns, kLinesTop + row * kLineHeight,
+        const int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
+        drawText(target, lines[i], kLinesLeft + column * kColumnsWidth / columns, top + row * kLineHeight,
                  kMenuTextScale);
     }
     drawMenuRows(target, list, rows());
     drawMenuFooter(target, notice, 32, 448);
 }
 
-cPackRecordsScreen::cPackRecordsScreen(PackRecordsFacts facts, std::function<void()> backdrop, ViewerMaker openViewer)
+cPackRecordsScreen::cPackRecordsScreen(PackRecordsFacts facts, std::function<void(sf::RenderTarget&)> backdrop, ViewerMaker openViewer)
     : view_(std::move(facts)), backdrop_(std::move(backdrop)), openViewer_(openViewer) {}
 
 void cPackRecordsScreen::update(const FrameInput& input, Context& context) {
@@ -115,7 +132,7 @@ void cPackRecordsScreen::update(const FrameInput& input, Context& context) {
         case cPackRecordsView::Choice::None: break;
     }
     if (!context.frame.target) return;
-    if (backdrop_) backdrop_();
+    if (backdrop_) backdrop_(*context.frame.target);
     view_.draw(*context.frame.target);
 }
 
@@ -135,6 +152,6 @@ std::unique_ptr<cScreen> viewerFromGame(const std::string& path, const LevelSour
 
 }  // namespace
 
-std::unique_ptr<cScreen> openPackRecords(const PackEntry& pack, std::function<void()> backdrop) {
+std::unique_ptr<cScreen> openPackRecords(const PackEntry& pack, std::function<void(sf::RenderTarget&)> backdrop) {
     return std::make_unique<cPackRecordsScreen>(packRecordsFacts(pack), std::move(backdrop), viewerFromGame);
 }

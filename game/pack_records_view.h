@@ -60,7 +60,7 @@ private:
 class cPackRecordsScreen final : public cScreen {
 public:
     using ViewerMaker = std::unique_ptr<cScreen> (*)(const std::string& path, const LevelSource& source);
-    cPackRecordsScreen(PackRecordsFacts facts, std::function<void()> backdrop, ViewerMaker openViewer);
+    cPackRecordsScreen(PackRecordsFacts facts, std::function<void(sf::RenderTarget&)> backdrop, ViewerMaker openViewer);
 
     void update(const FrameInput& input, Context& context) override;
     bool still() const override { return true; }
@@ -71,7 +71,7 @@ public:
 
 private:
     cPackRecordsView view_;
-    std::function<void()> backdrop_;
+    std::function<void(sf::RenderTarget&)> backdrop_;
     ViewerMaker openViewer_;
     bool watch_ = false;
     bool done_ = false;
@@ -79,4 +79,4 @@ private:
 
 // The screen the packs screen opens for `pack`, with the replay viewer to
 // watch its best run (Escape back from it to the records).
-std::unique_ptr<cScreen> openPackRecords(const PackEntry& pack, std::function<void()> backdrop);
+std::unique_ptr<cScreen> openPackRecords(const PackEntry& pack, std::function<void(sf::RenderTarget&)> backdrop);

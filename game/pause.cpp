@@ -152,7 +152,10 @@ void cPauseMenu::restartLevel() {
 void cGame::pausePlay() {
     screens_.push(std::make_unique<cPauseMenu>(*this));
     clock.stop();
-    pausedPicture = window ? copyPicture(*window) : nullptr;  // this frame, just drawn
+    // This frame, just drawn. The texture is made the first time (a texture
+    // needs the display, which a run checked without a window never opens).
+    if (window && !pausedPicture_) pausedPicture_ = std::make_unique<sf::Texture>();
+    hasPausedPicture_ = window && copyPicture(*window, *pausedPicture_);
     if (window) pauseOnStack()->draw(*window);
 }
 

@@ -116,7 +116,7 @@ std::unique_ptr<cScreen> cPlayScreen::takeAbove() {
         const PackEntry pack = game_->menus.packs[static_cast<std::size_t>(game_->recordsPack)];
         game_->recordsPack = -1;
         cGame* game = game_;
-        return openPackRecords(pack, [game] { game->drawMenuBackdrop(); });
+        return openPackRecords(pack, [game](sf::RenderTarget& target) { game->drawMenuBackdrop(target); });
     }
     // "Edit" or "New level" on a pack of the player's own: the editor above.
     if (!game_->editRequest.pending || editing_ || !openEditor_) return nullptr;

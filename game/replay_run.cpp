@@ -76,8 +76,12 @@ std::string replayViewerRunText(const cGame& game) {
     const std::string time = numberToText(seconds / 60) + ":" + (s < 10 ? "0" : "") + numberToText(s);
     std::string level;
     if (game.currentLevel >= 1) {
-        level = "LEVEL " + numberToText(static_cast<std::uint32_t>(game.currentLevel));
-        if (!game.levelNames.empty()) level += "/" + numberToText(static_cast<std::uint32_t>(game.levelNames.size()));
+        // After the last level's fall (the ending, the results) the run's
+        // level is one past the list: the strip stays on the last.
+        const int count = static_cast<int>(game.levelNames.size());
+        const int shown = count > 0 ? std::min(game.currentLevel, count) : game.currentLevel;
+        level = "LEVEL " + numberToText(static_cast<std::uint32_t>(shown));
+        if (count > 0) level += "/" + numberToText(static_cast<std::uint32_t>(count));
         level += "  ";
     }
     return level + time;
@@ -372,7 +376,9 @@ public:
         for (int i = 0; i < frames && !run.done(); ++i) {
             run.game()->window = i + 1 == frames ? frame.target : nullptr;  // only the last one is shown
             run.step();
-            if (run.game()->window) shown_ = copyPicture(*frame.target);
+            if (!run.game()->window) continue;
+            if (!shown_) shown_ = std::make_unique<sf::Texture>();  // made when there is a picture to keep
+            hasShown_ = copyPicture(*frame.target, *shown_);
         }
         if (run.done() && !told_) {
             run.checkEnd();
@@ -384,7 +390,7 @@ public:
         if ((frames == 0 || run.done()) && frame.target) {
             // Nothing played: the last picture again.
             frame.target->setView(sf::View(kScreenRect));
-            if (shown_) drawPictureAt(*frame.target, *shown_, 0, 0);
+            if (hasShown_) drawPictureAt(*frame.target, *shown_, 0, 0);
             frame.target->setView(run.game()->level.view);
         }
         if (frame.target) drawStrip(*frame.target);
@@ -399,7 +405,8 @@ private:
     bool paused_ = false;
     int speed_ = 1;
     bool told_ = false;
-    const sf::Texture* shown_ = nullptr;
+    std::unique_ptr<sf::Texture> shown_;  // the last frame shown, the viewer's own copy
+    bool hasShown_ = false;
 
     // Over the picture just shown (never over the copy kept of it).
     void drawStrip(sf::RenderTarget& target) {

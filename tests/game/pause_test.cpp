@@ -378,10 +378,11 @@ TEST(Pause, ThePausedFrameStaysWhileOtherPicturesAreCopied) {
     frameWith(*game, {kPauseKey});
     ASSERT_TRUE(game->paused());
     const sf::Image first = windowPixels();
+    sf::Texture viewersCopy;
     for (int i = 0; i < 10; ++i) {
         fakeNow += 16;
         frameWith(*game, {});
-        ASSERT_NE(copyPicture(mainWindow), nullptr);  // as the viewer keeps the frame it shows
+        ASSERT_TRUE(copyPicture(mainWindow, viewersCopy));  // as the viewer keeps the frame it shows
     }
     const sf::Image later = windowPixels();
     for (auto [x, y] : {std::pair{20u, 20u}, std::pair{600u, 460u}, std::pair{100u, 300u}}) {

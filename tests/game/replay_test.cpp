@@ -866,8 +866,7 @@ TEST(ReplayViewerStrip, SaysTheModeTheLevelAndThePlayTime) {
     for (const GameState after : {Ending, Won}) {
         game.state = after;
         game.currentLevel = static_cast<int>(game.levelNames.size()) + 1;
-        EXPECT_EQ(replayViewerRunText(game).find("LEVEL " + std::to_string(game.levelNames.size() + 1) + "/"),
-                  std::string::npos)
+        EXPECT_EQ(replayViewerRunText(game).rfind("LEVEL " + levels + "/" + levels + "  ", 0), 0u)
             << replayViewerRunText(game);
     }
 }
