@@ -6,6 +6,7 @@
 #include "game/replay_run.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -99,17 +100,14 @@ void cPackRecordsView::draw(sf::RenderTarget& target) const {
     const int perColumn = std::max(1, static_cast<int>((kLinesBottom - top) / kLineHeight));
     // Top to bottom, then in as many columns as the lines take, each line
     // wrapped to its column's width so that no letter is cut or overlaps.
+    const std::vector<std::string> records = packRecordsLines(facts_);
     int columns = 1;
     std::vector<std::string> lines;
     for (;; ++columns) {
         const std::size_t width = static_cast<std::size_t>(kColumnsWidth / columns / kGlyph);
         lines.clear();
-        for (const std::string& line : packRecordsLines(facts_)) {
-            if (line.size() <= width) {
-                lines.push_back(line);
-            } else {
-                for (const std::string& part : wrappedLines(line, width)) lines.push_back(part);
-            }
+        for (const std::string& line : records) {
+            for (std::string& part : textLines(line, width)) lines.push_back(std::move(part));
         }
         if (lines.size() <= static_cast<std::size_t>(perColumn * columns) || columns == kMostColumns) break;
     }
